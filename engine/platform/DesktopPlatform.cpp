@@ -1,0 +1,209 @@
+// The desktop platform on SDL2: a resizable window (F11 toggles fullscreen), keyboard, mouse as the
+// primary pointer, touches from finger events, real audio output and the OS's network state.
+#include <SDL2/SDL.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include <cstring>
+#include <thread>
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+
+namespace engine {
+namespace {
+
+Key MapKey(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_RETURN: return Key::Return;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_F11: return Key::F11;
+    default: break;
+  }
+  if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
+  return Key::Unknown;
+}
+
+class DesktopPlatform final : public Platform {
+ public:
+  explicit DesktopPlatform(const PlatformOptions& o) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+      Log::Write("SDL could not start: ", SDL_GetError());
+      return;
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    _window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window) {
+      Log::Write("Window could not open: ", SDL_GetError());
+      return;
+    }
+    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+    if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!_renderer) Log::Write("Renderer could not start: ", SDL_GetError());
+    _start = SDL_GetPerformanceCounter();
+  }
+  ~DesktopPlatform() override {
+    CloseAudio();
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_window) SDL_DestroyWindow(_window);
+    SDL_Quit();
+  }
+  bool Ok() const { return _window && _renderer; }
+  bool IsHeadless() const override { return false; }
+  double Now() const override {
+    return static_cast<double>(SDL_GetPerformanceCounter() - _start) / static_cast<double>(SDL_GetPerformanceFrequency());
+  }
+  void PumpEvents() override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+  }
+  bool QuitRequested() const override { return _quit; }
+  void RequestQuit() override { _quit = true; }
+  void WaitForNextFrame(double frameStart, int fps) override {
+    if (fps <= 0) return;
+    double target = frameStart + 1.0 / fps;
+    double left = target - Now();
+    if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+    while (Now() < target) std::this_thread::yield();
+  }
+  Vec2 ScreenSize() const override {
+    int w = 0, h = 0;
+    if (_renderer) SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+  }
+  void SetScreenSize(int w, int h) override {
+    if (_window) SDL_SetWindowSize(_window, w, h);
+  }
+  SDL_Renderer* Renderer() override { return _renderer; }
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) override {
+    if (!_renderer) return false;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    rgba.resize(static_cast<size_t>(w) * h * 4);
+    return SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4) == 0;
+  }
+  bool OpenAudio(int rate, AudioCallback callback) override {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      Log::Write("Audio could not start: ", SDL_GetError());
+      return false;
+    }
+    _audio = std::move(callback);
+    SDL_AudioSpec want{}, have{};
+    want.freq = rate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = [](void* self, Uint8* stream, int len) {
+      auto* p = static_cast<DesktopPlatform*>(self);
+      p->_audio(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
+    };
+    want.userdata = this;
+    _audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!_audioDevice) {
+      Log::Write("Audio device could not open: ", SDL_GetError());
+      return false;
+    }
+    SDL_PauseAudioDevice(_audioDevice, 0);
+    return true;
+  }
+  void CloseAudio() override {
+    if (_audioDevice) SDL_CloseAudioDevice(_audioDevice);
+    _audioDevice = 0;
+  }
+  bool NetworkReachable() const override {
+    if (_offline) return false;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool up = false;
+    for (ifaddrs* a = list; a; a = a->ifa_next)
+      if (a->ifa_addr && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK))
+        up = true;
+    freeifaddrs(list);
+    return up;
+  }
+  void SetOffline(bool offline) override { _offline = offline; }
+
+ private:
+  Vec2 FromWindow(float x, float y) const {
+    // Window points to renderer pixels, origin bottom left.
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    Vec2 s = ScreenSize();
+    return {x * s.x / ww, s.y - y * s.y / wh};
+  }
+  void Handle(const SDL_Event& e) {
+    InputEvent ie{};
+    switch (e.type) {
+      case SDL_QUIT: _quit = true; return;
+      case SDL_KEYDOWN:
+        if (e.key.repeat) return;
+        if (e.key.keysym.sym == SDLK_F11) {
+          _fullscreen = !_fullscreen;
+          SDL_SetWindowFullscreen(_window, _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        }
+        ie.kind = InputEvent::Kind::KeyDown;
+        ie.key = MapKey(e.key.keysym.sym);
+        break;
+      case SDL_KEYUP:
+        ie.kind = InputEvent::Kind::KeyUp;
+        ie.key = MapKey(e.key.keysym.sym);
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+        ie.kind = InputEvent::Kind::MouseMove;
+        ie.position = FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID) return;
+        ie.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
+        ie.position = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        ie.button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        ie.kind = e.type == SDL_FINGERDOWN   ? InputEvent::Kind::TouchDown
+                  : e.type == SDL_FINGERUP ? InputEvent::Kind::TouchUp
+                                           : InputEvent::Kind::TouchMove;
+        Vec2 s = ScreenSize();
+        ie.position = {e.tfinger.x * s.x, s.y - e.tfinger.y * s.y};
+        ie.fingerId = static_cast<int>(e.tfinger.fingerId);
+        ie.pressure = e.tfinger.pressure;
+        break;
+      }
+      default:
+        return;
+    }
+    Input::Push(ie);
+  }
+
+  SDL_Window* _window = nullptr;
+  SDL_Renderer* _renderer = nullptr;
+  Uint64 _start = 0;
+  bool _quit = false;
+  bool _fullscreen = false;
+  bool _offline = false;
+  SDL_AudioDeviceID _audioDevice = 0;
+  AudioCallback _audio;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> CreateDesktopPlatform(const PlatformOptions& options) {
+  auto p = std::make_unique<DesktopPlatform>(options);
+  if (!p->Ok()) return nullptr;
+  return p;
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+// What the engine needs from the device: a clock, input events, a screen, a renderer, audio output.
+// The desktop platform runs on SDL2 in a window; the headless one has a virtual clock and no window.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+struct PlatformOptions {
+  int width = 1280;
+  int height = 720;
+  std::string title = "Doodle Drive";
+  double headlessFrameTime = 1.0 / 60.0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual bool IsHeadless() const = 0;
+  // Seconds since start: the wall clock in a window, the virtual clock headless.
+  virtual double Now() const = 0;
+  // Reads device events into Input; notes a quit request.
+  virtual void PumpEvents() = 0;
+  virtual bool QuitRequested() const = 0;
+  virtual void RequestQuit() = 0;
+  // Ends a frame: sleeps to honour the target rate in a window; advances the virtual clock headless.
+  virtual void WaitForNextFrame(double frameStart, int targetFrameRate) = 0;
+  // Screen size in pixels and the part of it that is safe from notches and rounded corners.
+  virtual Vec2 ScreenSize() const = 0;
+  virtual Rect SafeArea() const { Vec2 s = ScreenSize(); return {0, 0, s.x, s.y}; }
+  virtual void SetScreenSize(int width, int height) = 0;
+  // SDL renderer that presents frames: accelerated in a window, software over a surface headless.
+  virtual SDL_Renderer* Renderer() = 0;
+  // Copies the last presented frame as RGBA rows, top row first; false when nothing was drawn.
+  virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+  // Starts real audio output, pulling mixed frames from the callback (interleaved stereo floats).
+  // Headless there is no device and this returns false; the mixer is pulled by hand instead.
+  using AudioCallback = std::function<void(float* interleaved, int frames)>;
+  virtual bool OpenAudio(int sampleRate, AudioCallback callback) = 0;
+  virtual void CloseAudio() = 0;
+  // Whether the device reports any network connection.
+  virtual bool NetworkReachable() const = 0;
+  virtual void SetOffline(bool offline) = 0;
+};
+
+std::unique_ptr<Platform> CreateHeadlessPlatform(const PlatformOptions& options = {});
+std::unique_ptr<Platform> CreateDesktopPlatform(const PlatformOptions& options);
+
+}  // namespace engine
