@@ -1,0 +1,17 @@
+// Base of shared assets: sprites, textures, sounds, materials, templates, data assets, fonts.
+// Assets are held by std::shared_ptr and live as long as someone holds them.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class Asset {
+ public:
+  virtual ~Asset() = default;
+  std::string name;     // the asset's own name (a sprite's name, a clip's name)
+  std::string address;  // catalogue address, empty for assets made at run time
+  std::string guid;     // catalogue GUID, empty for assets made at run time
+};
+
+}  // namespace engine

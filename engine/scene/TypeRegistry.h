@@ -1,0 +1,103 @@
+// Component, data-asset and plain-record types known to content files, with their designer-set fields.
+// A class declares DD_TYPE(Class) in its body and registers in its own .cpp:
+//
+//   DD_REGISTER_COMPONENT(SpriteRenderer)
+//   void SpriteRenderer::Describe(engine::TypeBuilder<SpriteRenderer>& t) {
+//     t.Field("sprite", &SpriteRenderer::sprite).Field("color", &SpriteRenderer::color);
+//   }
+//
+// Field types: numbers, bool, std::string, registered enums (by name), Vec2/Vec3/Vec4/Color/Rect,
+// std::vector of any field type, Ref<T> (a local id in the same file), std::shared_ptr<T> for T
+// derived from Asset (an address or GUID), registered records (DD_REGISTER_RECORD), nlohmann::json.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class LoadContext;  // where a value is being read: file, object path, local ids, asset resolver
+class CopyContext;  // maps objects of a copied hierarchy to their copies
+
+struct FieldInfo {
+  std::string name;
+  // Reads the value into the instance; on failure returns false with a message in the context.
+  std::function<bool(void* instance, const nlohmann::json& value, LoadContext& ctx)> read;
+  // Copies the value from one instance to another (references remapped into the copy).
+  std::function<void(const void* from, void* to, const CopyContext& ctx)> copy;
+};
+
+struct TypeInfo {
+  enum class Kind { Component, DataAsset, Record };
+  std::string name;
+  Kind kind = Kind::Component;
+  std::type_index type = std::type_index(typeid(void));
+  std::function<void*()> create;  // new instance (Component* / Asset* / record*), owned by caller
+  std::vector<FieldInfo> fields;
+  const TypeInfo* base = nullptr;  // fields of registered base classes are inherited
+  const FieldInfo* FindField(const std::string& field) const;
+};
+
+class TypeRegistry {
+ public:
+  static TypeRegistry& Instance();
+  TypeInfo& Add(TypeInfo info);
+  const TypeInfo* Find(const std::string& name) const;
+  const TypeInfo* Find(std::type_index type) const;
+  template <class T>
+  const TypeInfo* Find() const {
+    return Find(std::type_index(typeid(T)));
+  }
+
+  // Enumerations by name.
+  void AddEnum(std::type_index type, std::map<std::string, int> names);
+  const std::map<std::string, int>* FindEnum(std::type_index type) const;
+
+ private:
+  std::map<std::string, TypeInfo> _byName;
+  std::map<std::type_index, std::string> _byType;
+  std::map<std::type_index, std::map<std::string, int>> _enums;
+};
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : _info(info) {}
+  template <class V, class C>
+  TypeBuilder& Field(const std::string& name, V C::*member);
+  // A value read or copied through accessors, for fields whose setting has effects.
+  template <class V>
+  TypeBuilder& Property(const std::string& name, std::function<V(const T&)> get, std::function<void(T&, V)> set);
+  // Fields of a registered base class are inherited.
+  template <class B>
+  TypeBuilder& Base();
+
+ private:
+  TypeInfo& _info;
+};
+
+}  // namespace engine
+
+// Inside the class body: gives the registration access to private designer-set fields.
+#define DD_TYPE(Class)                                  \
+ public:                                                \
+  static void Describe(::engine::TypeBuilder<Class>& t); \
+                                                        \
+ private:
+
+// In the class's .cpp file, at namespace scope of the class.
+#define DD_REGISTER_COMPONENT(Class) DD_REGISTER_AS_(Class, #Class, ::engine::TypeInfo::Kind::Component)
+#define DD_REGISTER_DATA_ASSET(Class) DD_REGISTER_AS_(Class, #Class, ::engine::TypeInfo::Kind::DataAsset)
+#define DD_REGISTER_RECORD(Class) DD_REGISTER_AS_(Class, #Class, ::engine::TypeInfo::Kind::Record)
+// Enumerations: DD_REGISTER_ENUM(GameState, {"NONE", GameState::NONE}, {"LOADGAME", GameState::LOADGAME})
+#define DD_REGISTER_ENUM(Enum, ...) DD_REGISTER_ENUM_(Enum, __COUNTER__, __VA_ARGS__)
+
+#include "engine/scene/TypeRegistry.inl"
