@@ -20,8 +20,18 @@ class ImageCodec {
  public:
   // Largest width or height accepted when decoding.
   static constexpr int MAX_DIMENSION = 8192;
+  // Largest pixel count accepted when decoding (64 MiB of RGBA), so a remote image cannot ask for
+  // the full MAX_DIMENSION square.
+  static constexpr int64_t MAX_PIXELS = 4096LL * 4096LL;
+
+  // Decodes PNG or JPEG (told apart by their signatures) into RGBA. On failure returns nothing and
+  // sets *error; without an error string the failure is written to the log instead.
   static std::optional<Image> Decode(std::span<const uint8_t> bytes, std::string* error = nullptr);
+  // Encodes RGBA as PNG. Same failure reporting as Decode.
   static std::optional<std::vector<uint8_t>> EncodePng(const Image& image, std::string* error = nullptr);
+
+  static bool IsPng(std::span<const uint8_t> bytes);
+  static bool IsJpeg(std::span<const uint8_t> bytes);
 };
 
 }  // namespace engine
