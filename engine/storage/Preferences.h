@@ -1,0 +1,34 @@
+// The preferences store: integer, float and text values by key, kept in one JSON file in the
+// persistent-data folder. Values live in memory; Save writes them (atomically) and the app saves
+// again on a clean quit. Main thread only.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class Preferences {
+ public:
+  static constexpr const char* FILE_NAME = "preferences.json";
+
+  // A value stored under another type reads as the default, as does an absent key.
+  static int GetInt(const std::string& key, int defaultValue = 0);
+  static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  static void SetInt(const std::string& key, int value);
+  static void SetFloat(const std::string& key, float value);
+  static void SetString(const std::string& key, const std::string& value);
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+  // Writes every value to the file; on failure logs, returns false and keeps the values in memory.
+  static bool Save();
+
+  // Drops what is in memory and reads the store again from a folder (the persistent-data folder
+  // when empty). The store opens itself on first use; start-up and tests call this to choose when.
+  static void Open(const std::string& folder = "");
+  // The file behind the store (opening it if needed).
+  static std::string FilePath();
+};
+
+}  // namespace engine
