@@ -1,0 +1,69 @@
+// Timed input read from a small text file, replayed frame by frame so an end-to-end run repeats
+// exactly. One step per line:
+//
+//   at 1.5s tap 640 360         # screen pixels, origin top left as in a screenshot
+//   at frame 90 press @PlayButton
+//   at 2s key down Right
+//   at 4s quit
+//
+// Actions: tap/press/move/release X Y or @ObjectName; key down NAME, key up NAME, key NAME; quit.
+// A step fires in the first frame that begins at or after its time (headless, frame N begins at
+// (N - 1) / 60 s) or in frame N (frames count from 1). Steps due in the same frame fire in file order.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class InputScript {
+ public:
+  struct Action {
+    enum class Kind { Tap, Press, Move, Release, KeyDown, KeyUp, KeyTap, Quit };
+    Kind kind = Kind::Quit;
+    Vec2 position;           // as written: screen pixels, origin top left
+    std::string objectName;  // set instead of a position for "@Name"
+    Key key = Key::Unknown;
+  };
+  struct Step {
+    int line = 0;
+    bool atFrame = false;
+    int64_t frame = 0;   // when atFrame
+    double seconds = 0;  // otherwise
+    Action action;
+  };
+  // Screen position (pixels, origin bottom left) of a named scene object, or none.
+  using ObjectLocator = std::function<std::optional<Vec2>(const std::string& name)>;
+
+  // On a malformed line returns none and sets *error to "line N: ...".
+  static std::optional<InputScript> Parse(std::string_view text, std::string* error);
+  static std::optional<InputScript> Load(const std::string& path, std::string* error);
+
+  void SetObjectLocator(ObjectLocator locator) { _locate = std::move(locator); }
+  // Pushes the input due in the frame about to run; call once before each Runtime::Step.
+  void BeforeFrame();
+  bool Finished() const;
+  const std::vector<Step>& Steps() const { return _steps; }
+
+ private:
+  struct FollowUp {
+    int64_t frame;
+    InputEvent event;
+  };
+  void Fire(const Step& step, int64_t frame);
+  std::optional<Vec2> ScreenPosition(const Step& step) const;
+
+  std::vector<Step> _steps;
+  std::vector<bool> _fired;
+  std::vector<FollowUp> _followUps;  // the second half of taps and key taps
+  ObjectLocator _locate;
+};
+
+}  // namespace engine

@@ -1,0 +1,203 @@
+// Input scripts: the line format, its errors, and when the input reaches the game.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
+#include "engine/platform/InputScript.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+using Kind = InputScript::Action::Kind;
+
+TEST(InputScriptParseTest, GoodLines) {
+  struct Case {
+    const char* line;
+    bool atFrame;
+    int64_t frame;
+    double seconds;
+    Kind kind;
+    Vec2 position;
+    const char* object;
+    Key key;
+  };
+  const Case cases[] = {
+      {"at 1.5s tap 640 360", false, 0, 1.5, Kind::Tap, {640, 360}, "", Key::Unknown},
+      {"at 0s press 0.5 -3", false, 0, 0, Kind::Press, {0.5f, -3}, "", Key::Unknown},
+      {"  at frame 90   move 1 2  # trailing comment", true, 90, 0, Kind::Move, {1, 2}, "", Key::Unknown},
+      {"at 2s release @Play Button", false, 0, 2, Kind::Release, {}, "Play Button", Key::Unknown},
+      {"at frame 1 tap @Pedal # gas", true, 1, 0, Kind::Tap, {}, "Pedal", Key::Unknown},
+      {"at 3s key down Right", false, 0, 3, Kind::KeyDown, {}, "", Key::Right},
+      {"at 3s key up escape", false, 0, 3, Kind::KeyUp, {}, "", Key::Escape},
+      {"at 4s key Space", false, 0, 4, Kind::KeyTap, {}, "", Key::Space},
+      {"at 4s key R\r", false, 0, 4, Kind::KeyTap, {}, "", Key::R},
+      {"at 10s quit", false, 0, 10, Kind::Quit, {}, "", Key::Unknown},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string error;
+    auto script = InputScript::Parse(c.line, &error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->Steps().size(), 1u);
+    const InputScript::Step& s = script->Steps()[0];
+    EXPECT_EQ(s.line, 1);
+    EXPECT_EQ(s.atFrame, c.atFrame);
+    EXPECT_EQ(s.frame, c.frame);
+    EXPECT_DOUBLE_EQ(s.seconds, c.seconds);
+    EXPECT_EQ(s.action.kind, c.kind);
+    EXPECT_EQ(s.action.position, c.position);
+    EXPECT_EQ(s.action.objectName, c.object);
+    EXPECT_EQ(s.action.key, c.key);
+  }
+}
+
+TEST(InputScriptParseTest, CommentsAndBlankLinesCountTowardsLineNumbers) {
+  std::string error;
+  auto script = InputScript::Parse("# start\n\nat 1s tap 1 1\n   \n# more\nat frame 3 quit\n", &error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->Steps().size(), 2u);
+  EXPECT_EQ(script->Steps()[0].line, 3);
+  EXPECT_EQ(script->Steps()[1].line, 6);
+  EXPECT_TRUE(InputScript::Parse("", &error));
+}
+
+TEST(InputScriptParseTest, MalformedLinesNameTheirLine) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"tap 1 2", "line 1: expected 'at <seconds>s' or 'at frame <N>'"},
+      {"at 1 tap 1 2", "line 1: bad time '1'"},
+      {"at -1s tap 1 2", "line 1: bad time '-1s'"},
+      {"at 1.5x tap 1 2", "line 1: bad time '1.5x'"},
+      {"at s tap 1 2", "line 1: bad time 's'"},
+      {"at frame 0 quit", "line 1: bad frame '0'"},
+      {"at frame 2.5 quit", "line 1: bad frame '2.5'"},
+      {"at frame quit", "line 1: bad frame 'quit'"},
+      {"at 1s", "line 1: missing action"},
+      {"at 1s jump", "line 1: unknown action 'jump'"},
+      {"at 1s tap 10", "line 1: tap needs X Y or @ObjectName"},
+      {"at 1s press ten 20", "line 1: press needs X Y"},
+      {"at 1s move 1 nan", "line 1: move needs X Y"},
+      {"at 1s release @", "line 1: release @ needs an object name"},
+      {"at 1s tap 1 2 3", "line 1: unexpected '3'"},
+      {"at 1s key", "line 1: key needs a key name"},
+      {"at 1s key down", "line 1: key needs a key name"},
+      {"at 1s key Hyper", "line 1: unknown key 'Hyper'"},
+      {"at 1s key down Left Right", "line 1: unexpected 'Right'"},
+      {"at 1s quit now", "line 1: unexpected 'now'"},
+      {"# fine\nat 1s tap 1 1\nat 2s tap 1", "line 3: tap needs X Y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    EXPECT_FALSE(InputScript::Parse(c.text, &error));
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+}
+
+TEST(InputScriptParseTest, MissingFileIsAnError) {
+  std::string error;
+  EXPECT_FALSE(InputScript::Load(std::string(DD_FIXTURES) + "/absent.txt", &error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+namespace {
+
+std::vector<std::string> gSeen;
+
+// Writes down the input the game sees in each frame's every-frame hook.
+struct InputWatcher : Behaviour {
+  void OnFrame() override {
+    std::string f = "f" + std::to_string(Time::frameCount()) + " ";
+    Vec2 p = Input::mousePosition();
+    std::string at = std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
+    if (Input::GetMouseButtonDown(0)) gSeen.push_back(f + "down " + at);
+    if (Input::GetMouseButtonUp(0)) gSeen.push_back(f + "up " + at);
+    if (at != _lastAt && !Input::GetMouseButtonDown(0) && !Input::GetMouseButtonUp(0)) gSeen.push_back(f + "at " + at);
+    _lastAt = at;
+    for (Key k : {Key::Space, Key::Right}) {
+      if (Input::GetKeyDown(k)) gSeen.push_back(f + "keydown " + std::to_string(static_cast<int>(k)));
+      if (Input::GetKeyUp(k)) gSeen.push_back(f + "keyup " + std::to_string(static_cast<int>(k)));
+    }
+  }
+  std::string _lastAt = "0,0";
+};
+
+class InputScriptPlaybackTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    gSeen.clear();
+    auto proto = SceneObject::CreatePrototype("Watcher");
+    proto->AddComponent<InputWatcher>();
+    runtime->Adopt(std::move(proto), &runtime->ActiveScene());
+  }
+  // Steps like the app does until the script quits, at most a number of frames.
+  int64_t Play(InputScript& script, int maxFrames) {
+    for (int i = 0; i < maxFrames && !runtime->QuitRequested(); ++i) {
+      script.BeforeFrame();
+      runtime->Step();
+    }
+    return Time::frameCount();
+  }
+};
+
+std::string Key_(Key k) { return std::to_string(static_cast<int>(k)); }
+
+}  // namespace
+
+TEST_F(InputScriptPlaybackTest, StepsReachTheGameInTheirFrame) {
+  std::string error;
+  auto script = InputScript::Parse(
+      "at frame 3 press 100 50\n"
+      "at frame 5 move 120 60\n"
+      "at frame 6 release 120 60\n"
+      "at 0.1s tap 10 20\n"  // frame 7 begins at 6/60 s
+      "at 0.5s key down Right\n"
+      "at frame 40 key up Right\n"
+      "at frame 45 tap @Pedal\n"
+      "at frame 46 tap @Missing\n"
+      "at 1s key Space\n"  // frame 61, rounding of the summed frame times notwithstanding
+      "at frame 70 quit\n",
+      &error);
+  ASSERT_TRUE(script) << error;
+  script->SetObjectLocator([](const std::string& name) -> std::optional<Vec2> {
+    if (name == "Pedal") return Vec2{5, 6};  // already bottom-left screen pixels
+    return std::nullopt;
+  });
+  EXPECT_EQ(Play(*script, 200), 70);
+  EXPECT_TRUE(script->Finished());
+  const std::vector<std::string> expected = {
+      "f3 down 100,310",
+      "f5 at 120,300",
+      "f6 up 120,300",
+      "f7 down 10,340",
+      "f8 up 10,340",
+      "f31 keydown " + Key_(Key::Right),
+      "f40 keyup " + Key_(Key::Right),
+      "f45 down 5,6",
+      "f46 up 5,6",
+      "f61 keydown " + Key_(Key::Space),
+      "f62 keyup " + Key_(Key::Space),
+  };
+  EXPECT_EQ(gSeen, expected);
+  EXPECT_TRUE(log.Contains("Input script line 8: no screen position for @Missing; skipped"));
+}
+
+TEST_F(InputScriptPlaybackTest, StepsDueTogetherFireInFileOrderAndLateStepsCatchUp) {
+  std::string error;
+  // The release is written first, so the press of the same frame wins; the step at frame 2 was
+  // missed (the script started late) and fires at once.
+  auto script = InputScript::Parse("at frame 12 release 1 1\nat frame 12 press 2 2\nat frame 2 key Space\n", &error);
+  ASSERT_TRUE(script) << error;
+  Frames(9);
+  Play(*script, 5);
+  EXPECT_EQ(gSeen, (std::vector<std::string>{"f10 keydown " + Key_(Key::Space), "f11 keyup " + Key_(Key::Space),
+                                             "f12 down 2,358"}));
+  EXPECT_TRUE(Input::GetMouseButton(0));
+}
