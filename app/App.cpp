@@ -1,0 +1,160 @@
+#include "app/App.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/InputScript.h"
+#include "engine/platform/Platform.h"
+#include "engine/storage/PersistentData.h"
+#include "engine/storage/Preferences.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int EXIT_BAD_START = 1;
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "doodle-drive: %s\n", message.c_str());
+  return EXIT_BAD_START;
+}
+
+bool IsFolder(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_directory(path, ec);
+}
+
+// A check without its label, so the help shows our own value names.
+CLI::Validator Unlabelled(const CLI::Validator& check) { return CLI::Validator(check).description(""); }
+
+bool OpenLogFile(const std::string& path) {
+  std::error_code ec;
+  if (fs::path parent = fs::path(path).parent_path(); !parent.empty()) fs::create_directories(parent, ec);
+  return engine::Log::OpenFile(path);
+}
+
+std::string ExecutableFolder() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
+
+}  // namespace
+
+App::App() = default;
+App::~App() = default;
+
+std::string App::DefaultContentFolder() {
+  if (const char* env = std::getenv("DOODLE_DRIVE_CONTENT"); env && *env) return env;
+  if (std::string exe = ExecutableFolder(); !exe.empty()) {
+    std::string installed = (fs::path(exe) / "../share/doodle-drive/content").lexically_normal().string();
+    if (IsFolder(installed)) return installed;
+  }
+  return DD_SOURCE_CONTENT;
+}
+
+void App::AddOptions(CLI::App& cli) {
+  Options& o = _options;
+  cli.add_flag("--headless", o.headless, "Run without a window: virtual clock, software drawing");
+  cli.add_option("--frames", o.frames, "Quit after N frames")->type_name("N")->check(Unlabelled(CLI::PositiveNumber));
+  cli.add_option_function<std::string>(
+         "--size",
+         [&o](const std::string& text) {
+           std::smatch m;
+           static const std::regex pattern(R"(([1-9][0-9]{0,4})x([1-9][0-9]{0,4}))");
+           if (!std::regex_match(text, m, pattern)) throw CLI::ValidationError("--size", "expected WxH, e.g. 1280x720");
+           o.width = std::stoi(m[1]);
+           o.height = std::stoi(m[2]);
+         },
+         "Window or screen size in pixels, WxH (default 1280x720)")
+      ->type_name("WxH");
+  cli.add_option("--data-dir", o.dataDir, "Folder for preferences and saved pictures")->type_name("DIR");
+  cli.add_option("--content", o.contentDir, "Content folder (default: $DOODLE_DRIVE_CONTENT or the built-in one)")
+      ->type_name("DIR")
+      ->check(Unlabelled(CLI::ExistingDirectory));
+  cli.add_option("--scene", o.scene, "First scene (default: the build list's first)")->type_name("NAME");
+  cli.add_option("--seed", o.seed, "Seed for every random draw, so runs repeat")->type_name("N");
+  cli.add_option("--log", o.logFile, "Also write the log to this file")->type_name("FILE");
+  cli.add_option("--input-script", o.inputScript, "Replay timed input from this file (format: README)")
+      ->type_name("FILE")
+      ->check(Unlabelled(CLI::ExistingFile));
+  cli.add_flag("--offline", o.offline, "Report the network as unreachable");
+}
+
+std::optional<int> App::ParseCommandLine(int argc, char** argv) {
+  CLI::App cli{"Doodle Drive: pick a car, decorate it and drive it along a course.", "doodle-drive"};
+  AddOptions(cli);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e);
+  }
+  return std::nullopt;
+}
+
+int App::Run() {
+  const Options& o = _options;
+  if (!o.logFile.empty() && !OpenLogFile(o.logFile)) return Fail("cannot open the log file " + o.logFile);
+  std::string content = o.contentDir.empty() ? DefaultContentFolder() : o.contentDir;
+  if (!IsFolder(content)) return Fail("content folder not found: " + content + " (use --content DIR)");
+  if (o.seed) engine::Random::Seed(*o.seed);
+  if (!o.dataDir.empty()) engine::PersistentData::SetPath(o.dataDir);
+
+  std::optional<engine::InputScript> script;
+  if (!o.inputScript.empty()) {
+    std::string error;
+    script = engine::InputScript::Load(o.inputScript, &error);
+    if (!script) return Fail(error);
+  }
+
+  engine::PlatformOptions po;
+  po.width = o.width;
+  po.height = o.height;
+  auto platform = o.headless ? engine::CreateHeadlessPlatform(po) : engine::CreateDesktopPlatform(po);
+  if (!platform) return Fail("could not open a window (--headless runs without one)");
+  if (o.offline) platform->SetOffline(true);
+
+  engine::Log::Write("doodle-drive: content ", content, ", data ", engine::PersistentData::Path());
+  engine::Preferences::Open();
+  int status = 0;
+  {
+    engine::Runtime runtime(std::move(platform));
+    if (!StartFirstScene(runtime)) {
+      status = EXIT_BAD_START;
+    } else {
+      Loop(runtime, script ? &*script : nullptr);
+    }
+  }
+  // Values set since the last explicit save are kept on a clean quit.
+  engine::Preferences::Save();
+  engine::Log::CloseFile();
+  return status;
+}
+
+bool App::StartFirstScene(engine::Runtime& /*runtime*/) {
+  // Until scenes load from content, the game runs in the empty scene the runtime starts with.
+  if (!_options.scene.empty()) engine::Log::Write("doodle-drive: scene loading is not available; ignoring --scene");
+  return true;
+}
+
+void App::Loop(engine::Runtime& runtime, engine::InputScript* script) {
+  if (script) {
+    script->SetObjectLocator([](const std::string& name) -> std::optional<engine::Vec2> {
+      // Needs the main camera to turn a world position into a screen one.
+      (void)name;
+      return std::nullopt;
+    });
+  }
+  int64_t frame = 0;
+  for (; !runtime.QuitRequested() && (_options.frames < 0 || frame < _options.frames); ++frame) {
+    if (script) script->BeforeFrame();
+    runtime.Step();
+  }
+  engine::Log::Write("doodle-drive: ran ", frame, " frames");
+}

@@ -1,0 +1,55 @@
+// The doodle-drive executable: reads the command line, opens the platform (a window, or headless),
+// starts the runtime with the first scene and runs the frame loop until a quit.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace engine {
+class InputScript;
+class Runtime;
+}  // namespace engine
+
+class App {
+ public:
+  // Everything the command line can set. A new option is a field here, one line in AddOptions and
+  // its use in Run.
+  struct Options {
+    bool headless = false;
+    int64_t frames = -1;  // quit after this many frames; -1 runs until a quit
+    int width = 1280;
+    int height = 720;
+    std::string dataDir;
+    std::string contentDir;
+    std::string scene;
+    std::optional<uint64_t> seed;
+    std::string logFile;
+    std::string inputScript;
+    bool offline = false;
+  };
+
+  App();
+  ~App();
+
+  // Returns the exit status when the run ends here (--help, a bad option), none to go on to Run.
+  std::optional<int> ParseCommandLine(int argc, char** argv);
+  int Run();
+  const Options& GetOptions() const { return _options; }
+
+  // The content folder when --content is not given: $DOODLE_DRIVE_CONTENT, else the installed
+  // ../share/doodle-drive/content beside the executable, else the source tree's content folder.
+  static std::string DefaultContentFolder();
+
+ private:
+  void AddOptions(CLI::App& cli);
+  bool StartFirstScene(engine::Runtime& runtime);
+  void Loop(engine::Runtime& runtime, engine::InputScript* script);
+
+  Options _options;
+};
