@@ -1,0 +1,25 @@
+// Turns an asset reference in content (an address or a GUID) into a loaded asset. The asset store
+// installs itself as the current resolver; tests install a fake.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <typeindex>
+
+#include "engine/core/Asset.h"
+
+namespace engine {
+
+class AssetResolver {
+ public:
+  virtual ~AssetResolver() = default;
+  // The asset under key, of the given type or a type derived from it, loaded synchronously.
+  // Returns nullptr and sets error to a short reason when there is none.
+  virtual std::shared_ptr<Asset> Resolve(const std::string& key, std::type_index type, std::string& error) = 0;
+
+  // nullptr until an asset store installs itself; content then resolves only content file paths.
+  static AssetResolver* Current();
+  static void SetCurrent(AssetResolver* resolver);
+};
+
+}  // namespace engine
