@@ -1,0 +1,24 @@
+// Advances the enabled animators once a frame, after the frame's updates.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Animator;
+
+class AnimatorSystem : public EngineSystem {
+ public:
+  void OnAnimate(float deltaTime) override;
+  void OnShutdown() override { _animators.clear(); }
+  void Add(Animator& animator);
+  void Remove(Animator& animator);
+
+ private:
+  std::vector<Ref<Animator>> _animators;
+};
+
+}  // namespace engine
