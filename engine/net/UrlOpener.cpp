@@ -1,0 +1,106 @@
+#include "engine/net/UrlOpener.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+#if !defined(__ANDROID__)
+#include <spawn.h>
+#include <sys/wait.h>
+extern char** environ;
+#endif
+
+namespace engine {
+namespace {
+
+constexpr size_t MAX_URL_LENGTH = 2048;
+
+std::string ForLog(std::string_view url) {
+  std::string s(url.substr(0, 200));
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return url.size() > 200 ? s + "..." : s;
+}
+
+}  // namespace
+
+UrlOpener::UrlOpener() { SetOpener({}); }
+
+bool UrlOpener::Open(const std::string& url) {
+  if (!Runtime::Exists()) {
+    Log::Write("Cannot open ", ForLog(url), ": the engine is not running");
+    return false;
+  }
+  return Runtime::Get().System<UrlOpener>().OpenURL(url);
+}
+
+bool UrlOpener::IsAllowed(std::string_view url) {
+  if (url.empty() || url.size() > MAX_URL_LENGTH) return false;
+  for (char c : url)
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+  auto sep = url.find("://");
+  if (sep == std::string_view::npos || sep == 0) return false;
+  std::string scheme(url.substr(0, sep));
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string_view rest = url.substr(sep + 3);
+  if (scheme == "http" || scheme == "https") {
+    std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+    return !host.empty() && host.find('@') == std::string_view::npos;
+  }
+  if (scheme == "market") return !rest.empty();
+  return false;
+}
+
+bool UrlOpener::OpenURL(const std::string& url) {
+  if (!IsAllowed(url)) {
+    Log::Write("Refused to open ", ForLog(url), " outside the app: only http, https and store addresses are opened");
+    return false;
+  }
+  bool ok = _opener(url);
+  if (!ok) Log::Write("Could not open ", ForLog(url), " outside the app");
+  return ok;
+}
+
+void UrlOpener::SetOpener(Opener opener) {
+  if (opener) {
+    _opener = std::move(opener);
+    return;
+  }
+  _opener = [this](const std::string& url) { return OpenOnDesktop(url); };
+}
+
+bool UrlOpener::OpenOnDesktop([[maybe_unused]] const std::string& url) {
+#if defined(__ANDROID__)
+  // The activity that starts the intent belongs to the platform, which installs its opener.
+  Log::Write("No opener installed for addresses outside the app");
+  return false;
+#else
+  // Started without a shell: the address is one argument and is never interpreted.
+  std::string program = "xdg-open";
+  std::vector<char*> argv = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (rc != 0) {
+    Log::Write("Cannot start ", program, ": ", std::strerror(rc));
+    return false;
+  }
+  _children.push_back(pid);
+  return true;
+#endif
+}
+
+void UrlOpener::OnEndOfFrame() {
+  if (!_children.empty()) Reap();
+}
+
+void UrlOpener::OnShutdown() { Reap(); }
+
+void UrlOpener::Reap() {
+#if !defined(__ANDROID__)
+  std::erase_if(_children, [](int pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+#endif
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+// Limits and places that every web request is made with. Feeds and pictures come from outside, so
+// every transfer is bounded in time and size.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+struct WebRequestSettings {
+  float connectTimeoutSeconds = 10;
+  float totalTimeoutSeconds = 30;
+  int64_t maxBodyBytes = 8 * 1024 * 1024;
+  int maxRedirects = 10;
+  // The only folder "file://" addresses may read from (the app's persistent-data folder). Empty
+  // means the storage module's folder.
+  std::string dataFolder;
+  // While the platform reports no network, requests to other hosts than this machine fail at once
+  // instead of waiting for a name look-up or a connect time-out.
+  bool failFastWhenUnreachable = true;
+};
+
+}  // namespace engine
