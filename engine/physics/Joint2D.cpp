@@ -1,0 +1,61 @@
+#include "engine/physics/Joint2D.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsWorld2D.h"
+
+namespace engine {
+
+Joint2D::Joint2D() = default;
+
+Joint2D::~Joint2D() {
+  if (_native)
+    if (PhysicsWorld2D* w = PhysicsWorld2D::Find()) w->RemoveJoint(*this);
+}
+
+void Joint2D::OnEnabled() { PhysicsWorld2D::Get().AddJoint(*this); }
+void Joint2D::OnDisabled() { PhysicsWorld2D::Get().RemoveJoint(*this); }
+
+RigidBody2D* Joint2D::AttachedRigidbody() const { return GetComponent<RigidBody2D>(); }
+
+bool Joint2D::IsJointActive() const {
+  if (!_native || !_native->joint) return false;
+  return _native->joint->GetBodyA()->IsEnabled() && _native->joint->GetBodyB()->IsEnabled();
+}
+
+bool Joint2D::IsBuilt() const { return _native && _native->joint; }
+
+void Joint2D::Rebuild() {
+  if (_native) PhysicsWorld2D::Get().RebuildJoint(*this);
+}
+
+void Joint2D::SetConnectedBody(RigidBody2D* body) {
+  if (_connectedBody.Id() == Ref<RigidBody2D>(body).Id()) return;
+  _connectedBody = body;
+  Rebuild();
+}
+
+void Joint2D::SetEnableCollision(bool on) {
+  if (_enableCollision == on) return;
+  _enableCollision = on;
+  Rebuild();
+}
+
+void Joint2D::SetAnchor(Vec2 anchor) {
+  if (_anchor == anchor) return;
+  _anchor = anchor;
+  Rebuild();
+}
+
+void Joint2D::SetConnectedAnchor(Vec2 anchor) {
+  if (_connectedAnchor == anchor) return;
+  _connectedAnchor = anchor;
+  if (!_autoConfigureConnectedAnchor) Rebuild();
+}
+
+void Joint2D::SetAutoConfigureConnectedAnchor(bool on) {
+  if (_autoConfigureConnectedAnchor == on) return;
+  _autoConfigureConnectedAnchor = on;
+  Rebuild();
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "engine/physics/WheelJoint2D.h"
+
+#include <cmath>
+
+#include "engine/physics/PhysicsWorld2D.h"
+
+namespace engine {
+
+namespace {
+
+b2WheelJoint* Wheel(b2Joint* j) { return static_cast<b2WheelJoint*>(j); }
+
+}  // namespace
+
+bool WheelJoint2D::BuildNative(PhysicsWorld2D& world, const JointFrame2D& f) {
+  b2WheelJointDef def;
+  def.bodyA = f.bodyA;
+  def.bodyB = f.bodyB;
+  def.localAnchorA = f.localAnchorA;
+  def.localAnchorB = f.localAnchorB;
+  float a = _suspension.angle * DEG2RAD;
+  def.localAxisA.Set(std::cos(a), std::sin(a));
+  def.enableMotor = _useMotor;
+  def.maxMotorTorque = std::max(0.0f, _motor.maxMotorTorque);
+  def.motorSpeed = _motor.motorSpeed * DEG2RAD;
+  def.collideConnected = f.collideConnected;
+  if (_suspension.frequency > 0)
+    b2LinearStiffness(def.stiffness, def.damping, _suspension.frequency, _suspension.dampingRatio, f.bodyA, f.bodyB);
+  NativeState().joint = world.World().CreateJoint(&def);
+  return true;
+}
+
+void WheelJoint2D::ApplySpring() {
+  if (!IsBuilt()) return;
+  b2Joint* j = NativeState().joint;
+  float stiffness = 0, damping = 0;
+  if (_suspension.frequency > 0)
+    b2LinearStiffness(stiffness, damping, _suspension.frequency, _suspension.dampingRatio, j->GetBodyA(), j->GetBodyB());
+  Wheel(j)->SetStiffness(stiffness);
+  Wheel(j)->SetDamping(damping);
+}
+
+void WheelJoint2D::OnBodyMassChanged() { ApplySpring(); }
+
+void WheelJoint2D::SetMotor(JointMotor2D motor) {
+  _motor = motor;
+  if (!IsBuilt()) return;
+  b2WheelJoint* j = Wheel(NativeState().joint);
+  j->SetMaxMotorTorque(std::max(0.0f, motor.maxMotorTorque));
+  j->SetMotorSpeed(motor.motorSpeed * DEG2RAD);
+}
+
+void WheelJoint2D::SetUseMotor(bool on) {
+  _useMotor = on;
+  if (IsBuilt()) Wheel(NativeState().joint)->EnableMotor(on);
+}
+
+void WheelJoint2D::SetSuspension(JointSuspension2D suspension) {
+  bool axisChanged = suspension.angle != _suspension.angle;
+  _suspension = suspension;
+  if (axisChanged) {
+    Rebuild();  // Box2D fixes the axis when the joint is made
+  } else {
+    ApplySpring();
+  }
+}
+
+float WheelJoint2D::JointSpeed() const {
+  return IsBuilt() ? Wheel(NativeState().joint)->GetJointAngularSpeed() * RAD2DEG : 0;
+}
+
+float WheelJoint2D::JointTranslation() const {
+  return IsBuilt() ? Wheel(NativeState().joint)->GetJointTranslation() : 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+// A wheel on a suspension: the connected body (the wheel) turns freely about the anchor, which slides on
+// a sprung axis of the own body (the car body). The motor drives the wheel's turn relative to the body:
+// a negative speed turns it clockwise, so a wheel on the ground drives towards growing x.
+#pragma once
+
+#include "engine/physics/Joint2D.h"
+
+namespace engine {
+
+struct JointMotor2D {
+  float motorSpeed = 0;        // degrees per second
+  float maxMotorTorque = 10000;  // the most torque the motor may use to reach its speed
+  bool operator==(const JointMotor2D&) const = default;
+};
+
+struct JointSuspension2D {
+  float dampingRatio = 0.7f;  // 0 springs freely, 1 stops without overshoot
+  float frequency = 2;        // hertz; 0 lets the axis slide without a spring
+  float angle = 90;           // degrees, the axis in the own body's coordinates (90 is its up)
+  bool operator==(const JointSuspension2D&) const = default;
+};
+
+class WheelJoint2D final : public Joint2D {
+ public:
+  // Setting the motor does not switch it on; SetUseMotor does.
+  JointMotor2D Motor() const { return _motor; }
+  void SetMotor(JointMotor2D motor);
+  bool UseMotor() const { return _useMotor; }
+  void SetUseMotor(bool on);
+  JointSuspension2D Suspension() const { return _suspension; }
+  void SetSuspension(JointSuspension2D suspension);
+
+  // The wheel's turn relative to the body, degrees per second; 0 while the joint is not active.
+  float JointSpeed() const;
+  // How far the anchor has slid along the axis.
+  float JointTranslation() const;
+
+ protected:
+  bool BuildNative(PhysicsWorld2D& world, const JointFrame2D& frame) override;
+  void OnBodyMassChanged() override;
+
+ private:
+  void ApplySpring();
+
+  JointMotor2D _motor;
+  bool _useMotor = false;
+  JointSuspension2D _suspension;
+};
+
+}  // namespace engine
