@@ -1,0 +1,27 @@
+// Names one asset of the store by its GUID, as scenes and data assets set it. Its text form (the GUID
+// itself) serves as a key wherever references are kept in maps.
+#pragma once
+
+#include <compare>
+#include <functional>
+#include <string>
+
+namespace engine {
+
+struct AssetReference {
+  std::string guid;
+
+  AssetReference() = default;
+  explicit AssetReference(std::string guidText) : guid(std::move(guidText)) {}
+
+  bool IsSet() const { return !guid.empty(); }
+  const std::string& ToString() const { return guid; }
+  auto operator<=>(const AssetReference&) const = default;
+};
+
+}  // namespace engine
+
+template <>
+struct std::hash<engine::AssetReference> {
+  size_t operator()(const engine::AssetReference& r) const noexcept { return std::hash<std::string>()(r.guid); }
+};

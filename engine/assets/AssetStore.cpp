@@ -1,0 +1,194 @@
+#include "engine/assets/AssetStore.h"
+
+#include <cxxabi.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/AssetTypeLoaders.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/scene/ContentRoot.h"
+
+namespace engine {
+
+AssetStore::AssetStore() { AssetResolver::SetCurrent(this); }
+
+AssetStore::~AssetStore() { OnShutdown(); }
+
+void AssetStore::OnShutdown() {
+  _worker.Stop();
+  _alive.reset();
+  if (AssetResolver::Current() == this) AssetResolver::SetCurrent(nullptr);
+}
+
+// ---- catalogue ----------------------------------------------------------------------------------
+
+const AssetCatalog& AssetStore::Catalog() {
+  if (!_catalogRead) LoadCatalog(CATALOG_FILE);
+  return _catalog;
+}
+
+bool AssetStore::LoadCatalog(const std::string& path) {
+  _catalogRead = true;
+  std::string text, error;
+  std::string shown = ContentRoot::Shown(path);
+  if (!ContentRoot::ReadText(path, text, error)) {
+    Log::Write("Asset catalogue ", shown, " could not be read: ", error);
+    std::vector<std::string> none;
+    _catalog = AssetCatalog::Parse("{\"assets\": []}", shown, none);
+    return false;
+  }
+  std::vector<std::string> problems;
+  _catalog = AssetCatalog::Parse(text, shown, problems);
+  for (const std::string& p : problems) Log::Write("Asset catalogue ", p);
+  for (const CatalogEntry& e : _catalog.Entries()) {
+    auto& slot = _slots[e.guid];
+    if (!slot) slot = std::make_unique<Slot>();
+    slot->entry = e;
+  }
+  return true;
+}
+
+AssetStore::Slot* AssetStore::FindSlot(const CatalogEntry& entry) {
+  auto it = _slots.find(entry.guid);
+  return it == _slots.end() ? nullptr : it->second.get();
+}
+
+bool AssetStore::IsLoaded(const std::string& key) {
+  const CatalogEntry* e = Catalog().FindByKey(key);
+  Slot* slot = e ? FindSlot(*e) : nullptr;
+  return slot && slot->asset;
+}
+
+// ---- messages -----------------------------------------------------------------------------------
+
+std::string AssetStore::Describe(const CatalogEntry& entry) {
+  return "\"" + entry.address + "\" (file " + ContentRoot::Shown(entry.file) + ")";
+}
+
+void AssetStore::LogUnknown(const char* what, const std::string& key) {
+  Log::Write("Asset ", what, " \"", key, "\" is not in the catalogue ", Catalog().Path());
+}
+
+void AssetStore::LogWrongType(const CatalogEntry& entry, const std::type_info& wanted) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(wanted.name(), nullptr, nullptr, &status);
+  std::string shown = status == 0 && name ? name : wanted.name();
+  std::free(name);
+  Log::Write("Asset ", Describe(entry), " is of type ", entry.type, ", not ", shown);
+}
+
+void AssetStore::Later(std::function<void()> work) { MainThread::Post(std::move(work)); }
+
+// ---- loading ------------------------------------------------------------------------------------
+
+std::string AssetStore::ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  ++_filesRead;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return "no such file";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "the file cannot be opened";
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) return "the file cannot be read";
+  return "";
+}
+
+void AssetStore::Request(const CatalogEntry& entry, Done done) {
+  Slot* slot = FindSlot(entry);
+  if (slot->asset) {
+    Later([asset = slot->asset, e = slot->entry, done = std::move(done)] { done(asset, e); });
+    return;
+  }
+  slot->waiters.push_back(std::move(done));
+  if (slot->loading) return;
+  slot->loading = true;
+  const AssetTypeLoader* loader = AssetTypeLoaders::Find(entry.type);
+  std::weak_ptr<int> alive = _alive;
+  if (!loader) {
+    Later([this, alive, slot] {
+      if (alive.lock()) FinishLoad(*slot, nullptr, "no loader for " + slot->entry.type + " assets is built in");
+    });
+    return;
+  }
+  _worker.Post([this, alive, slot, loader, e = entry, path = ContentRoot::Resolve(entry.file)] {
+    std::vector<uint8_t> bytes;
+    std::string error = ReadFile(path, bytes);
+    std::shared_ptr<void> decoded;
+    if (error.empty()) decoded = loader->decode(e, bytes, error);
+    if (!decoded && error.empty()) error = "the file holds no " + e.type;
+    MainThread::Post([this, alive, slot, decoded = std::move(decoded), error = std::move(error)]() mutable {
+      if (alive.lock()) FinishLoad(*slot, std::move(decoded), std::move(error));
+    });
+  });
+}
+
+void AssetStore::FinishLoad(Slot& slot, std::shared_ptr<void> decoded, std::string error) {
+  slot.loading = false;
+  // A synchronous load may have finished the same asset meanwhile: that one is kept.
+  if (!slot.asset && error.empty()) slot.asset = Build(slot, std::move(decoded), error);
+  if (!slot.asset) Log::Write("Asset ", Describe(slot.entry), " could not be loaded: ", error);
+  std::vector<Done> waiters = std::move(slot.waiters);
+  slot.waiters.clear();
+  for (Done& done : waiters) done(slot.asset, slot.entry);
+}
+
+std::shared_ptr<Asset> AssetStore::Build(Slot& slot, std::shared_ptr<void> decoded, std::string& error) {
+  const AssetTypeLoader* loader = AssetTypeLoaders::Find(slot.entry.type);
+  std::shared_ptr<Asset> asset;
+  slot.building = true;
+  if (loader && loader->build) {
+    asset = loader->build(slot.entry, std::move(decoded), error);
+  } else {
+    asset = std::static_pointer_cast<Asset>(decoded);
+  }
+  slot.building = false;
+  if (!asset) {
+    if (error.empty()) error = "the file holds no " + slot.entry.type;
+    return nullptr;
+  }
+  if (asset->name.empty()) asset->name = std::filesystem::path(slot.entry.file).stem().string();
+  asset->address = slot.entry.address;
+  asset->guid = slot.entry.guid;
+  return asset;
+}
+
+std::shared_ptr<Asset> AssetStore::LoadNow(const std::string& key, std::string& error) {
+  const CatalogEntry* entry = Catalog().FindByKey(key);
+  if (!entry) {
+    error = "not in the catalogue " + Catalog().Path();
+    return nullptr;
+  }
+  Slot* slot = FindSlot(*entry);
+  if (slot->asset) return slot->asset;
+  if (slot->building) {
+    error = Describe(*entry) + " refers back to itself";
+    return nullptr;
+  }
+  if (!MainThread::IsMainThread()) {
+    error = "assets load at once only on the main thread";
+    return nullptr;
+  }
+  const AssetTypeLoader* loader = AssetTypeLoaders::Find(entry->type);
+  if (!loader) {
+    error = "no loader for " + entry->type + " assets is built in";
+    return nullptr;
+  }
+  std::vector<uint8_t> bytes;
+  std::string reason = ReadFile(ContentRoot::Resolve(entry->file), bytes);
+  std::shared_ptr<void> decoded;
+  if (reason.empty()) decoded = loader->decode(slot->entry, bytes, reason);
+  if (decoded) slot->asset = Build(*slot, std::move(decoded), reason);
+  if (!slot->asset) {
+    error = "file " + ContentRoot::Shown(entry->file) + ": " + (reason.empty() ? "no " + entry->type : reason);
+    return nullptr;
+  }
+  return slot->asset;
+}
+
+std::shared_ptr<Asset> AssetStore::Resolve(const std::string& key, std::type_index, std::string& error) {
+  // The reader checks the type against the field's own and reports with its place in the file.
+  return LoadNow(key, error);
+}
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+// The addressable asset store: loads the assets listed in the catalogue by address, by GUID reference
+// or by label, reading and decoding on a worker thread and reporting on the main thread in a later
+// frame phase. A loaded asset stays loaded for the run and every request for it shares it; requests
+// made while it loads share that one load. The store is also the content's asset resolver, so asset
+// fields in scenes, templates and data assets resolve through the same catalogue and cache.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/assets/AssetCatalog.h"
+#include "engine/assets/AssetListLoad.h"
+#include "engine/assets/AssetLoad.h"
+#include "engine/assets/AssetReference.h"
+#include "engine/assets/AssetWorker.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/AssetResolver.h"
+
+namespace engine {
+
+class AssetStore final : public EngineSystem, public AssetResolver {
+ public:
+  // The catalogue's place under the content root.
+  static constexpr const char* CATALOG_FILE = "catalog.json";
+
+  // The running engine's store, created (and installed as the asset resolver) on first use.
+  static AssetStore& Get() { return Runtime::Get().System<AssetStore>(); }
+
+  AssetStore();
+  ~AssetStore() override;
+  AssetStore(const AssetStore&) = delete;
+  AssetStore& operator=(const AssetStore&) = delete;
+
+  // The catalogue, read from the content root on first use. A missing or unreadable catalogue is
+  // logged once and leaves the store empty.
+  const AssetCatalog& Catalog();
+  // Reads another catalogue in place of the current one (a path under the content root, or absolute).
+  // Assets loaded already stay loaded. False with a log line when the file cannot be read; every
+  // unusable entry gets a log line of its own.
+  bool LoadCatalog(const std::string& path);
+
+  template <class T>
+  std::shared_ptr<AssetLoad<T>> Load(const std::string& address);
+  template <class T>
+  std::shared_ptr<AssetLoad<T>> Load(const AssetReference& reference);
+  // every, if set, is called once per asset of type T as it arrives, before the list completes.
+  template <class T>
+  std::shared_ptr<AssetListLoad<T>> LoadAll(const std::string& label,
+                                            std::function<void(const std::shared_ptr<T>&)> every = {});
+
+  // Loads at once on the main thread, through the same cache (content checks, resolving content).
+  // key: an address, a GUID or a catalogued file. nullptr with a reason on failure; nothing is logged.
+  std::shared_ptr<Asset> LoadNow(const std::string& key, std::string& error);
+  std::shared_ptr<Asset> Resolve(const std::string& key, std::type_index type, std::string& error) override;
+
+  bool IsLoaded(const std::string& key);
+  // Files read so far, on any thread.
+  int FilesRead() const { return _filesRead; }
+
+  void OnShutdown() override;
+
+ private:
+  using Done = std::function<void(const std::shared_ptr<Asset>&, const CatalogEntry&)>;
+  struct Slot {
+    CatalogEntry entry;
+    std::shared_ptr<Asset> asset;
+    bool loading = false;   // a worker job is on its way
+    bool building = false;  // being built on the main thread (a reference back to it is a cycle)
+    std::vector<Done> waiters;
+  };
+  Slot* FindSlot(const CatalogEntry& entry);
+  // Starts or joins the load of one asset; done runs on the main thread in a later frame phase.
+  void Request(const CatalogEntry& entry, Done done);
+  void FinishLoad(Slot& slot, std::shared_ptr<void> decoded, std::string error);
+  std::shared_ptr<Asset> Build(Slot& slot, std::shared_ptr<void> decoded, std::string& error);
+  std::string ReadFile(const std::string& path, std::vector<uint8_t>& bytes);
+  // Reports on the next frame, never inside the call that asked.
+  static void Later(std::function<void()> work);
+  void LogUnknown(const char* what, const std::string& key);
+  static void LogWrongType(const CatalogEntry& entry, const std::type_info& wanted);
+  static std::string Describe(const CatalogEntry& entry);
+
+  AssetCatalog _catalog;
+  bool _catalogRead = false;
+  std::map<std::string, std::unique_ptr<Slot>> _slots;  // by GUID; never removed
+  AssetWorker _worker;
+  std::atomic<int> _filesRead = 0;
+  // Work handed to the main thread checks this, so nothing runs against a store that has gone.
+  std::shared_ptr<int> _alive = std::make_shared<int>(0);
+};
+
+template <class T>
+std::shared_ptr<AssetLoad<T>> AssetStore::Load(const std::string& address) {
+  auto handle = std::make_shared<AssetLoad<T>>(address);
+  const CatalogEntry* entry = Catalog().FindByAddress(address);
+  if (!entry) {
+    LogUnknown("address", address);
+    Later([handle] { handle->Finish(nullptr); });
+    return handle;
+  }
+  Request(*entry, [handle](const std::shared_ptr<Asset>& asset, const CatalogEntry& e) {
+    auto typed = std::dynamic_pointer_cast<T>(asset);
+    if (asset && !typed) LogWrongType(e, typeid(T));
+    handle->Finish(std::move(typed));
+  });
+  return handle;
+}
+
+template <class T>
+std::shared_ptr<AssetLoad<T>> AssetStore::Load(const AssetReference& reference) {
+  auto handle = std::make_shared<AssetLoad<T>>(reference.ToString());
+  const CatalogEntry* entry = reference.IsSet() ? Catalog().FindByGuid(reference.guid) : nullptr;
+  if (!entry) {
+    LogUnknown("GUID", reference.guid);
+    Later([handle] { handle->Finish(nullptr); });
+    return handle;
+  }
+  Request(*entry, [handle](const std::shared_ptr<Asset>& asset, const CatalogEntry& e) {
+    auto typed = std::dynamic_pointer_cast<T>(asset);
+    if (asset && !typed) LogWrongType(e, typeid(T));
+    handle->Finish(std::move(typed));
+  });
+  return handle;
+}
+
+template <class T>
+std::shared_ptr<AssetListLoad<T>> AssetStore::LoadAll(const std::string& label,
+                                                      std::function<void(const std::shared_ptr<T>&)> every) {
+  auto handle = std::make_shared<AssetListLoad<T>>(label);
+  std::vector<const CatalogEntry*> entries = Catalog().WithLabel(label);
+  if (entries.empty()) {
+    LogUnknown("label", label);
+    Later([handle] { handle->FinishEmpty(); });
+    return handle;
+  }
+  handle->_arrived.resize(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    // Assets of other types under the label are not part of this list.
+    Request(*entries[i], [handle, i, every](const std::shared_ptr<Asset>& asset, const CatalogEntry&) {
+      auto typed = std::dynamic_pointer_cast<T>(asset);
+      if (typed && every) every(typed);
+      handle->Arrive(i, std::move(typed));
+    });
+  }
+  return handle;
+}
+
+}  // namespace engine
