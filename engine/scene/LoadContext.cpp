@@ -4,6 +4,8 @@
 
 namespace engine {
 
+static constexpr const char* ERROR_PREFIX = "Content error in ";
+
 LoadContext::LoadContext(std::string file) : _file(std::move(file)) {}
 LoadContext::~LoadContext() = default;
 
@@ -26,12 +28,16 @@ LoadContext::FieldScope::~FieldScope() { _ctx._fieldPath.pop_back(); }
 
 bool LoadContext::Fail(const std::string& message) {
   if (!_error.empty()) return false;
-  _error = "Content error in " + _file;
+  _error = ERROR_PREFIX + _file;
   if (!_objectPath.empty()) _error += ", object \"" + _objectPath + "\"";
   std::string field = FieldPath();
   if (!field.empty()) _error += ", field \"" + field + "\"";
   _error += ": " + message;
   return false;
+}
+
+std::string LoadContext::Detail() const {
+  return _error.rfind(ERROR_PREFIX, 0) == 0 ? _error.substr(std::char_traits<char>::length(ERROR_PREFIX)) : _error;
 }
 
 bool LoadContext::DeclareId(int64_t id, Object& target) {

@@ -47,8 +47,10 @@ class LoadContext {
   // stops at it and reports one line.
   bool Fail(const std::string& message);
   bool Failed() const { return !_error.empty(); }
-  // "<file>: object "<path>": field "<field>": <message>", leaving out the parts that do not apply.
+  // 'Content error in <file>, object "<path>", field "<field>": <message>' without the parts that do
+  // not apply; Detail() is the same without the leading words, for nesting in another file's message.
   const std::string& Error() const { return _error; }
+  std::string Detail() const;
 
   // Local ids of the file's objects and components.
   bool DeclareId(int64_t id, Object& target);
@@ -63,7 +65,7 @@ class LoadContext {
   // Resolves every reference, then applies the deferred setters; false at the first failure.
   bool Finish();
 
-  // Assets already resolved during this load, by key and type name, so one file is read once.
+  // Assets already resolved during this load, by key, so a file named many times is read once.
   std::shared_ptr<Asset> CachedAsset(const std::string& key) const;
   void CacheAsset(const std::string& key, std::shared_ptr<Asset> asset);
 

@@ -72,6 +72,16 @@ std::vector<const TypeInfo*> TypeRegistry::All() const {
   return out;
 }
 
+std::string TypeRegistry::NameOf(std::type_index type) {
+  if (const TypeInfo* info = Instance().Find(type)) return info->name;
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  if (name.rfind("engine::", 0) == 0) name = name.substr(8);
+  return name;
+}
+
 void TypeRegistry::AddEnum(std::type_index type, std::map<std::string, int> names) {
   _enums[type] = std::move(names);
 }
@@ -96,16 +106,7 @@ bool Expected(LoadContext& ctx, const char* what, const json& value) {
   return ctx.Fail(std::string("expected ") + what + ", got " + Shown(value));
 }
 
-std::string TypeName(std::type_index type) {
-  if (const TypeInfo* info = TypeRegistry::Instance().Find(type)) return info->name;
-  if (type == std::type_index(typeid(SceneObject))) return "SceneObject";
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : type.name();
-  std::free(demangled);
-  if (name.rfind("engine::", 0) == 0) name = name.substr(8);
-  return name;
-}
+std::string TypeName(std::type_index type) { return TypeRegistry::NameOf(type); }
 
 bool ReadFloats(const json& value, LoadContext& ctx, const char* what, std::initializer_list<const char*> keys,
                 size_t required, float* out) {

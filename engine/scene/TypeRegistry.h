@@ -77,6 +77,8 @@ class TypeRegistry {
     return Find(std::type_index(typeid(T)));
   }
   std::vector<const TypeInfo*> All() const;
+  // A readable name for messages: the registered name, else the C++ name.
+  static std::string NameOf(std::type_index type);
 
   // Enumerations by name.
   void AddEnum(std::type_index type, std::map<std::string, int> names);
@@ -130,9 +132,9 @@ class TypeBuilder {
 #define DD_REGISTER_RECORD(Class) DD_REGISTER_AS_(Class, #Class, ::engine::TypeInfo::Kind::Record)
 // Enumerations: DD_REGISTER_ENUM(GameState, {"NONE", GameState::NONE}, {"LOADGAME", GameState::LOADGAME})
 #define DD_REGISTER_ENUM(Enum, ...) DD_REGISTER_ENUM_(Enum, __COUNTER__, __VA_ARGS__)
-// A class that cannot declare DD_TYPE (Kind is Component, DataAsset or Record; describe is a free
+// A class that cannot declare DD_TYPE (kind is Component, DataAsset or Record; describe is a free
 // function taking engine::TypeBuilder<Class>&).
-#define DD_REGISTER_EXTERNAL(Class, Name, Kind, describe) \
-  DD_REGISTER_WITH_(Class, Name, ::engine::TypeInfo::Kind::Kind, describe, __COUNTER__)
+#define DD_REGISTER_EXTERNAL(Class, name, kind, describe) \
+  DD_REGISTER_WITH_(Class, name, ::engine::TypeInfo::Kind::kind, describe, __COUNTER__)
 
 #include "engine/scene/TypeRegistry.inl"
