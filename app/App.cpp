@@ -1,10 +1,10 @@
 #include "app/App.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -28,6 +28,22 @@ int Fail(const std::string& message) {
 bool IsFolder(const std::string& path) {
   std::error_code ec;
   return !path.empty() && fs::is_directory(path, ec);
+}
+
+// "1280x720": two whole numbers from 1 to MAX_SIDE.
+bool ParseSize(std::string_view text, int& width, int& height) {
+  constexpr int MAX_SIDE = 16384;
+  size_t x = text.find('x');
+  if (x == std::string_view::npos) return false;
+  auto number = [](std::string_view part, int& out) {
+    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
+    return !part.empty() && ec == std::errc() && end == part.data() + part.size() && out >= 1 && out <= MAX_SIDE;
+  };
+  int w = 0, h = 0;
+  if (!number(text.substr(0, x), w) || !number(text.substr(x + 1), h)) return false;
+  width = w;
+  height = h;
+  return true;
 }
 
 // A check without its label, so the help shows our own value names.
@@ -66,11 +82,7 @@ void App::AddOptions(CLI::App& cli) {
   cli.add_option_function<std::string>(
          "--size",
          [&o](const std::string& text) {
-           std::smatch m;
-           static const std::regex pattern(R"(([1-9][0-9]{0,4})x([1-9][0-9]{0,4}))");
-           if (!std::regex_match(text, m, pattern)) throw CLI::ValidationError("--size", "expected WxH, e.g. 1280x720");
-           o.width = std::stoi(m[1]);
-           o.height = std::stoi(m[2]);
+           if (!ParseSize(text, o.width, o.height)) throw CLI::ValidationError("--size", "expected WxH, e.g. 1280x720");
          },
          "Window or screen size in pixels, WxH (default 1280x720)")
       ->type_name("WxH");
