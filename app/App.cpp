@@ -11,6 +11,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/BuildList.h"
+#include "engine/scene/ContentRoot.h"
+#include "engine/scene/ProjectSettings.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/Preferences.h"
 
@@ -115,6 +119,7 @@ int App::Run() {
   if (!o.logFile.empty() && !OpenLogFile(o.logFile)) return Fail("cannot open the log file " + o.logFile);
   std::string content = o.contentDir.empty() ? DefaultContentFolder() : o.contentDir;
   if (!IsFolder(content)) return Fail("content folder not found: " + content + " (use --content DIR)");
+  content = fs::absolute(content).lexically_normal().string();
   if (o.seed) engine::Random::Seed(*o.seed);
   if (!o.dataDir.empty()) engine::PersistentData::SetPath(o.dataDir);
 
@@ -133,6 +138,9 @@ int App::Run() {
   if (o.offline) platform->SetOffline(true);
 
   engine::Log::Write("doodle-drive: content ", content, ", data ", engine::PersistentData::Path());
+  engine::ContentRoot::SetPath(content);
+  // Optional: without it the built-in layers apply. A broken file is reported and the game goes on.
+  if (engine::ContentRoot::Exists(engine::ProjectSettings::FILE)) engine::ProjectSettings::Load();
   engine::Preferences::Open();
   int status = 0;
   {
@@ -150,8 +158,21 @@ int App::Run() {
 }
 
 bool App::StartFirstScene(engine::Runtime& /*runtime*/) {
-  // Until scenes load from content, the game runs in the empty scene the runtime starts with.
-  if (!_options.scene.empty()) engine::Log::Write("doodle-drive: scene loading is not available; ignoring --scene");
+  engine::SceneManager& scenes = engine::SceneManager::Get();
+  std::string name = _options.scene;
+  if (name.empty()) {
+    const engine::BuildList::Entry* first = scenes.Builds().First();
+    if (!first) {
+      Fail("no built-in scenes in " + engine::ContentRoot::Resolve(engine::BuildList::FILE));
+      return false;
+    }
+    name = first->name;
+  }
+  if (!scenes.LoadScene(name)) {
+    Fail("cannot start the scene \"" + name + "\"");
+    return false;
+  }
+  engine::Log::Write("doodle-drive: scene ", name);
   return true;
 }
 
