@@ -1,0 +1,32 @@
+// The process's Java virtual machine, behind the Java bridge. On the desktop the bridge embeds
+// OpenJDK's JVM, created once at first use from the options given here; on Android the JVM that
+// loaded the app is handed over instead. When no JVM can be had, the bridge reports "not available"
+// and every call answers empty values.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct JavaVmOptions {
+  std::vector<std::string> classPath;   // folders and jars with the app's Java classes
+  std::vector<std::string> jvmOptions;  // extra options ("-Xmx64m")
+  // libjvm.so to load; empty: $JAVA_HOME's, then the one found at build time, then the loader's search.
+  std::string jvmLibrary;
+};
+
+class JavaVm {
+ public:
+  // Options for the JVM the desktop bridge creates; only the options given before first use count.
+  static void Configure(JavaVmOptions options);
+  // Starts the JVM if needed; false when the bridge is not available (the reason is logged once).
+  static bool IsAvailable();
+  // Why the bridge is not available; empty while it is (or has not been tried).
+  static std::string Error();
+  // Android: the JavaVM* from JNI_OnLoad and the app's class loader (a jobject global reference, or
+  // null for the system loader), handed over before first use.
+  static void UseExisting(void* javaVm, void* classLoader);
+};
+
+}  // namespace engine
