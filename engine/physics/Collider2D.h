@@ -31,9 +31,9 @@ class Collider2D : public Component {
   struct Shape {
     enum class Kind { Circle, Polygon, Edges };
     Kind kind = Kind::Polygon;
-    Vec2 center;                // circles
-    float radius = 0;           // circles
-    std::vector<Vec2> points;   // polygons (any simple outline) and edge chains
+    Vec2 center;               // circles
+    float radius = 0;          // circles
+    std::vector<Vec2> points;  // polygons (any simple outline) and edge chains
   };
 
   ~Collider2D() override;

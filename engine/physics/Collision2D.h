@@ -14,16 +14,16 @@ class RigidBody2D;
 class SceneObject;
 
 struct ContactPoint2D {
-  Vec2 point;      // world position
-  Vec2 normal;     // unit normal pointing from the other collider towards this one
+  Vec2 point;            // world position
+  Vec2 normal;           // unit normal pointing from the other collider towards this one
   float separation = 0;  // negative while the shapes overlap
 };
 
 struct Collision2D {
-  Ref<Collider2D> collider;        // the other collider
-  Ref<Collider2D> otherCollider;   // this side's collider
-  Ref<RigidBody2D> rigidbody;      // the other collider's body (empty for a static collider)
-  Ref<RigidBody2D> otherRigidbody; // this side's body
+  Ref<Collider2D> collider;         // the other collider
+  Ref<Collider2D> otherCollider;    // this side's collider
+  Ref<RigidBody2D> rigidbody;       // the other collider's body (empty for a static collider)
+  Ref<RigidBody2D> otherRigidbody;  // this side's body
   // Velocity of this side relative to the other at the contact: how fast it came in. Zero at an end.
   Vec2 relativeVelocity;
   // Contact points at the begin; empty at an end.

@@ -45,7 +45,7 @@ class ContactTracker2D {
     bool touched = false;  // touched since the last delivery, even if only briefly
     bool changed = false;
     bool trigger = false;
-    Vec2 relativeVelocity;  // of a relative to b, at the begin
+    Vec2 relativeVelocity;                 // of a relative to b, at the begin
     std::vector<ContactPoint2D> contacts;  // normals from a towards b
   };
   enum class Kind { TriggerBegin, TriggerStay, TriggerEnd, CollisionBegin, CollisionEnd };

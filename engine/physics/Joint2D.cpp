@@ -24,6 +24,12 @@ bool Joint2D::IsJointActive() const {
 
 bool Joint2D::IsBuilt() const { return _native && _native->joint; }
 
+void Joint2D::WakeBodies() {
+  if (!IsBuilt()) return;
+  _native->joint->GetBodyA()->SetAwake(true);
+  _native->joint->GetBodyB()->SetAwake(true);
+}
+
 void Joint2D::Rebuild() {
   if (_native) PhysicsWorld2D::Get().RebuildJoint(*this);
 }

@@ -48,6 +48,8 @@ class Joint2D : public Component {
   Native& NativeState() const { return *_native; }
   // The native joint exists (it may still be idle while a body is out of the simulation).
   bool IsBuilt() const;
+  // A changed setting must reach bodies that have gone to sleep.
+  void WakeBodies();
   // Builds the native joint into NativeState(); false if the settings do not make a joint.
   virtual bool BuildNative(PhysicsWorld2D& world, const JointFrame2D& frame) = 0;
   // A joint without a connected body uses the world; some joints never use a connected body.

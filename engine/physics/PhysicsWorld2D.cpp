@@ -31,7 +31,8 @@ std::vector<b2Vec2> Weld(const std::vector<b2Vec2>& in, bool closed) {
   for (const b2Vec2& p : in)
     if (out.empty() || b2DistanceSquared(out.back(), p) > b2_linearSlop * b2_linearSlop) out.push_back(p);
   if (closed)
-    while (out.size() > 1 && b2DistanceSquared(out.front(), out.back()) <= b2_linearSlop * b2_linearSlop) out.pop_back();
+    while (out.size() > 1 && b2DistanceSquared(out.front(), out.back()) <= b2_linearSlop * b2_linearSlop)
+      out.pop_back();
   return out;
 }
 
@@ -122,8 +123,7 @@ struct PointCallback final : b2QueryCallback {
 
 RigidBody2D* ResolveBody(const Collider2D& c) {
   for (const SceneObject* o = &c.Owner(); o; o = o->Parent())
-    if (RigidBody2D* rb = o->GetComponent<RigidBody2D>(); rb && rb->IsActiveAndEnabled() && rb->IsEnabled())
-      return rb;
+    if (RigidBody2D* rb = o->GetComponent<RigidBody2D>(); rb && rb->IsActiveAndEnabled() && rb->IsEnabled()) return rb;
   return nullptr;
 }
 
@@ -647,7 +647,8 @@ RaycastHit2D PhysicsWorld2D::Raycast(Vec2 origin, Vec2 direction, float distance
   Vec2 dir = direction / len;
   if (queriesStartInColliders && inside(-dir)) return hit;
   SyncTransforms();
-  float length = std::isfinite(distance) ? std::min(distance, Physics2D::MAX_RAY_DISTANCE) : Physics2D::MAX_RAY_DISTANCE;
+  float length =
+      std::isfinite(distance) ? std::min(distance, Physics2D::MAX_RAY_DISTANCE) : Physics2D::MAX_RAY_DISTANCE;
   RayCallback cb;
   cb.world = this;
   cb.mask = layerMask;
@@ -691,10 +692,11 @@ void PhysicsWorld2D::DrawDebug(const Physics2D::DebugLine& line) {
     Collider2D::Native& n = *c->_native;
     if (!n.body) continue;
     b2Transform xf = n.body->GetTransform();
-    Color color = c->IsTrigger() ? Color{1, 0.3f, 1} : n.body->GetType() == b2_staticBody ? Color{0.4f, 1, 0.4f}
-                                  : n.body->GetType() == b2_kinematicBody                ? Color{0.4f, 0.6f, 1}
-                                  : n.body->IsAwake()                                    ? Color{1, 0.9f, 0.3f}
-                                                                                         : Color{0.6f, 0.6f, 0.6f};
+    Color color = c->IsTrigger()                          ? Color{1, 0.3f, 1}
+                  : n.body->GetType() == b2_staticBody    ? Color{0.4f, 1, 0.4f}
+                  : n.body->GetType() == b2_kinematicBody ? Color{0.4f, 0.6f, 1}
+                  : n.body->IsAwake()                     ? Color{1, 0.9f, 0.3f}
+                                                          : Color{0.6f, 0.6f, 0.6f};
     for (const Collider2D::Shape& s : n.bodyShapes) {
       if (s.kind == Collider2D::Shape::Kind::Circle) {
         constexpr int SEGMENTS = 20;
@@ -709,8 +711,7 @@ void PhysicsWorld2D::DrawDebug(const Physics2D::DebugLine& line) {
       }
       size_t count = s.points.size();
       size_t edges = s.kind == Collider2D::Shape::Kind::Polygon ? count : count - 1;
-      for (size_t i = 0; i < edges; ++i)
-        line(toWorld(xf, s.points[i]), toWorld(xf, s.points[(i + 1) % count]), color);
+      for (size_t i = 0; i < edges; ++i) line(toWorld(xf, s.points[i]), toWorld(xf, s.points[(i + 1) % count]), color);
     }
   }
   for (Joint2D* j : _joints) {

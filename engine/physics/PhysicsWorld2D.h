@@ -24,8 +24,8 @@ struct RigidBody2D::Native {
 };
 
 struct Collider2D::Native {
-  b2Body* body = nullptr;        // the world's ground body for a static collider
-  Ref<RigidBody2D> rigidbody;    // empty for a static collider
+  b2Body* body = nullptr;      // the world's ground body for a static collider
+  Ref<RigidBody2D> rigidbody;  // empty for a static collider
   std::vector<b2Fixture*> fixtures;
   std::vector<Collider2D::Shape> bodyShapes;  // the geometry in the body's coordinates
 };

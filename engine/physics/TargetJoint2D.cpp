@@ -36,6 +36,7 @@ void TargetJoint2D::ApplySpring() {
   b2LinearStiffness(stiffness, damping, _frequency, _dampingRatio, j->GetBodyA(), j->GetBodyB());
   j->SetStiffness(stiffness);
   j->SetDamping(damping);
+  WakeBodies();
 }
 
 void TargetJoint2D::OnBodyMassChanged() { ApplySpring(); }
@@ -50,7 +51,9 @@ void TargetJoint2D::SetAutoConfigureTarget(bool on) { _autoConfigureTarget = on;
 
 void TargetJoint2D::SetMaxForce(float force) {
   _maxForce = std::max(0.0f, force);
-  if (IsBuilt()) Mouse(NativeState().joint)->SetMaxForce(_maxForce);
+  if (!IsBuilt()) return;
+  Mouse(NativeState().joint)->SetMaxForce(_maxForce);
+  WakeBodies();
 }
 
 void TargetJoint2D::SetFrequency(float hertz) {

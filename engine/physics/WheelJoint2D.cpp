@@ -35,9 +35,11 @@ void WheelJoint2D::ApplySpring() {
   b2Joint* j = NativeState().joint;
   float stiffness = 0, damping = 0;
   if (_suspension.frequency > 0)
-    b2LinearStiffness(stiffness, damping, _suspension.frequency, _suspension.dampingRatio, j->GetBodyA(), j->GetBodyB());
+    b2LinearStiffness(stiffness, damping, _suspension.frequency, _suspension.dampingRatio, j->GetBodyA(),
+                      j->GetBodyB());
   Wheel(j)->SetStiffness(stiffness);
   Wheel(j)->SetDamping(damping);
+  WakeBodies();
 }
 
 void WheelJoint2D::OnBodyMassChanged() { ApplySpring(); }
@@ -48,6 +50,7 @@ void WheelJoint2D::SetMotor(JointMotor2D motor) {
   b2WheelJoint* j = Wheel(NativeState().joint);
   j->SetMaxMotorTorque(std::max(0.0f, motor.maxMotorTorque));
   j->SetMotorSpeed(motor.motorSpeed * DEG2RAD);
+  WakeBodies();
 }
 
 void WheelJoint2D::SetUseMotor(bool on) {

@@ -8,7 +8,7 @@
 namespace engine {
 
 struct JointMotor2D {
-  float motorSpeed = 0;        // degrees per second
+  float motorSpeed = 0;          // degrees per second
   float maxMotorTorque = 10000;  // the most torque the motor may use to reach its speed
   bool operator==(const JointMotor2D&) const = default;
 };
