@@ -137,40 +137,44 @@ void PaintPixels::CopyAndStamp(const ConstView& src, const View& dst, const Cons
   ApplyStamp(dst, brush, stamp);
 }
 
+void PaintPixels::ComposePixel(uint8_t* o, const Texel& base, const Texel& overlay, const Texel& border) {
+  auto weight = [](const Texel& t) { return t.opacity >= 256 ? t.pixel[3] : (t.pixel[3] * t.opacity + 128) >> 8; };
+  if (base.pixel) {
+    o[0] = base.pixel[0], o[1] = base.pixel[1], o[2] = base.pixel[2];
+    o[3] = static_cast<uint8_t>(weight(base));
+  } else {
+    std::memset(o, 0, 4);
+  }
+  if (overlay.pixel) {
+    if (base.pixel) {
+      Mix(o, overlay.pixel, weight(overlay));
+    } else {
+      BlendOver(o, overlay.pixel, weight(overlay));
+    }
+  }
+  if (border.pixel) BlendOver(o, border.pixel, weight(border));
+}
+
 void PaintPixels::Compose(const View& out, const Layers& layers) {
   if (out.Empty()) return;
   int baseW = Weight256(layers.baseOpacity), overlayW = Weight256(layers.overlayOpacity);
   int borderW = Weight256(layers.borderOpacity);
   bool base = !layers.base.Empty(), overlay = !layers.overlay.Empty() && overlayW > 0;
   bool border = !layers.border.Empty() && borderW > 0;
-  auto layerWeight = [](const uint8_t* p, int opacity) { return opacity >= 256 ? p[3] : (p[3] * opacity + 128) >> 8; };
   for (int y = 0; y < out.height; ++y) {
     uint8_t* o = out.Row(y);
     const uint8_t* baseRow = base ? layers.base.Row(SampleIndex(y, out.height, layers.base.height)) : nullptr;
     const uint8_t* overRow = overlay ? layers.overlay.Row(SampleIndex(y, out.height, layers.overlay.height)) : nullptr;
     const uint8_t* borderRow = border ? layers.border.Row(SampleIndex(y, out.height, layers.border.height)) : nullptr;
     for (int x = 0; x < out.width; ++x, o += 4) {
-      if (baseRow) {
-        const uint8_t* b = baseRow + SampleIndex(x, out.width, layers.base.width) * 4;
-        o[0] = b[0], o[1] = b[1], o[2] = b[2];
-        o[3] = static_cast<uint8_t>(layerWeight(b, baseW));
-      } else {
-        std::memset(o, 0, 4);
-      }
-      if (overRow) {
-        const uint8_t* p = overRow + SampleIndex(x, out.width, layers.overlay.width) * 4;
-        if (baseRow) {
-          Mix(o, p, layerWeight(p, overlayW));
-        } else {
-          BlendOver(o, p, layerWeight(p, overlayW));
-        }
-      }
-      if (borderRow) {
-        const uint8_t* p = borderRow + SampleIndex(x, out.width, layers.border.width) * 4;
-        BlendOver(o, p, layerWeight(p, borderW));
-      }
+      Texel b{baseRow ? baseRow + SampleIndex(x, out.width, layers.base.width) * 4 : nullptr, baseW};
+      Texel p{overRow ? overRow + SampleIndex(x, out.width, layers.overlay.width) * 4 : nullptr, overlayW};
+      Texel d{borderRow ? borderRow + SampleIndex(x, out.width, layers.border.width) * 4 : nullptr, borderW};
+      ComposePixel(o, b, p, d);
     }
   }
 }
+
+int PaintPixels::OpacityWeight(float opacity) { return Weight256(opacity); }
 
 }  // namespace game

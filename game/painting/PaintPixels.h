@@ -71,6 +71,16 @@ class PaintPixels {
   };
   static void Compose(const View& out, const Layers& layers);
 
+  // One pixel of a layer and its opacity as a weight of 0..256; no pixel skips the layer.
+  struct Texel {
+    const uint8_t* pixel = nullptr;
+    int opacity = 256;
+  };
+  // The layering of Compose for one output pixel.
+  static void ComposePixel(uint8_t* out, const Texel& base, const Texel& overlay, const Texel& border);
+  // An opacity of 0..1 as the weight Texel takes.
+  static int OpacityWeight(float opacity);
+
   // Straight-alpha "over" of one 8-bit source pixel with weight `w` (0..255) onto `dst`.
   static void BlendOver(uint8_t* dst, const uint8_t* src, int w);
   // Moves the colour of `dst` towards `src` by `w` (0..255), keeping the alpha of `dst`.

@@ -1,0 +1,60 @@
+#include "game/painting/PaintShader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/render/Texture.h"
+#include "game/painting/PaintPixels.h"
+
+namespace game {
+
+namespace {
+
+// Textures keep their rows bottom first; the pixel routines address rows from the top.
+PaintPixels::ConstView TopDown(const engine::Texture& t) {
+  auto* last = reinterpret_cast<const uint8_t*>(t.Row(t.Height() - 1));
+  return {last, t.Width(), t.Height(), -static_cast<ptrdiff_t>(t.Width()) * 4};
+}
+
+PaintPixels::View TopDown(engine::ShaderPass& pass) {
+  auto* last = reinterpret_cast<uint8_t*>(pass.Row(pass.Height() - 1));
+  return {last, pass.Width(), pass.Height(), -static_cast<ptrdiff_t>(pass.Width()) * 4};
+}
+
+}  // namespace
+
+void PaintShader::Render(engine::ShaderPass& pass) const {
+  if (pass.Width() <= 0 || pass.Height() <= 0) return;
+  const engine::Texture* buffer = pass.GetTexture("_MainTex");
+  if (!buffer) buffer = pass.GetTexture("_BufferTex");
+  PaintPixels::View out = TopDown(pass);
+
+  if (!buffer || buffer->Width() <= 0) {
+    std::fill(pass.Pixels().begin(), pass.Pixels().end(), engine::Color32{});
+  } else if (buffer->Width() == pass.Width() && buffer->Height() == pass.Height()) {
+    if (buffer->Pixels().data() != pass.Pixels().data())
+      std::memcpy(pass.Pixels().data(), buffer->Pixels().data(), pass.Pixels().size_bytes());
+  } else {
+    // A buffer of another size is resampled onto the destination, as a plain blit would.
+    engine::TextureSampler sampler(buffer);
+    for (int y = 0; y < pass.Height(); ++y) {
+      engine::Color32* row = pass.Row(y);
+      for (int x = 0; x < pass.Width(); ++x) row[x] = sampler.SamplePoint(pass.PixelUV(x, y));
+    }
+  }
+
+  const engine::Texture* brush = pass.GetTexture("_BrushTex");
+  if (!brush || brush->Width() <= 0 || brush->Height() <= 0) return;
+  PaintPixels::Stamp stamp;
+  stamp.trs = pass.GetMatrix("_TRSMatrix");
+  engine::Vec4 at = pass.GetVector("_BrushPosition", {-1, -1, 0, 0});
+  stamp.position = {at.x, at.y};
+  stamp.color = pass.GetColor("_BrushColor");
+  stamp.opacity = pass.GetFloat("_BrushOpacity", 1);
+  stamp.eraser = pass.GetFloat("_UseEraser") >= 0.5f;
+  PaintPixels::ApplyStamp(out, TopDown(*brush), stamp);
+}
+
+}  // namespace game
+
+DD_REGISTER_SHADER(game::PaintShader, game::PaintShader::NAME)

@@ -1,0 +1,165 @@
+#include "game/painting/Paintable.h"
+
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/storage/PersistentData.h"
+#include "game/painting/SpritePaint.h"
+
+namespace game {
+
+DD_REGISTER_COMPONENT(Paintable)
+
+void Paintable::Describe(engine::TypeBuilder<Paintable>& t) { t.Field("borderTexture", &Paintable::borderTexture); }
+
+namespace {
+
+// Makes a render target current for as long as it lives and then restores the one before it.
+class ActiveTarget {
+ public:
+  explicit ActiveTarget(std::shared_ptr<engine::RenderTexture> target) : _previous(engine::RenderTexture::Active()) {
+    engine::RenderTexture::SetActive(std::move(target));
+  }
+  ~ActiveTarget() { engine::RenderTexture::SetActive(_previous); }
+  ActiveTarget(const ActiveTarget&) = delete;
+  ActiveTarget& operator=(const ActiveTarget&) = delete;
+
+ private:
+  std::shared_ptr<engine::RenderTexture> _previous;
+};
+
+}  // namespace
+
+std::string Paintable::PicturePath(const std::string& spriteName) {
+  // Sprite names come from our own content, but a name is never allowed to pick another folder.
+  if (spriteName.empty() || spriteName.find('/') != std::string::npos || spriteName.find('\\') != std::string::npos ||
+      spriteName.find("..") != std::string::npos) {
+    engine::Log::Write("Paintable: refusing the picture name \"", spriteName,
+                       "\": it would leave the persistent-data folder");
+    return {};
+  }
+  return engine::PersistentData::Path() + "/" + spriteName + ".png";
+}
+
+void Paintable::Setup(SpritePaint& painter) {
+  spritePaint = &painter;
+  auto* renderer = GetComponent<engine::SpriteRenderer>();
+  _renderer = renderer;
+  if (!renderer) {
+    engine::Log::Write("Paintable: no sprite renderer on ", Owner().Path());
+    return;
+  }
+  renderer->SetSharedMaterial(painter.SpriteMaterial());
+  _sprite = renderer->sprite;
+  if (!_sprite || !_sprite->GetTexture()) {
+    engine::Log::Write("Paintable: the sprite renderer on ", Owner().Path(), " has no sprite");
+    return;
+  }
+  CreateBuffer();
+  SetupMaterial();
+  ReadPng();
+}
+
+void Paintable::CreateBuffer() {
+  ReleasePreview();
+  texWidth = _sprite->GetTexture()->Width();
+  texHeight = _sprite->GetTexture()->Height();
+  bufferTex = std::make_shared<engine::RenderTexture>(texWidth, texHeight, 0, engine::RenderTextureFormat::ARGB32);
+  bufferTex->name = _sprite->name + " paint";
+  bufferTex->filterMode = engine::FilterMode::Point;
+  bufferTex->wrapMode = engine::TextureWrapMode::Clamp;
+  {
+    ActiveTarget target(bufferTex);
+    engine::Graphics::ClearRenderTarget(true, true, engine::Color::Clear());
+  }
+  if (SpritePaint* painter = spritePaint.Get(); painter && painter->PaintMaterial())
+    painter->PaintMaterial()->SetTexture("_BufferTex", bufferTex);
+}
+
+void Paintable::SetupMaterial() {
+  propertyBlock.Clear();
+  propertyBlock.SetTexture("_MainTex", _sprite->GetTexture());
+  propertyBlock.SetTexture("_OverlayTex", bufferTex);
+  propertyBlock.SetFloat("_BaseOpacity", 1);
+  propertyBlock.SetFloat("_OverlayOpacity", 1);
+  if (borderTexture) {
+    propertyBlock.SetFloat("_BorderOpacity", 1);
+    propertyBlock.SetTexture("_BorderTex", borderTexture);
+  } else {
+    propertyBlock.SetFloat("_BorderOpacity", 0);
+  }
+  if (auto* renderer = _renderer.Get()) renderer->SetPropertyBlock(propertyBlock);
+}
+
+void Paintable::ReadPng() {
+  if (!bufferTex || !_sprite) return;
+  std::string path = PicturePath(_sprite->name);
+  if (path.empty() || !engine::PersistentData::FileExists(path)) return;
+  std::optional<std::vector<uint8_t>> bytes = engine::PersistentData::ReadAllBytes(path);
+  std::shared_ptr<engine::Texture2D> picture =
+      bytes ? engine::Texture2D::LoadFromBytes(*bytes, _sprite->name) : nullptr;
+  if (!picture) {
+    // Left in place: it may be worth looking at, and the next save replaces it anyway.
+    engine::Log::Write("Paintable: the stored picture ", path, " cannot be read; painting starts empty");
+    return;
+  }
+  engine::Graphics::Blit(*picture, *bufferTex);
+}
+
+void Paintable::UpdateSprite(bool isPreview) {
+  SpritePaint* painter = spritePaint.Get();
+  engine::SpriteRenderer* renderer = _renderer.Get();
+  if (!bufferTex || !painter || !renderer || !painter->PaintMaterial()) return;
+  engine::Material& paintMaterial = *painter->PaintMaterial();
+  paintMaterial.SetTexture("_BufferTex", bufferTex);
+
+  ReleasePreview();
+  std::shared_ptr<engine::RenderTexture> scratch =
+      engine::RenderTexture::GetTemporary(texWidth, texHeight, 0, bufferTex->Format());
+  scratch->filterMode = engine::FilterMode::Point;
+  scratch->wrapMode = engine::TextureWrapMode::Clamp;
+  scratch->Fill({});
+  engine::Graphics::Blit(*bufferTex, *scratch, &paintMaterial);
+
+  if (isPreview) {
+    propertyBlock.SetTexture("_OverlayTex", scratch);
+    renderer->SetPropertyBlock(propertyBlock);
+    _previewTex = std::move(scratch);
+    return;
+  }
+  propertyBlock.SetTexture("_OverlayTex", bufferTex);
+  renderer->SetPropertyBlock(propertyBlock);
+  engine::Graphics::Blit(*scratch, *bufferTex);
+  engine::RenderTexture::ReleaseTemporary(scratch);
+}
+
+void Paintable::SaveAsPng() {
+  if (!bufferTex || !_sprite) return;
+  std::string path = PicturePath(_sprite->name);
+  if (path.empty()) return;
+  engine::Log::Line(path);
+  ActiveTarget target(bufferTex);
+  engine::Texture2D picture(texWidth, texHeight);
+  picture.ReadPixels(engine::Rect(0, 0, static_cast<float>(texWidth), static_cast<float>(texHeight)), 0, 0);
+  picture.Apply();
+  std::vector<uint8_t> png = picture.EncodeToPNG();
+  // The write goes to a temporary file that is flushed and renamed over the old picture, so a crash or
+  // a full disk leaves the previous picture whole.
+  if (png.empty() || !engine::PersistentData::WriteAllBytes(path, png))
+    engine::Log::Write("Paintable: the picture ", path, " was not saved");
+}
+
+void Paintable::ReleasePreview() {
+  if (_previewTex) engine::RenderTexture::ReleaseTemporary(_previewTex);
+  _previewTex.reset();
+}
+
+void Paintable::OnDestroyed() { ReleasePreview(); }
+
+}  // namespace game

@@ -1,0 +1,120 @@
+#include "game/painting/SpritePaint.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/painting/Brush.h"
+#include "game/painting/ColoringUtils.h"
+#include "game/painting/Paintable.h"
+
+namespace game {
+
+DD_REGISTER_COMPONENT(SpritePaint)
+
+void SpritePaint::Describe(engine::TypeBuilder<SpritePaint>& t) {
+  t.Field("paintBrush", &SpritePaint::paintBrush)
+      .Field("stickerBrush", &SpritePaint::stickerBrush)
+      .Field("showBrushPreview", &SpritePaint::showBrushPreview)
+      .Field("useAsDecal", &SpritePaint::useAsDecal)
+      .Field("spriteMaterial", &SpritePaint::spriteMaterial)
+      .Field("paintMaterial", &SpritePaint::paintMaterial)
+      .Field("paintables", &SpritePaint::paintables);
+}
+
+void SpritePaint::OnWake() {
+  mainCamera = engine::Camera::Main();
+  SetupPaintables();
+  CachePaintableBounds();
+}
+
+void SpritePaint::OnFrame() { UpdatePaintables(); }
+
+void SpritePaint::SetupPaintables() {
+  for (auto& p : paintables)
+    if (p) p->Setup(*this);
+}
+
+void SpritePaint::CachePaintableBounds() {
+  spriteBounds.clear();
+  for (auto& p : paintables) {
+    engine::Vec4 b;
+    if (Paintable* paintable = p.Get(); paintable && paintable->PaintableSprite()) {
+      engine::Bounds local = paintable->PaintableSprite()->GetBounds();
+      b = {local.min().x, local.min().y, local.max().x, local.max().y};
+    }
+    spriteBounds.push_back(b);
+  }
+}
+
+void SpritePaint::UpdatePaintBrush() {
+  useAsDecal = false;
+  Owner().SetActive(true);
+  _currBrush = paintBrush;
+}
+
+void SpritePaint::UpdateStickerBrush() {
+  useAsDecal = true;
+  Owner().SetActive(true);
+  _currBrush = stickerBrush;
+}
+
+void SpritePaint::OnPaintWorkComepled() { Owner().SetActive(false); }
+
+void SpritePaint::SavePaintablesToFile() {
+  for (auto& p : paintables)
+    if (p) p->SaveAsPng();
+  if (stopColoringMiniGame.HasListeners()) stopColoringMiniGame.Invoke();
+}
+
+bool SpritePaint::PointerHeld() { return engine::Input::GetMouseButton(0) || engine::Input::touchCount() > 0; }
+
+engine::Vec2 SpritePaint::PointerPosition() {
+  return engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0).position : engine::Input::mousePosition();
+}
+
+void SpritePaint::UpdatePaintables() {
+  if (!_currBrush) return;
+  for (size_t i = 0; i < paintables.size(); ++i) {
+    if (useAsDecal) {
+      // The request is used up by the first paintable; the others get at most a preview this frame.
+      if (DECAL_SPRITE) {
+        DECAL_SPRITE = false;
+        Stamp(i, false);
+      } else if (showBrushPreview) {
+        Stamp(i, true);
+      }
+    } else if (PointerHeld()) {
+      Stamp(i, false);
+    } else if (showBrushPreview) {
+      Stamp(i, true);
+    }
+  }
+}
+
+void SpritePaint::Stamp(size_t index, bool isPreview) {
+  Paintable* paintable = paintables[index].Get();
+  engine::SpriteRenderer* renderer = paintable ? paintable->PaintableRenderer() : nullptr;
+  if (!renderer || index >= spriteBounds.size()) return;
+  engine::Camera* camera = mainCamera.Get();
+  if (!camera) return;
+
+  engine::Vec2 screen = PointerPosition();
+  engine::Transform& placement = renderer->GetTransform();
+  // Converted at the sprite's own depth, so a sprite off the scene plane is hit where it is drawn.
+  float depth = placement.position().z - camera->GetTransform().position().z;
+  worldPoint = camera->ScreenToWorldPoint({screen.x, screen.y, depth});
+  brushPosition = placement.WorldToLocal().MultiplyPoint(worldPoint);
+  const engine::Vec4& b = spriteBounds[index];
+  // Outside 0..1 stays outside: the shader leaves the buffer alone there.
+  normalizedBrushPosition = {ColoringUtils::Remap(brushPosition.x, b.x, b.z, 0, 1),
+                             ColoringUtils::Remap(brushPosition.y, b.y, b.w, 0, 1), 0};
+  trs = engine::Mat4::TRS({}, engine::Quat::AngleAxis(_currBrush->BrushRotation(), {0, 0, 1}),
+                          engine::Vec3(1, 1, 1) / _currBrush->BrushScale());
+  _currBrush->UpdateBrush(normalizedBrushPosition.xy(), trs);
+  paintable->UpdateSprite(isPreview);
+}
+
+}  // namespace game

@@ -1,0 +1,76 @@
+// The painter: every frame in which the child paints it stamps the current brush once at the pointer
+// into the buffer of each of its paintable sprites; in sticker mode it stamps the sticker brush once
+// when a sticker is dropped. It saves the pictures when the child confirms.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace engine {
+class Camera;
+class Material;
+}  // namespace engine
+
+namespace game {
+
+class Brush;
+class Paintable;
+
+class SpritePaint : public engine::Behaviour {
+  DD_TYPE(SpritePaint)
+
+ public:
+  // One-shot request to stamp the sticker brush on the next frame (set when a sticker is dropped).
+  static inline bool DECAL_SPRITE = false;
+  // Raised after the pictures are saved.
+  static inline engine::Event<> stopColoringMiniGame;
+
+  bool showBrushPreview = false;
+  std::vector<engine::Ref<Paintable>> paintables;
+  engine::Ref<engine::Camera> mainCamera;
+  // Per paintable, in list order: (min x, min y, max x, max y) of the sprite's local bounds.
+  std::vector<engine::Vec4> spriteBounds;
+  engine::Vec3 worldPoint, brushPosition, normalizedBrushPosition;
+  engine::Mat4 trs;
+
+  const std::shared_ptr<game::Brush>& Brush() const { return paintBrush; }
+  const std::shared_ptr<game::Brush>& StickerBrush() const { return stickerBrush; }
+  void SetStickerBrush(std::shared_ptr<game::Brush> brush) { stickerBrush = std::move(brush); }
+  bool UseAsDecal() const { return useAsDecal; }
+  void SetUseAsDecal(bool decal) { useAsDecal = decal; }
+  const std::shared_ptr<engine::Material>& SpriteMaterial() const { return spriteMaterial; }
+  const std::shared_ptr<engine::Material>& PaintMaterial() const { return paintMaterial; }
+  // The brush in use; none until a mode is chosen.
+  const std::shared_ptr<game::Brush>& CurrentBrush() const { return _currBrush; }
+
+  void OnWake() override;
+  void OnFrame() override;
+
+  void SetupPaintables();
+  // Must follow every setup and every change of `paintables`: stamps look their bounds up by index.
+  void CachePaintableBounds();
+  void UpdatePaintables();
+  void UpdatePaintBrush();
+  void UpdateStickerBrush();
+  void OnPaintWorkComepled();
+  void SavePaintablesToFile();
+
+ private:
+  void Stamp(size_t index, bool isPreview);
+  static bool PointerHeld();
+  static engine::Vec2 PointerPosition();
+
+  std::shared_ptr<game::Brush> paintBrush;
+  std::shared_ptr<game::Brush> stickerBrush;
+  bool useAsDecal = false;
+  std::shared_ptr<engine::Material> spriteMaterial;
+  std::shared_ptr<engine::Material> paintMaterial;
+  std::shared_ptr<game::Brush> _currBrush;
+};
+
+}  // namespace game
