@@ -59,6 +59,9 @@ class Animator : public Component {
   }
   int GetInteger(const std::string& name) const { return static_cast<int>(GetNumber(StringToHash(name), name)); }
 
+  // Whether the data has the parameter (no log line when it does not).
+  bool HasParameter(const std::string& name) const { return data && data->FindParameter(StringToHash(name)) >= 0; }
+
   // Switches a layer (-1: the first layer that has the state) to a state, from a normalised time.
   void Play(const std::string& state, int layer = -1, float normalizedTime = 0);
   void Play(int stateHash, int layer = -1, float normalizedTime = 0);

@@ -1,0 +1,32 @@
+// Places children in one row or column with spacing: sizes them from their minimum, preferred and
+// flexible sizes when it controls their size, lets flexible children (or all, when it forces them to
+// expand) share the room left over, and aligns them across the row.
+#pragma once
+
+#include "engine/scene/TypeRegistry.h"
+#include "engine/ui/LayoutGroup.h"
+
+namespace engine {
+
+class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
+  DD_TYPE(HorizontalOrVerticalLayoutGroup)
+
+ public:
+  float spacing = 0;
+  bool childForceExpandWidth = true;
+  bool childForceExpandHeight = true;
+  bool childControlWidth = true;
+  bool childControlHeight = true;
+
+  void CalculateLayout(int axis) override;
+  void SetLayout(int axis) override;
+
+ protected:
+  explicit HorizontalOrVerticalLayoutGroup(bool vertical) : _vertical(vertical) {}
+
+ private:
+  void ChildSizes(RectTransform& child, int axis, float& min, float& preferred, float& flexible) const;
+  bool _vertical;
+};
+
+}  // namespace engine
