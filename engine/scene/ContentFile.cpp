@@ -31,7 +31,7 @@ bool ContentFile::Parse(const std::string& text, const char* expectedKind, json&
 
 bool ContentFile::Read(const std::string& path, const char* expectedKind, json& doc, LoadContext& ctx) {
   std::string text, error;
-  if (!ContentRoot::ReadText(path, text, error)) return ctx.Fail("the file " + error);
+  if (!ContentRoot::ReadText(path, text, error)) return ctx.Fail("cannot read the file (" + error + ")");
   return Parse(text, expectedKind, doc, ctx);
 }
 

@@ -93,7 +93,7 @@ void SceneManager::Step(SceneLoad& load) {
     case SceneLoad::Stage::Read: {
       std::string error;
       if (!ContentRoot::ReadText(load._file, load._text, error)) {
-        ctx.Fail("the file " + error);
+        ctx.Fail("cannot read the file (" + error + ")");
         break;
       }
       load.Advance(SceneLoad::Stage::Parse, PROGRESS_READ);
