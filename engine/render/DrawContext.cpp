@@ -1,0 +1,297 @@
+#include "engine/render/DrawContext.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/render/GpuTextureCache.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+struct DrawContext::Batch {
+  SDL_Texture* texture = nullptr;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+};
+
+namespace {
+
+// More cells than this along one axis (a texture tiled hundreds of times) are drawn clamped instead.
+constexpr int MAX_WRAP_CELLS = 64;
+
+SDL_Color ToSdl(Color c) {
+  auto ch = [](float v) { return static_cast<Uint8>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+  return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+// Where in the texture cell i of a wrapped coordinate lands: cell-local coordinate 0..1 in, texture
+// coordinate out. Clamped cells read the edge texel's centre.
+float WrapCell(TextureWrapMode mode, int cell, float local, float halfTexel) {
+  switch (mode) {
+    case TextureWrapMode::Repeat:
+      return local;
+    case TextureWrapMode::Mirror:
+      return (cell & 1) ? 1 - local : local;
+    case TextureWrapMode::MirrorOnce:
+      if (cell == 0) return local;
+      if (cell == -1) return 1 - local;
+      return 1 - halfTexel;
+    case TextureWrapMode::Clamp:
+    default:
+      if (cell == 0) return local;
+      return cell < 0 ? halfTexel : 1 - halfTexel;
+  }
+}
+
+struct Span {
+  float from, to;  // coordinate range
+  int cell;
+};
+
+// Splits [a, b] (either order) at whole numbers, in the order from a to b. False when there would be
+// too many pieces.
+bool SplitCells(float a, float b, std::vector<Span>& out) {
+  out.clear();
+  float lo = std::min(a, b), hi = std::max(a, b);
+  double first = std::floor(lo), last = std::ceil(hi);
+  if (last == first) last = first + 1;
+  if (last - first > MAX_WRAP_CELLS) return false;
+  for (double c = first; c < last; c += 1) {
+    float from = std::max(lo, static_cast<float>(c));
+    float to = std::min(hi, static_cast<float>(c + 1));
+    if (to < from || (to == from && lo != hi)) continue;
+    out.push_back({from, to, static_cast<int>(c)});
+  }
+  if (a > b) {
+    std::reverse(out.begin(), out.end());
+    for (auto& s : out) std::swap(s.from, s.to);
+  }
+  return true;
+}
+
+}  // namespace
+
+DrawContext::DrawContext(SDL_Renderer* renderer, GpuTextureCache& textures, int width, int height,
+                         const Camera* camera)
+    : _renderer(renderer), _textures(textures), _width(width), _height(height), _batch(std::make_unique<Batch>()) {
+  SetCamera(camera);
+  if (_renderer) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+DrawContext::~DrawContext() {
+  Flush();
+  if (!_clips.empty() && _renderer) SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+void DrawContext::SetCamera(const Camera* camera) {
+  _camera = camera;
+  _pixelsPerUnit = 0;
+  if (!camera) return;
+  float h = camera->orthographicSize != 0 ? camera->orthographicSize : 1e-6f;
+  float a = camera->Aspect();
+  Mat4 v = camera->WorldToCameraMatrix();
+  float sx = _width / (2 * h * a), sy = _height / (2 * h);
+  _m[0] = v(0, 0) * sx;
+  _m[1] = v(0, 1) * sx;
+  _m[2] = v(0, 3) * sx + _width * 0.5f;
+  _m[3] = -v(1, 0) * sy;
+  _m[4] = -v(1, 1) * sy;
+  _m[5] = _height * 0.5f - v(1, 3) * sy;
+  _pixelsPerUnit = sy;
+}
+
+Vec2 DrawContext::WorldToPixel(Vec3 world) const {
+  Point p = WorldToTarget(world);
+  return {p.x, static_cast<float>(_height) - p.y};
+}
+
+void DrawContext::Flush() {
+  Batch& b = *_batch;
+  if (!b.indices.empty() && _renderer) {
+    SDL_RenderGeometry(_renderer, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
+                       static_cast<int>(b.indices.size()));
+    ++_drawCalls;
+  }
+  b.vertices.clear();
+  b.indices.clear();
+}
+
+void DrawContext::Emit(const Texture* texture, const std::array<Point, 4>& c, const std::array<Vec2, 4>& uvs,
+                       Color tint) {
+  SDL_Texture* t = texture ? _textures.Get(*texture) : nullptr;
+  if (texture && !t) return;
+  Batch& b = *_batch;
+  if (t != b.texture) {
+    Flush();
+    b.texture = t;
+  }
+  SDL_Color col = ToSdl(tint);
+  int base = static_cast<int>(b.vertices.size());
+  for (int i = 0; i < 4; ++i) {
+    // The renderer's textures hold the top row first.
+    float u = Mathf::Clamp01(uvs[i].x), v = Mathf::Clamp01(1 - uvs[i].y);
+    b.vertices.push_back({{c[i].x, c[i].y}, col, {u, v}});
+  }
+  for (int k : {0, 1, 2, 0, 2, 3}) b.indices.push_back(base + k);
+  ++_quads;
+}
+
+void DrawContext::Quad(const Texture* texture, const std::array<Point, 4>& c, Rect uv, Color tint) {
+  float u0 = uv.x, u1 = uv.xMax(), v0 = uv.y, v1 = uv.yMax();
+  constexpr float EPS = 1e-4f;
+  auto inside = [](float a, float b) { return std::min(a, b) >= -EPS && std::max(a, b) <= 1 + EPS; };
+  if (!texture || (inside(u0, u1) && inside(v0, v1))) {
+    Emit(texture, c, {Vec2{u0, v0}, Vec2{u1, v0}, Vec2{u1, v1}, Vec2{u0, v1}}, tint);
+    return;
+  }
+  // Coordinates beyond the texture: one piece per texture cell, each mapped by the wrap mode.
+  static thread_local std::vector<Span> us, vs;
+  if (!SplitCells(u0, u1, us) || !SplitCells(v0, v1, vs)) {
+    Emit(texture, c, {Vec2{u0, v0}, Vec2{u1, v0}, Vec2{u1, v1}, Vec2{u0, v1}}, tint);
+    return;
+  }
+  auto at = [&](float s, float t) {
+    Point bottom{c[0].x + (c[1].x - c[0].x) * s, c[0].y + (c[1].y - c[0].y) * s};
+    Point top{c[3].x + (c[2].x - c[3].x) * s, c[3].y + (c[2].y - c[3].y) * s};
+    return Point{bottom.x + (top.x - bottom.x) * t, bottom.y + (top.y - bottom.y) * t};
+  };
+  float du = u1 - u0, dv = v1 - v0;
+  Vec2 half = texture->TexelSize() * 0.5f;
+  TextureWrapMode mode = texture->wrapMode;
+  for (const Span& sv : vs) {
+    float t0 = dv != 0 ? (sv.from - v0) / dv : 0, t1 = dv != 0 ? (sv.to - v0) / dv : 1;
+    float tv0 = WrapCell(mode, sv.cell, sv.from - sv.cell, half.y), tv1 = WrapCell(mode, sv.cell, sv.to - sv.cell, half.y);
+    for (const Span& su : us) {
+      float s0 = du != 0 ? (su.from - u0) / du : 0, s1 = du != 0 ? (su.to - u0) / du : 1;
+      float tu0 = WrapCell(mode, su.cell, su.from - su.cell, half.x);
+      float tu1 = WrapCell(mode, su.cell, su.to - su.cell, half.x);
+      Emit(texture, {at(s0, t0), at(s1, t0), at(s1, t1), at(s0, t1)},
+           {Vec2{tu0, tv0}, Vec2{tu1, tv0}, Vec2{tu1, tv1}, Vec2{tu0, tv1}}, tint);
+    }
+  }
+}
+
+void DrawContext::DrawQuad(const Texture* texture, const std::array<Vec2, 4>& corners, Rect uv, Color tint) {
+  Quad(texture, {ToTarget(corners[0]), ToTarget(corners[1]), ToTarget(corners[2]), ToTarget(corners[3])}, uv, tint);
+}
+
+void DrawContext::DrawTexture(const Texture& texture, Rect px, Rect uv, Color tint) {
+  DrawQuad(&texture, {Vec2{px.x, px.y}, Vec2{px.xMax(), px.y}, Vec2{px.xMax(), px.yMax()}, Vec2{px.x, px.yMax()}}, uv,
+           tint);
+}
+
+void DrawContext::FillRect(Rect px, Color color) {
+  DrawQuad(nullptr, {Vec2{px.x, px.y}, Vec2{px.xMax(), px.y}, Vec2{px.xMax(), px.yMax()}, Vec2{px.x, px.yMax()}}, {},
+           color);
+}
+
+void DrawContext::DrawLine(Vec2 from, Vec2 to, float width, Color color) {
+  Vec2 n = Vec2{-(to.y - from.y), to.x - from.x}.Normalized() * (width * 0.5f);
+  DrawQuad(nullptr, {from - n, to - n, to + n, from + n}, {}, color);
+}
+
+void DrawContext::DrawQuadWorld(const Texture* texture, const std::array<Vec3, 4>& corners, Rect uv, Color tint) {
+  if (!_camera) return;
+  Quad(texture,
+       {WorldToTarget(corners[0]), WorldToTarget(corners[1]), WorldToTarget(corners[2]), WorldToTarget(corners[3])}, uv,
+       tint);
+}
+
+void DrawContext::FillRectWorld(Rect w, Color color) {
+  DrawQuadWorld(nullptr, {Vec3{w.x, w.y}, Vec3{w.xMax(), w.y}, Vec3{w.xMax(), w.yMax()}, Vec3{w.x, w.yMax()}}, {},
+                color);
+}
+
+void DrawContext::DrawLineWorld(Vec3 from, Vec3 to, float width, Color color) {
+  Vec3 d = to - from;
+  Vec3 n = Vec3{-d.y, d.x, 0}.Normalized() * (width * 0.5f);
+  DrawQuadWorld(nullptr, {from - n, to - n, to + n, from + n}, {}, color);
+}
+
+bool DrawContext::IsVisibleWorld(const std::array<Vec3, 4>& corners) const {
+  if (!_camera) return false;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (const Vec3& c : corners) {
+    Point p = WorldToTarget(c);
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return x1 >= 0 && y1 >= 0 && x0 <= _width && y0 <= _height;
+}
+
+void DrawContext::Triangles(const Texture* texture, std::span<const DrawVertex> vertices, std::span<const int> indices,
+                            bool world) {
+  if (world && !_camera) return;
+  // A bad index list draws nothing rather than reading past the vertices.
+  int n = static_cast<int>(vertices.size());
+  if (indices.size() % 3 != 0) return;
+  for (int i : indices)
+    if (i < 0 || i >= n) return;
+  SDL_Texture* t = texture ? _textures.Get(*texture) : nullptr;
+  if (texture && !t) return;
+  Batch& b = *_batch;
+  if (t != b.texture) {
+    Flush();
+    b.texture = t;
+  }
+  int base = static_cast<int>(b.vertices.size());
+  for (const DrawVertex& v : vertices) {
+    Point p = world ? WorldToTarget(Vec3{v.position.x, v.position.y}) : ToTarget(v.position);
+    b.vertices.push_back({{p.x, p.y}, ToSdl(v.color), {Mathf::Clamp01(v.uv.x), Mathf::Clamp01(1 - v.uv.y)}});
+  }
+  for (int i : indices) b.indices.push_back(base + i);
+}
+
+void DrawContext::DrawTriangles(const Texture* texture, std::span<const DrawVertex> vertices,
+                                std::span<const int> indices) {
+  Triangles(texture, vertices, indices, false);
+}
+
+void DrawContext::DrawTrianglesWorld(const Texture* texture, std::span<const DrawVertex> vertices,
+                                     std::span<const int> indices) {
+  Triangles(texture, vertices, indices, true);
+}
+
+void DrawContext::ApplyClip() {
+  if (!_renderer) return;
+  if (_clips.empty()) {
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    return;
+  }
+  const Rect& r = _clips.back();
+  SDL_Rect sr{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+              static_cast<int>(std::ceil(r.xMax()) - std::floor(r.x)),
+              static_cast<int>(std::ceil(r.yMax()) - std::floor(r.y))};
+  if (sr.w <= 0 || sr.h <= 0) {
+    // SDL takes an empty rectangle as "no clipping"; keep a one-pixel rectangle off the target.
+    sr = {-2, -2, 1, 1};
+  }
+  SDL_RenderSetClipRect(_renderer, &sr);
+}
+
+void DrawContext::PushClipRect(Rect px) {
+  Flush();
+  Rect r{px.x, static_cast<float>(_height) - px.yMax(), px.width, px.height};
+  if (!_clips.empty()) {
+    const Rect& c = _clips.back();
+    float x0 = std::max(r.x, c.x), y0 = std::max(r.y, c.y);
+    float x1 = std::min(r.xMax(), c.xMax()), y1 = std::min(r.yMax(), c.yMax());
+    r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+  }
+  _clips.push_back(r);
+  ApplyClip();
+}
+
+void DrawContext::PopClipRect() {
+  if (_clips.empty()) return;
+  Flush();
+  _clips.pop_back();
+  ApplyClip();
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+// The renderer-side copies of textures, keyed by texture serial: uploaded when a texture's pixels
+// changed since the last upload, freed when the texture goes away. Used by the drawing system only.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Texture.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class RenderTexture;
+
+class GpuTextureCache {
+ public:
+  GpuTextureCache() = default;
+  ~GpuTextureCache();
+  GpuTextureCache(const GpuTextureCache&) = delete;
+  GpuTextureCache& operator=(const GpuTextureCache&) = delete;
+
+  // Binds the cache to a renderer. A different renderer (the platform rebuilt it, which took its
+  // textures with it) drops every entry without freeing them. The headless platform rebuilds its
+  // renderer whenever the screen size changes, which may reuse the old address: resizeRebuilds says so.
+  void Bind(SDL_Renderer* renderer, Vec2 outputSize, bool resizeRebuilds);
+  // The texture's current pixels on the renderer; nullptr (and one log line) when it cannot be made.
+  SDL_Texture* Get(const Texture& texture);
+  // Records that the renderer-side copy already holds the texture's current pixels (a camera drew
+  // into it and they were read back).
+  void MarkInSync(const Texture& texture);
+  void Forget(uint64_t serial);
+  // Frees every renderer-side texture (shutdown).
+  void Clear();
+
+  int UploadsThisFrame() const { return _uploads; }
+  void BeginFrame() { _uploads = 0; }
+  size_t Size() const { return _entries.size(); }
+
+ private:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    uint64_t version = 0;
+    int width = 0, height = 0;
+    bool target = false;
+    FilterMode filter = FilterMode::Bilinear;
+  };
+  bool Upload(const Texture& texture, Entry& e);
+
+  SDL_Renderer* _renderer = nullptr;
+  Vec2 _outputSize;
+  int _maxWidth = 0, _maxHeight = 0;
+  std::unordered_map<uint64_t, Entry> _entries;
+  std::vector<uint8_t> _flip;
+  int _uploads = 0;
+  bool _warnedTooLarge = false;
+};
+
+}  // namespace engine

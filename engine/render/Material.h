@@ -1,0 +1,83 @@
+// What a renderer or a blit draws with: a shader, named by the name it was registered under, and the
+// shader's named inputs. Materials are shared assets; a renderer's own copy (Renderer::GetMaterial)
+// changes only that renderer.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/Asset.h"
+#include "engine/render/ShaderProperties.h"
+
+namespace engine {
+
+class Shader;
+class Texture;
+
+class Material final : public Asset {
+ public:
+  explicit Material(std::string shaderName = DEFAULT_SHADER);
+  // A copy with the same shader and properties (the renderer's own instance of a shared material).
+  Material(const Material& other);
+  Material& operator=(const Material&) = delete;
+
+  static constexpr const char* DEFAULT_SHADER = "Sprites/Default";
+
+  const std::string& ShaderName() const { return _shaderName; }
+  void SetShaderName(std::string shaderName);
+  // The registered shader; nullptr when none has this name.
+  const Shader* GetShader() const;
+
+  void SetFloat(const std::string& property, float value) { _properties.SetFloat(property, value); }
+  void SetInt(const std::string& property, int value) { _properties.SetFloat(property, static_cast<float>(value)); }
+  void SetVector(const std::string& property, Vec4 value) { _properties.SetVector(property, value); }
+  void SetColor(const std::string& property, Color value) { _properties.SetColor(property, value); }
+  void SetTexture(const std::string& property, std::shared_ptr<Texture> texture) {
+    _properties.SetTexture(property, std::move(texture));
+  }
+  void SetMatrix(const std::string& property, const Mat4& value) { _properties.SetMatrix(property, value); }
+
+  float GetFloat(const std::string& property) const;
+  int GetInt(const std::string& property) const;
+  Vec4 GetVector(const std::string& property) const;
+  Color GetColor(const std::string& property) const;
+  std::shared_ptr<Texture> GetTexture(const std::string& property) const;
+  Mat4 GetMatrix(const std::string& property) const;
+  bool HasProperty(const std::string& property) const { return _properties.Has(property); }
+
+  // Scale and offset of a texture property, as (1, 1) and (0, 0) until set.
+  void SetTextureOffset(const std::string& property, Vec2 offset);
+  void SetTextureScale(const std::string& property, Vec2 scale);
+  Vec2 GetTextureOffset(const std::string& property) const;
+  Vec2 GetTextureScale(const std::string& property) const;
+
+  const ShaderProperties& Properties() const { return _properties; }
+  // Changes whenever the shader or a property changes.
+  uint64_t Version() const { return _properties.Version() + _shaderVersion; }
+
+  // Finds the texture named in a material file by address or GUID; nullptr when it is unknown.
+  using TextureResolver = std::function<std::shared_ptr<Texture>(const std::string& reference)>;
+  // A material file:
+  //   {"shader": "Sprites/Default",
+  //    "floats": {"_BrushScale": 1}, "ints": {"_UseEraser": 0},
+  //    "vectors": {"_BrushPosition": [0, 0, 0, 0]}, "colors": {"_Color": [1, 1, 1, 1]},
+  //    "matrices": {"_TRSMatrix": [16 numbers, column by column]},
+  //    "textures": {"_MainTex": {"texture": "Art/Brush.png", "offset": [0, 0], "scale": [1, 1]}}}
+  // A texture that cannot be resolved is left unset with a log line; a malformed file gives nullptr.
+  static std::shared_ptr<Material> LoadFromJson(const nlohmann::json& description, const TextureResolver& resolve = {},
+                                                std::string name = "");
+  static std::shared_ptr<Material> LoadFromJsonText(std::string_view text, const TextureResolver& resolve = {},
+                                                    std::string name = "");
+
+ private:
+  Vec4 ST(const std::string& property) const;
+  std::string _shaderName;
+  ShaderProperties _properties;
+  uint64_t _shaderVersion = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,349 @@
+#include "engine/render/RenderSystem.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SortingGroup.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/storage/ImageCodec.h"
+#include "engine/storage/PersistentData.h"
+
+namespace engine {
+namespace {
+
+// Where an object sits in the loaded hierarchy: scene, then sibling index at every level from the root.
+std::vector<int> HierarchyPath(const SceneObject& object) {
+  std::vector<int> path;
+  for (const SceneObject* o = &object; o; o = o->Parent()) path.push_back(o->SiblingIndex());
+  int sceneIndex = 0;
+  Scene* scene = object.GetScene();
+  std::vector<Scene*> scenes = Runtime::Get().LoadedScenes();
+  for (size_t i = 0; i < scenes.size(); ++i)
+    if (scenes[i] == scene) sceneIndex = static_cast<int>(i);
+  path.push_back(sceneIndex);
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+SDL_Color Opaque(Color c, bool keepAlpha) {
+  auto ch = [](float v) { return static_cast<Uint8>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+  return {ch(c.r), ch(c.g), ch(c.b), keepAlpha ? ch(c.a) : Uint8{255}};
+}
+
+void Clear(SDL_Renderer* r, SDL_Color c) {
+  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(r);
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem() { _passes.push_back({0, WORLD_ORDER, "World", {}}); }
+
+RenderSystem::~RenderSystem() = default;
+
+int RenderSystem::AddPass(int order, std::string name, DrawPass pass) {
+  int id = _nextPassId++;
+  auto at = std::upper_bound(_passes.begin(), _passes.end(), order, [](int o, const Pass& p) { return o < p.order; });
+  _passes.insert(at, {id, order, std::move(name), std::move(pass)});
+  return id;
+}
+
+void RenderSystem::RemovePass(int id) {
+  if (id == 0) return;
+  std::erase_if(_passes, [id](const Pass& p) { return p.id == id; });
+}
+
+// ---- cameras
+
+void RenderSystem::AddCamera(Camera* camera) {
+  if (std::find(_cameras.begin(), _cameras.end(), camera) == _cameras.end()) _cameras.push_back(camera);
+  ++_cameraVersion;
+}
+
+void RenderSystem::RemoveCamera(Camera* camera) {
+  std::erase(_cameras, camera);
+  ++_cameraVersion;
+}
+
+std::vector<Camera*> RenderSystem::Cameras() const {
+  std::vector<std::pair<std::vector<int>, Camera*>> ordered;
+  for (Camera* c : _cameras) ordered.push_back({HierarchyPath(c->Owner()), c});
+  std::sort(ordered.begin(), ordered.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  std::vector<Camera*> out;
+  for (auto& [path, c] : ordered) out.push_back(c);
+  return out;
+}
+
+Camera* RenderSystem::MainCamera() {
+  // Asked many times a frame (pointer conversions); the answer is kept for the frame.
+  if (_mainVersion == _cameraVersion && _mainFrame == Time::frameCount()) return _main;
+  _main = nullptr;
+  std::vector<Camera*> all = Cameras();
+  for (Camera* c : all)
+    if (c->Owner().CompareTag(Camera::MAIN_CAMERA_TAG)) {
+      _main = c;
+      break;
+    }
+  if (!_main && !all.empty()) _main = all.front();
+  _mainVersion = _cameraVersion;
+  _mainFrame = Time::frameCount();
+  return _main;
+}
+
+std::vector<Camera*> RenderSystem::CamerasByDepth() const {
+  std::vector<Camera*> all = Cameras();
+  std::stable_sort(all.begin(), all.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  return all;
+}
+
+// ---- particles
+
+void RenderSystem::AddParticleSystem(ParticleSystem* system) {
+  if (std::find(_particles.begin(), _particles.end(), system) == _particles.end()) _particles.push_back(system);
+}
+
+void RenderSystem::RemoveParticleSystem(ParticleSystem* system) { std::erase(_particles, system); }
+
+void RenderSystem::OnAnimate(float deltaTime) {
+  std::vector<ParticleSystem*> live = _particles;
+  for (ParticleSystem* p : live)
+    if (std::find(_particles.begin(), _particles.end(), p) != _particles.end()) p->Simulate(deltaTime);
+}
+
+// ---- collecting renderers
+
+void RenderSystem::Visit(SceneObject& object, const SortLevel* prefix, int levels, uint32_t& counter) {
+  if (!object.ActiveSelf()) return;
+  uint32_t objectIndex = counter++;
+  SortLevel own[MAX_SORT_LEVELS];
+  std::copy(prefix, prefix + levels, own);
+  int ownLevels = levels;
+  const auto& components = object.Components();
+  for (const auto& c : components) {
+    auto* group = dynamic_cast<SortingGroup*>(c.get());
+    if (group && group->IsActiveAndEnabled() && ownLevels < MAX_SORT_LEVELS - 1) {
+      own[ownLevels++] = {SortingLayer::GetLayerValueFromName(group->sortingLayerName), group->sortingOrder,
+                          objectIndex};
+      break;
+    }
+  }
+  for (const auto& c : components) {
+    auto* r = dynamic_cast<Renderer*>(c.get());
+    if (!r || !r->IsActiveAndEnabled()) continue;
+    DrawItem item;
+    item.renderer = r;
+    item.layerBit = object.layer >= 0 && object.layer < 32 ? 1u << object.layer : 0;
+    std::copy(own, own + ownLevels, item.key);
+    item.key[ownLevels] = {r->SortingLayerValue(), r->sortingOrder, counter++};
+    item.levels = ownLevels + 1;
+    _items.push_back(item);
+  }
+  for (int i = 0; i < object.ChildCount(); ++i) Visit(object.GetChild(i), own, ownLevels, counter);
+}
+
+void RenderSystem::Collect() {
+  _items.clear();
+  uint32_t counter = 0;
+  for (Scene* scene : Runtime::Get().LoadedScenes()) {
+    if (!scene->IsLoaded()) continue;
+    for (SceneObject* root : scene->GetRootObjects()) Visit(*root, nullptr, 0, counter);
+  }
+  std::sort(_items.begin(), _items.end(), [](const DrawItem& a, const DrawItem& b) {
+    int n = std::min(a.levels, b.levels);
+    for (int i = 0; i < n; ++i) {
+      const SortLevel &x = a.key[i], &y = b.key[i];
+      if (x.layer != y.layer) return x.layer < y.layer;
+      if (x.order != y.order) return x.order < y.order;
+      if (x.index != y.index) return x.index < y.index;
+    }
+    return a.levels < b.levels;
+  });
+  _stats.renderers = static_cast<int>(_items.size());
+}
+
+// ---- drawing
+
+void RenderSystem::DrawItems(DrawContext& context, const Camera& camera) {
+  for (const DrawItem& item : _items)
+    if (camera.cullingMask & item.layerBit) item.renderer->Draw(context);
+}
+
+void RenderSystem::DrawToTexture(SDL_Renderer* renderer, Camera& camera) {
+  RenderTexture& target = *camera.targetTexture;
+  // Uploading first keeps what was written into the texture under a camera that does not clear.
+  SDL_Texture* t = _textures.Get(target);
+  if (!t || SDL_SetRenderTarget(renderer, t) != 0) {
+    Log::Write("Camera '", camera.Owner().name, "' cannot draw into its target texture: ", SDL_GetError());
+    SDL_SetRenderTarget(renderer, nullptr);
+    return;
+  }
+  int w = target.Width(), h = target.Height();
+  if (camera.clearFlags == CameraClearFlags::SolidColor) Clear(renderer, Opaque(camera.backgroundColor, true));
+  {
+    DrawContext context(renderer, _textures, w, h, &camera);
+    DrawItems(context, camera);
+    _stats.quads += context.QuadCount();
+    _stats.drawCalls += context.DrawCalls();
+  }
+  // The texture's pixels live on the processor: bring the drawing back (bottom row first).
+  _readback.resize(static_cast<size_t>(w) * h * 4);
+  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, _readback.data(), w * 4) == 0) {
+    std::span<Color32> px = target.MutablePixels();
+    for (int y = 0; y < h; ++y)
+      std::memcpy(px.data() + static_cast<size_t>(h - 1 - y) * w, _readback.data() + static_cast<size_t>(y) * w * 4,
+                  static_cast<size_t>(w) * 4);
+    _textures.MarkInSync(target);
+  } else {
+    Log::Write("Camera '", camera.Owner().name, "': reading its target texture failed: ", SDL_GetError());
+  }
+  SDL_SetRenderTarget(renderer, nullptr);
+}
+
+void RenderSystem::DrawScreen(SDL_Renderer* renderer, int width, int height) {
+  Clear(renderer, {0, 0, 0, 255});
+  std::vector<Camera*> screenCameras;
+  for (Camera* c : CamerasByDepth())
+    if (!c->targetTexture) screenCameras.push_back(c);
+  Camera* main = MainCamera();
+  DrawContext context(renderer, _textures, width, height, main);
+  for (const Pass& pass : _passes) {
+    if (!pass.draw) {
+      for (Camera* camera : screenCameras) {
+        if (camera->clearFlags == CameraClearFlags::SolidColor) {
+          context.Flush();
+          Clear(renderer, Opaque(camera->backgroundColor, false));
+        }
+        context.SetCamera(camera);
+        DrawItems(context, *camera);
+      }
+      context.SetCamera(main);
+      continue;
+    }
+    try {
+      pass.draw(context);
+    } catch (const std::exception& e) {
+      Log::Write("Draw pass '", pass.name, "' failed: ", e.what());
+    }
+    context.SetCamera(main);
+  }
+  context.Flush();
+  _stats.quads += context.QuadCount();
+  _stats.drawCalls += context.DrawCalls();
+}
+
+void RenderSystem::OnDraw() {
+  Platform& platform = Runtime::Get().GetPlatform();
+  SDL_Renderer* renderer = platform.Renderer();
+  if (!renderer) {
+    if (!_warnedNoRenderer) Log::Write("Drawing is off: the platform has no renderer");
+    _warnedNoRenderer = true;
+    return;
+  }
+  Vec2 size = platform.ScreenSize();
+  _textures.Bind(renderer, size, platform.IsHeadless());
+  for (uint64_t serial : Texture::TakeDestroyedSerials()) _textures.Forget(serial);
+  _textures.BeginFrame();
+  _stats = {};
+  Collect();
+  for (Camera* camera : CamerasByDepth())
+    if (camera->targetTexture) DrawToTexture(renderer, *camera);
+  DrawScreen(renderer, static_cast<int>(size.x), static_cast<int>(size.y));
+  Capture();
+  SDL_RenderPresent(renderer);
+  _stats.uploads = _textures.UploadsThisFrame();
+  _items.clear();
+}
+
+void RenderSystem::OnEndOfFrame() { RenderTexture::AgeTemporaries(); }
+
+void RenderSystem::OnShutdown() {
+  if (!_captureAtExit.empty()) {
+    Platform& platform = Runtime::Get().GetPlatform();
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (platform.IsHeadless() && platform.ReadPixels(rgba, w, h))
+      WritePng(_captureAtExit, w, h, rgba);
+    else if (!_lastFrame.empty())
+      WritePng(_captureAtExit, _lastFrameWidth, _lastFrameHeight, _lastFrame);
+    else
+      Log::Write("Screenshot '", _captureAtExit, "' not written: no frame was drawn");
+    _captureAtExit.clear();
+  }
+  _textures.Clear();
+  RenderTexture::ResetTemporaries();
+  _cameras.clear();
+  _particles.clear();
+}
+
+// ---- screenshots
+
+void RenderSystem::CaptureNextFrame(std::string path) { _captureNext.push_back(std::move(path)); }
+
+void RenderSystem::CaptureEvery(int frames, std::string folder) {
+  _captureEvery = frames > 0 ? frames : 0;
+  _captureFolder = std::move(folder);
+  if (_captureEvery && !PersistentData::CreateDirectory(_captureFolder)) {
+    Log::Write("Screenshots: folder '", _captureFolder, "' cannot be created");
+    _captureEvery = 0;
+  }
+}
+
+void RenderSystem::CaptureAtExit(std::string path) { _captureAtExit = std::move(path); }
+
+void RenderSystem::Capture() {
+  Platform& platform = Runtime::Get().GetPlatform();
+  bool every = _captureEvery > 0 && Time::frameCount() % _captureEvery == 0;
+  // In a window the frame is read before it is presented (the back buffer is undefined after); the
+  // headless surface keeps the last frame, so the exit capture reads it at shutdown instead.
+  bool keepLast = !_captureAtExit.empty() && !platform.IsHeadless();
+  if (_captureNext.empty() && !every && !keepLast) return;
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!platform.ReadPixels(rgba, w, h)) {
+    Log::Write("Screenshot: the frame could not be read back");
+    _captureNext.clear();
+    return;
+  }
+  for (const std::string& path : _captureNext) WritePng(path, w, h, rgba);
+  _captureNext.clear();
+  if (every) {
+    char file[32];
+    std::snprintf(file, sizeof file, "/frame_%06lld.png", static_cast<long long>(Time::frameCount()));
+    WritePng(_captureFolder + file, w, h, rgba);
+  }
+  if (keepLast) {
+    _lastFrame.swap(rgba);
+    _lastFrameWidth = w;
+    _lastFrameHeight = h;
+  }
+}
+
+bool RenderSystem::WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+  Image image{width, height, rgba};
+  std::string error;
+  auto png = ImageCodec::EncodePng(image, &error);
+  if (!png) {
+    Log::Write("Screenshot '", path, "' could not be encoded: ", error);
+    return false;
+  }
+  if (!PersistentData::WriteAllBytes(path, *png)) {
+    Log::Write("Screenshot '", path, "' could not be written");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#include "engine/render/Screenshot.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/storage/PersistentData.h"
+
+namespace engine {
+
+std::optional<Image> Screenshot::Capture() {
+  if (!Runtime::Exists()) return std::nullopt;
+  Image image;
+  if (!Runtime::Get().GetPlatform().ReadPixels(image.rgba, image.width, image.height) || image.width <= 0)
+    return std::nullopt;
+  return image;
+}
+
+bool Screenshot::Save(const std::string& path) {
+  std::optional<Image> image = Capture();
+  if (!image) {
+    Log::Write("Screenshot '", path, "' not written: no frame was drawn");
+    return false;
+  }
+  std::string error;
+  auto png = ImageCodec::EncodePng(*image, &error);
+  if (!png) {
+    Log::Write("Screenshot '", path, "' could not be encoded: ", error);
+    return false;
+  }
+  if (!PersistentData::WriteAllBytes(path, *png)) {
+    Log::Write("Screenshot '", path, "' could not be written");
+    return false;
+  }
+  return true;
+}
+
+void Screenshot::SaveNextFrame(const std::string& path) {
+  if (Runtime::Exists()) Runtime::Get().System<RenderSystem>().CaptureNextFrame(path);
+}
+
+void Screenshot::SaveEvery(int frames, const std::string& folder) {
+  if (Runtime::Exists()) Runtime::Get().System<RenderSystem>().CaptureEvery(frames, folder);
+}
+
+void Screenshot::SaveAtExit(const std::string& path) {
+  if (Runtime::Exists()) Runtime::Get().System<RenderSystem>().CaptureAtExit(path);
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+// Writes drawn frames as PNG files: at once (the last presented frame), on the next frame, every N
+// frames into a folder (frame_000060.png, numbered by frame count) or at exit (the last frame drawn).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/storage/ImageCodec.h"
+
+namespace engine {
+
+class Screenshot {
+ public:
+  // The last presented frame as RGBA, top row first; nothing when no frame was drawn yet.
+  static std::optional<Image> Capture();
+  // Writes the last presented frame now. False (with a log line) when there is none or writing fails.
+  static bool Save(const std::string& path);
+  // Writes the next frame that is drawn, read before it is presented.
+  static void SaveNextFrame(const std::string& path);
+  // Every frames-th frame into folder (created when missing); 0 stops.
+  static void SaveEvery(int frames, const std::string& folder);
+  // The last frame drawn, written when the runtime shuts down.
+  static void SaveAtExit(const std::string& path);
+};
+
+}  // namespace engine

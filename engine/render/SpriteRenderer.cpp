@@ -1,0 +1,128 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
+#include "engine/render/ShaderPass.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+DD_REGISTER_ENUM(SpriteMaskInteraction, {"None", SpriteMaskInteraction::None},
+                 {"VisibleInsideMask", SpriteMaskInteraction::VisibleInsideMask},
+                 {"VisibleOutsideMask", SpriteMaskInteraction::VisibleOutsideMask})
+DD_REGISTER_COMPONENT(SpriteRenderer)
+void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& t) {
+  t.Base<Renderer>()
+      .Field("sprite", &SpriteRenderer::sprite)
+      .Field("color", &SpriteRenderer::color)
+      .Field("flipX", &SpriteRenderer::flipX)
+      .Field("flipY", &SpriteRenderer::flipY)
+      .Field("maskInteraction", &SpriteRenderer::maskInteraction);
+}
+
+namespace {
+
+// Largest picture a custom sprite shader composes, per side.
+constexpr int MAX_COMPOSED_SIZE = 4096;
+
+uint64_t Bits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+}  // namespace
+
+bool SpriteRenderer::WorldCorners(std::array<Vec3, 4>& out) const {
+  if (!sprite) return false;
+  Bounds b = sprite->GetBounds();
+  // Flipping mirrors the picture about the pivot: the corner that shows the texture's left edge moves
+  // to the right.
+  Mat4 m = GetTransform().LocalToWorld();
+  float xl = flipX ? -b.min().x : b.min().x, xr = flipX ? -b.max().x : b.max().x;
+  float yb = flipY ? -b.min().y : b.min().y, yt = flipY ? -b.max().y : b.max().y;
+  out = {m.MultiplyPoint({xl, yb, 0}), m.MultiplyPoint({xr, yb, 0}), m.MultiplyPoint({xr, yt, 0}),
+         m.MultiplyPoint({xl, yt, 0})};
+  return true;
+}
+
+Bounds SpriteRenderer::GetBounds() const {
+  std::array<Vec3, 4> c;
+  if (!WorldCorners(c)) return Bounds(GetTransform().position(), {});
+  Bounds b(c[0], {});
+  for (const Vec3& p : c) b.Encapsulate(p);
+  return b;
+}
+
+void SpriteRenderer::Draw(DrawContext& context) {
+  if (!sprite || !sprite->GetTexture()) return;
+  std::array<Vec3, 4> corners;
+  WorldCorners(corners);
+  if (!context.IsVisibleWorld(corners)) return;
+  MarkDrawn();
+  const Material* material = SharedMaterial().get();
+  const Shader* shader = ResolveShader(material);
+  const ShaderProperties* block = BlockProperties();
+  if (!shader || shader->IsDefaultSprite()) {
+    // Straight from the texture: the default shader's "_Color" and "_MainTex" scale and offset apply.
+    Vec4 st{1, 1, 0, 0};
+    Color tint = color;
+    const Vec4* v = block ? block->FindVector("_MainTex_ST") : nullptr;
+    if (!v && material) v = material->Properties().FindVector("_MainTex_ST");
+    if (v) st = *v;
+    const Vec4* c = block ? block->FindVector("_Color") : nullptr;
+    if (!c && material) c = material->Properties().FindVector("_Color");
+    if (c) tint = tint * Color{c->x, c->y, c->z, c->w};
+    Rect uv = sprite->TextureRectUV();
+    uv = {uv.x * st.x + st.z, uv.y * st.y + st.w, uv.width * st.x, uv.height * st.y};
+    context.DrawQuadWorld(sprite->GetTexture().get(), corners, uv, tint);
+    return;
+  }
+  if (const RenderTexture* picture = Compose(*shader, material))
+    context.DrawQuadWorld(picture, corners, {0, 0, 1, 1}, color);
+}
+
+const RenderTexture* SpriteRenderer::Compose(const Shader& shader, const Material* material) {
+  const Texture2D& texture = *sprite->GetTexture();
+  Rect r = sprite->GetRect();
+  int w = std::clamp(static_cast<int>(r.width + 0.5f), 1, MAX_COMPOSED_SIZE);
+  int h = std::clamp(static_cast<int>(r.height + 0.5f), 1, MAX_COMPOSED_SIZE);
+  const ShaderProperties* block = BlockProperties();
+  _key.clear();
+  _key.insert(_key.end(), {reinterpret_cast<uintptr_t>(&shader), reinterpret_cast<uintptr_t>(sprite.get()),
+                           texture.Serial(), texture.Version(), static_cast<uint64_t>(w), static_cast<uint64_t>(h),
+                           Bits(r.x), Bits(r.y), static_cast<uint64_t>(texture.filterMode),
+                           static_cast<uint64_t>(texture.wrapMode), 0x5eed});
+  if (block) block->AppendContentKey(_key);
+  _key.push_back(0x5eed);
+  if (material) material->Properties().AppendContentKey(_key);
+  if (_composed && _composed->Width() == w && _composed->Height() == h && _key == _composedKey) return _composed.get();
+  if (!_composed || _composed->Width() != w || _composed->Height() != h) {
+    _composed = std::make_shared<RenderTexture>(w, h);
+    _composed->name = sprite->name + " (composed)";
+  }
+  _composed->filterMode = texture.filterMode;
+  _composed->wrapMode = TextureWrapMode::Clamp;
+  ShaderPass pass(ShaderPass::Kind::Sprite, _composed->MutablePixels(), w, h, &texture, block,
+                  material ? &material->Properties() : nullptr, sprite->TextureRectUV());
+  shader.Render(pass);
+  _composedKey.swap(_key);
+  ++_composeCount;
+  return _composed.get();
+}
+
+void SpriteRenderer::OnDisabled() {
+  _composed.reset();
+  _composedKey.clear();
+}
+
+}  // namespace engine

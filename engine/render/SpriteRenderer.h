@@ -1,0 +1,54 @@
+// Draws a sprite at its scene object's placement: pivot at the origin, one world unit per
+// pixelsPerUnit texture pixels, tinted by color and mirrored about the pivot by flipX / flipY.
+// With the default sprite shader the sprite goes straight from its texture to the screen (with the
+// "_MainTex" scale and offset of the material or property set). A custom shader composes the sprite's
+// picture on the processor first; that picture is kept and composed again only when one of the
+// shader's inputs (properties, textures' pixels, the sprite) changed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class RenderTexture;
+class Sprite;
+class Shader;
+
+enum class SpriteMaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
+
+class SpriteRenderer final : public Renderer {
+  DD_TYPE(SpriteRenderer)
+
+ public:
+  std::shared_ptr<Sprite> sprite;
+  Color color = Color::White();
+  bool flipX = false;
+  bool flipY = false;
+  // Kept for content that sets it; sprite masks are not drawn, so every sprite shows as with None.
+  SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
+
+  Bounds GetBounds() const override;
+  void Draw(DrawContext& context) override;
+
+  // How often the custom shader composed the picture (tests and profiling).
+  int ComposeCount() const { return _composeCount; }
+
+  void OnDisabled() override;
+
+ private:
+  // The sprite's corners in world units: bottom-left, bottom-right, top-right, top-left of the picture.
+  bool WorldCorners(std::array<Vec3, 4>& out) const;
+  const RenderTexture* Compose(const Shader& shader, const Material* material);
+
+  std::shared_ptr<RenderTexture> _composed;
+  std::vector<uint64_t> _composedKey;
+  std::vector<uint64_t> _key;
+  int _composeCount = 0;
+};
+
+}  // namespace engine
