@@ -82,7 +82,7 @@ AssetCatalog AssetCatalog::Parse(const std::string& text, const std::string& sho
                                  std::vector<std::string>& problems) {
   AssetCatalog catalog;
   catalog._path = shownPath;
-  json doc = json::parse(text, nullptr, false);
+  json doc = json::parse(text, nullptr, false, true);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("assets") || !doc["assets"].is_array()) {
     problems.push_back(shownPath + ": not a catalogue (an object with an \"assets\" list)");
     return catalog;

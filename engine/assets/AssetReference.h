@@ -6,9 +6,14 @@
 #include <functional>
 #include <string>
 
+#include "engine/scene/TypeRegistry.h"
+
 namespace engine {
 
 struct AssetReference {
+  DD_TYPE(AssetReference)
+
+ public:
   std::string guid;
 
   AssetReference() = default;

@@ -9,6 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/scene/ContentRoot.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/SceneManager.h"
 
 namespace engine {
 
@@ -19,6 +22,7 @@ AssetStore::~AssetStore() { OnShutdown(); }
 void AssetStore::OnShutdown() {
   _worker.Stop();
   _alive.reset();
+  _sceneLoads.clear();
   if (AssetResolver::Current() == this) AssetResolver::SetCurrent(nullptr);
 }
 
@@ -33,15 +37,16 @@ bool AssetStore::LoadCatalog(const std::string& path) {
   _catalogRead = true;
   std::string text, error;
   std::string shown = ContentRoot::Shown(path);
+  _catalogProblems.clear();
   if (!ContentRoot::ReadText(path, text, error)) {
-    Log::Write("Asset catalogue ", shown, " could not be read: ", error);
+    _catalogProblems.push_back(shown + " could not be read: " + error);
+    Log::Write("Asset catalogue ", _catalogProblems.back());
     std::vector<std::string> none;
     _catalog = AssetCatalog::Parse("{\"assets\": []}", shown, none);
     return false;
   }
-  std::vector<std::string> problems;
-  _catalog = AssetCatalog::Parse(text, shown, problems);
-  for (const std::string& p : problems) Log::Write("Asset catalogue ", p);
+  _catalog = AssetCatalog::Parse(text, shown, _catalogProblems);
+  for (const std::string& p : _catalogProblems) Log::Write("Asset catalogue ", p);
   for (const CatalogEntry& e : _catalog.Entries()) {
     auto& slot = _slots[e.guid];
     if (!slot) slot = std::make_unique<Slot>();
@@ -152,6 +157,66 @@ std::shared_ptr<Asset> AssetStore::Build(Slot& slot, std::shared_ptr<void> decod
   asset->guid = slot.entry.guid;
   return asset;
 }
+
+// ---- instances and scenes -----------------------------------------------------------------------
+
+std::shared_ptr<InstantiateLoad> AssetStore::InstantiateAsync(const std::string& address, SceneObject* parent) {
+  return StartInstance(address, false, {}, {}, parent);
+}
+
+std::shared_ptr<InstantiateLoad> AssetStore::InstantiateAsync(const std::string& address, Vec3 position, Quat rotation,
+                                                              SceneObject* parent) {
+  return StartInstance(address, true, position, rotation, parent);
+}
+
+std::shared_ptr<InstantiateLoad> AssetStore::StartInstance(const std::string& address, bool placed, Vec3 position,
+                                                           Quat rotation, SceneObject* parent) {
+  auto handle = std::make_shared<InstantiateLoad>(address);
+  auto load = Load<ObjectTemplate>(address);
+  std::weak_ptr<AssetLoad<ObjectTemplate>> weakLoad = load;
+  Ref<SceneObject> parentRef(parent);
+  load->OnCompleted([handle, weakLoad, parentRef, placed, position, rotation] {
+    auto load = weakLoad.lock();
+    std::shared_ptr<ObjectTemplate> prototype = load ? load->Result() : nullptr;
+    if (!prototype) {
+      handle->Finish(nullptr);  // the load has said why
+      return;
+    }
+    if (parentRef.IsSet() && !parentRef) {
+      Log::Write("Asset \"", handle->Address(), "\" was not instantiated: its parent was destroyed while it loaded");
+      handle->Finish(nullptr);
+      return;
+    }
+    SceneObject* instance = placed ? engine::Instantiate(*prototype, position, rotation, parentRef.Get())
+                                   : engine::Instantiate(*prototype, parentRef.Get());
+    handle->Finish(instance);
+  });
+  return handle;
+}
+
+std::shared_ptr<SceneAddressLoad> AssetStore::LoadSceneAsync(const std::string& address) {
+  auto handle = std::make_shared<SceneAddressLoad>(address);
+  const CatalogEntry* entry = Catalog().FindByAddress(address);
+  if (!entry || entry->type != AssetCatalog::SCENE) {
+    if (entry) {
+      Log::Write("Asset ", Describe(*entry), " is of type ", entry->type, ", not a scene");
+    } else {
+      LogUnknown("address", address);
+    }
+    Later([handle] { handle->Finish(); });
+    return handle;
+  }
+  std::erase_if(_sceneLoads, [](const auto& l) { return l->IsDone(); });
+  _sceneLoads.push_back(handle);
+  handle->Follow(SceneManager::Get().LoadSceneFileAsync(entry->file, entry->address));
+  std::weak_ptr<SceneAddressLoad> weak = handle;
+  handle->Inner()->OnCompleted([weak] {
+    if (auto h = weak.lock()) h->Finish();
+  });
+  return handle;
+}
+
+// ---- loading at once ----------------------------------------------------------------------------
 
 std::shared_ptr<Asset> AssetStore::LoadNow(const std::string& key, std::string& error) {
   const CatalogEntry* entry = Catalog().FindByKey(key);

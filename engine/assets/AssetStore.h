@@ -18,6 +18,8 @@
 #include "engine/assets/AssetLoad.h"
 #include "engine/assets/AssetReference.h"
 #include "engine/assets/AssetWorker.h"
+#include "engine/assets/InstantiateLoad.h"
+#include "engine/assets/SceneAddressLoad.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/AssetResolver.h"
@@ -44,6 +46,8 @@ class AssetStore final : public EngineSystem, public AssetResolver {
   // Assets loaded already stay loaded. False with a log line when the file cannot be read; every
   // unusable entry gets a log line of its own.
   bool LoadCatalog(const std::string& path);
+  // What was wrong with the catalogue last read: one line per unusable entry, or the file itself.
+  const std::vector<std::string>& CatalogProblems() const { return _catalogProblems; }
 
   template <class T>
   std::shared_ptr<AssetLoad<T>> Load(const std::string& address);
@@ -53,6 +57,15 @@ class AssetStore final : public EngineSystem, public AssetResolver {
   template <class T>
   std::shared_ptr<AssetListLoad<T>> LoadAll(const std::string& label,
                                             std::function<void(const std::shared_ptr<T>&)> every = {});
+
+  // Loads the template at the address and places a live, woken copy of it at the end of the active
+  // scene's roots or under parent (at the template's own placement, or at the one given).
+  std::shared_ptr<InstantiateLoad> InstantiateAsync(const std::string& address, SceneObject* parent = nullptr);
+  std::shared_ptr<InstantiateLoad> InstantiateAsync(const std::string& address, Vec3 position, Quat rotation,
+                                                    SceneObject* parent = nullptr);
+  // Loads the scene catalogued at the address in place of the loaded scenes, as the scene manager loads
+  // built-in scenes; the scene is named after its address.
+  std::shared_ptr<SceneAddressLoad> LoadSceneAsync(const std::string& address);
 
   // Loads at once on the main thread, through the same cache (content checks, resolving content).
   // key: an address, a GUID or a catalogued file. nullptr with a reason on failure; nothing is logged.
@@ -85,12 +98,16 @@ class AssetStore final : public EngineSystem, public AssetResolver {
   void LogUnknown(const char* what, const std::string& key);
   static void LogWrongType(const CatalogEntry& entry, const std::type_info& wanted);
   static std::string Describe(const CatalogEntry& entry);
+  std::shared_ptr<InstantiateLoad> StartInstance(const std::string& address, bool placed, Vec3 position, Quat rotation,
+                                                 SceneObject* parent);
 
   AssetCatalog _catalog;
   bool _catalogRead = false;
+  std::vector<std::string> _catalogProblems;
   std::map<std::string, std::unique_ptr<Slot>> _slots;  // by GUID; never removed
   AssetWorker _worker;
   std::atomic<int> _filesRead = 0;
+  std::vector<std::shared_ptr<SceneAddressLoad>> _sceneLoads;  // kept until the scene manager reports
   // Work handed to the main thread checks this, so nothing runs against a store that has gone.
   std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };

@@ -5,6 +5,9 @@
 
 namespace engine {
 
+DD_REGISTER_COMPONENT(AudioListener)
+void AudioListener::Describe(TypeBuilder<AudioListener>&) {}
+
 float AudioListener::Volume() { return Runtime::Get().System<AudioMixer>().MasterVolume(); }
 void AudioListener::SetVolume(float volume) { Runtime::Get().System<AudioMixer>().SetMasterVolume(volume); }
 bool AudioListener::Paused() { return Runtime::Get().System<AudioMixer>().MasterPaused(); }

@@ -3,10 +3,13 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
 class AudioListener : public Component {
+  DD_TYPE(AudioListener)
+
  public:
   // 0 to 1, multiplies the whole mix.
   static float Volume();

@@ -8,6 +8,16 @@
 
 namespace engine {
 
+DD_REGISTER_COMPONENT(AudioSource)
+void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
+  t.Field("clip", &AudioSource::clip)
+      .Field("playOnWake", &AudioSource::playOnWake)
+      .Property("volume", &AudioSource::Volume, &AudioSource::SetVolume)
+      .Property("pitch", &AudioSource::Pitch, &AudioSource::SetPitch)
+      .Property("loop", &AudioSource::Loop, &AudioSource::SetLoop)
+      .Property("mute", &AudioSource::Mute, &AudioSource::SetMute);
+}
+
 AudioMixer* AudioSource::ExistingMixer() {
   return Runtime::Exists() ? Runtime::Get().FindSystem<AudioMixer>() : nullptr;
 }

@@ -8,12 +8,15 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Component.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
 class AudioClip;
 
 class AudioSource : public Component {
+  DD_TYPE(AudioSource)
+
  public:
   // The clip Play starts.
   std::shared_ptr<AudioClip> clip;
