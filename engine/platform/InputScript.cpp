@@ -102,12 +102,14 @@ struct LineParser {
       return Target(rest, verb, action);
     }
     if (verb == "key") {
-      std::string_view copy = rest;
-      std::string_view mode = NextWord(copy);
+      std::string_view afterMode = rest;
+      std::string_view mode = NextWord(afterMode);
       action.kind = Kind::KeyTap;
-      if (mode == "down" || mode == "up") {
+      // "key down Left" holds a key; "key down" alone taps the Down arrow.
+      std::string_view peek = afterMode;
+      if ((mode == "down" || mode == "up") && !NextWord(peek).empty()) {
         action.kind = mode == "down" ? Kind::KeyDown : Kind::KeyUp;
-        rest = copy;
+        rest = afterMode;
       }
       return KeyName(rest, action);
     }

@@ -34,6 +34,8 @@ TEST(InputScriptParseTest, GoodLines) {
       {"at 3s key up escape", false, 0, 3, Kind::KeyUp, {}, "", Key::Escape},
       {"at 4s key Space", false, 0, 4, Kind::KeyTap, {}, "", Key::Space},
       {"at 4s key R\r", false, 0, 4, Kind::KeyTap, {}, "", Key::R},
+      {"at 4s key down", false, 0, 4, Kind::KeyTap, {}, "", Key::Down},  // the Down arrow
+      {"at 4s key up  # arrow", false, 0, 4, Kind::KeyTap, {}, "", Key::Up},
       {"at 10s quit", false, 0, 10, Kind::Quit, {}, "", Key::Unknown},
   };
   for (const Case& c : cases) {
@@ -86,7 +88,6 @@ TEST(InputScriptParseTest, MalformedLinesNameTheirLine) {
       {"at 1s release @", "line 1: release @ needs an object name"},
       {"at 1s tap 1 2 3", "line 1: unexpected '3'"},
       {"at 1s key", "line 1: key needs a key name"},
-      {"at 1s key down", "line 1: key needs a key name"},
       {"at 1s key Hyper", "line 1: unknown key 'Hyper'"},
       {"at 1s key down Left Right", "line 1: unexpected 'Right'"},
       {"at 1s quit now", "line 1: unexpected 'now'"},
