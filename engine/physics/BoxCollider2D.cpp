@@ -2,6 +2,12 @@
 
 namespace engine {
 
+DD_REGISTER_COMPONENT(BoxCollider2D)
+
+void BoxCollider2D::Describe(TypeBuilder<BoxCollider2D>& t) {
+  t.Base<Collider2D>().Property("size", &BoxCollider2D::Size, &BoxCollider2D::SetSize);
+}
+
 void BoxCollider2D::SetSize(Vec2 size) {
   if (_size == size) return;
   _size = size;

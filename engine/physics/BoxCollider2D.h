@@ -6,6 +6,8 @@
 namespace engine {
 
 class BoxCollider2D final : public Collider2D {
+  DD_TYPE(BoxCollider2D)
+
  public:
   Vec2 Size() const { return _size; }
   void SetSize(Vec2 size);

@@ -4,6 +4,16 @@
 
 namespace engine {
 
+DD_REGISTER_ENUM(CapsuleDirection2D, {"Vertical", CapsuleDirection2D::Vertical},
+                 {"Horizontal", CapsuleDirection2D::Horizontal})
+DD_REGISTER_COMPONENT(CapsuleCollider2D)
+
+void CapsuleCollider2D::Describe(TypeBuilder<CapsuleCollider2D>& t) {
+  t.Base<Collider2D>()
+      .Property("size", &CapsuleCollider2D::Size, &CapsuleCollider2D::SetSize)
+      .Property("direction", &CapsuleCollider2D::Direction, &CapsuleCollider2D::SetDirection);
+}
+
 void CapsuleCollider2D::SetSize(Vec2 size) {
   if (_size == size) return;
   _size = size;

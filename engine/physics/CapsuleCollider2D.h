@@ -8,6 +8,8 @@ namespace engine {
 enum class CapsuleDirection2D { Vertical, Horizontal };
 
 class CapsuleCollider2D final : public Collider2D {
+  DD_TYPE(CapsuleCollider2D)
+
  public:
   Vec2 Size() const { return _size; }
   void SetSize(Vec2 size);

@@ -2,6 +2,12 @@
 
 namespace engine {
 
+DD_REGISTER_COMPONENT(CircleCollider2D)
+
+void CircleCollider2D::Describe(TypeBuilder<CircleCollider2D>& t) {
+  t.Base<Collider2D>().Property("radius", &CircleCollider2D::Radius, &CircleCollider2D::SetRadius);
+}
+
 void CircleCollider2D::SetRadius(float radius) {
   if (_radius == radius) return;
   _radius = radius;

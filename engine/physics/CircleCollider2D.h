@@ -6,6 +6,8 @@
 namespace engine {
 
 class CircleCollider2D final : public Collider2D {
+  DD_TYPE(CircleCollider2D)
+
  public:
   float Radius() const { return _radius; }
   void SetRadius(float radius);

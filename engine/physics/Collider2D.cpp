@@ -5,6 +5,16 @@
 
 namespace engine {
 
+DD_REGISTER_COMPONENT(Collider2D)
+
+void Collider2D::Describe(TypeBuilder<Collider2D>& t) {
+  t.Property("isTrigger", &Collider2D::IsTrigger, &Collider2D::SetIsTrigger)
+      .Property("offset", &Collider2D::Offset, &Collider2D::SetOffset)
+      .Property("friction", &Collider2D::Friction, &Collider2D::SetFriction)
+      .Property("bounciness", &Collider2D::Bounciness, &Collider2D::SetBounciness)
+      .Property("density", &Collider2D::Density, &Collider2D::SetDensity);
+}
+
 Collider2D::Collider2D() = default;
 
 Collider2D::~Collider2D() {

@@ -19,6 +19,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
@@ -26,6 +27,8 @@ class PhysicsWorld2D;
 class RigidBody2D;
 
 class Collider2D : public Component {
+  DD_TYPE(Collider2D)
+
  public:
   // Geometry in the collider's own coordinates.
   struct Shape {

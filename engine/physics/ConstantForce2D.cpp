@@ -5,6 +5,14 @@
 
 namespace engine {
 
+DD_REGISTER_COMPONENT(ConstantForce2D)
+
+void ConstantForce2D::Describe(TypeBuilder<ConstantForce2D>& t) {
+  t.Field("force", &ConstantForce2D::_force)
+      .Field("relativeForce", &ConstantForce2D::_relativeForce)
+      .Field("torque", &ConstantForce2D::_torque);
+}
+
 void ConstantForce2D::OnEnabled() { PhysicsWorld2D::Get().AddConstantForce(*this); }
 void ConstantForce2D::OnDisabled() { PhysicsWorld2D::Get().RemoveConstantForce(*this); }
 

@@ -5,12 +5,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
 class RigidBody2D;
 
 class ConstantForce2D final : public Component {
+  DD_TYPE(ConstantForce2D)
+
  public:
   Vec2 Force() const { return _force; }  // world axes
   void SetForce(Vec2 force) { _force = force; }

@@ -6,6 +6,8 @@
 namespace engine {
 
 class EdgeCollider2D final : public Collider2D {
+  DD_TYPE(EdgeCollider2D)
+
  public:
   EdgeCollider2D();
   // The points in the collider's own coordinates (without the offset).

@@ -5,6 +5,22 @@
 
 namespace engine {
 
+DD_REGISTER_COMPONENT(Joint2D)
+
+void Joint2D::Describe(TypeBuilder<Joint2D>& t) {
+  t.Property<Ref<RigidBody2D>>(
+       "connectedBody", [](const Joint2D& j) { return j._connectedBody; },
+       [](Joint2D& j, Ref<RigidBody2D> body) {
+         j._connectedBody = body;
+         j.Rebuild();
+       })
+      .Property("enableCollision", &Joint2D::EnableCollision, &Joint2D::SetEnableCollision)
+      .Property("anchor", &Joint2D::Anchor, &Joint2D::SetAnchor)
+      .Property("autoConfigureConnectedAnchor", &Joint2D::AutoConfigureConnectedAnchor,
+                &Joint2D::SetAutoConfigureConnectedAnchor)
+      .Property("connectedAnchor", &Joint2D::ConnectedAnchor, &Joint2D::SetConnectedAnchor);
+}
+
 Joint2D::Joint2D() = default;
 
 Joint2D::~Joint2D() {

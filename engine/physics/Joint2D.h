@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
@@ -16,6 +17,8 @@ class RigidBody2D;
 struct JointFrame2D;  // the bodies and world anchor a joint is built from (private to the physics)
 
 class Joint2D : public Component {
+  DD_TYPE(Joint2D)
+
  public:
   ~Joint2D() override;
 

@@ -4,6 +4,12 @@
 
 namespace engine {
 
+DD_REGISTER_COMPONENT(PolygonCollider2D)
+
+void PolygonCollider2D::Describe(TypeBuilder<PolygonCollider2D>& t) {
+  t.Base<Collider2D>().Property("points", &PolygonCollider2D::Points, &PolygonCollider2D::SetPoints);
+}
+
 PolygonCollider2D::PolygonCollider2D() {
   // A regular pentagon of radius 0.5, point up.
   for (int i = 0; i < 5; ++i) {

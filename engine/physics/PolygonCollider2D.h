@@ -7,6 +7,8 @@
 namespace engine {
 
 class PolygonCollider2D final : public Collider2D {
+  DD_TYPE(PolygonCollider2D)
+
  public:
   PolygonCollider2D();
   const std::vector<Vec2>& Points() const { return _points; }

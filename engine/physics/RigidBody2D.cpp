@@ -22,6 +22,22 @@ b2BodyType ToB2(RigidBodyType2D t) {
 
 }  // namespace
 
+DD_REGISTER_ENUM(RigidBodyType2D, {"Dynamic", RigidBodyType2D::Dynamic}, {"Kinematic", RigidBodyType2D::Kinematic},
+                 {"Static", RigidBodyType2D::Static})
+DD_REGISTER_COMPONENT(RigidBody2D)
+
+void RigidBody2D::Describe(TypeBuilder<RigidBody2D>& t) {
+  t.Property("bodyType", &RigidBody2D::BodyType, &RigidBody2D::SetBodyType)
+      .Property("simulated", &RigidBody2D::Simulated, &RigidBody2D::SetSimulated)
+      .Property("useAutoMass", &RigidBody2D::UseAutoMass, &RigidBody2D::SetUseAutoMass)
+      .Property<float>(
+          "mass", [](const RigidBody2D& rb) { return rb._mass; }, [](RigidBody2D& rb, float m) { rb.SetMass(m); })
+      .Property("linearDrag", &RigidBody2D::LinearDrag, &RigidBody2D::SetLinearDrag)
+      .Property("angularDrag", &RigidBody2D::AngularDrag, &RigidBody2D::SetAngularDrag)
+      .Property("gravityScale", &RigidBody2D::GravityScale, &RigidBody2D::SetGravityScale)
+      .Property("freezeRotation", &RigidBody2D::FreezeRotation, &RigidBody2D::SetFreezeRotation);
+}
+
 RigidBody2D::RigidBody2D() = default;
 
 RigidBody2D::~RigidBody2D() {

@@ -14,6 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
@@ -24,6 +25,8 @@ enum class RigidBodyType2D { Dynamic, Kinematic, Static };
 enum class ForceMode2D { Force, Impulse };
 
 class RigidBody2D final : public Component {
+  DD_TYPE(RigidBody2D)
+
  public:
   RigidBody2D();
   ~RigidBody2D() override;

@@ -12,6 +12,18 @@ b2MouseJoint* Mouse(b2Joint* j) { return static_cast<b2MouseJoint*>(j); }
 
 }  // namespace
 
+DD_REGISTER_COMPONENT(TargetJoint2D)
+
+void TargetJoint2D::Describe(TypeBuilder<TargetJoint2D>& t) {
+  // The target is a plain field: with auto-configuration on, the joint starts at its anchor instead.
+  t.Base<Joint2D>()
+      .Field("target", &TargetJoint2D::_target)
+      .Property("autoConfigureTarget", &TargetJoint2D::AutoConfigureTarget, &TargetJoint2D::SetAutoConfigureTarget)
+      .Property("maxForce", &TargetJoint2D::MaxForce, &TargetJoint2D::SetMaxForce)
+      .Property("frequency", &TargetJoint2D::Frequency, &TargetJoint2D::SetFrequency)
+      .Property("dampingRatio", &TargetJoint2D::DampingRatio, &TargetJoint2D::SetDampingRatio);
+}
+
 bool TargetJoint2D::BuildNative(PhysicsWorld2D& world, const JointFrame2D& f) {
   // Box2D's mouse joint pulls its second body; the first is only a placeholder.
   b2MouseJointDef def;

@@ -7,6 +7,8 @@
 namespace engine {
 
 class TargetJoint2D final : public Joint2D {
+  DD_TYPE(TargetJoint2D)
+
  public:
   // World point the anchor is pulled to; with auto-configuration it starts where the anchor is.
   Vec2 Target() const { return _target; }

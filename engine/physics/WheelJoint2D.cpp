@@ -12,6 +12,15 @@ b2WheelJoint* Wheel(b2Joint* j) { return static_cast<b2WheelJoint*>(j); }
 
 }  // namespace
 
+DD_REGISTER_COMPONENT(WheelJoint2D)
+
+void WheelJoint2D::Describe(TypeBuilder<WheelJoint2D>& t) {
+  t.Base<Joint2D>()
+      .Property("useMotor", &WheelJoint2D::UseMotor, &WheelJoint2D::SetUseMotor)
+      .Property("motor", &WheelJoint2D::Motor, &WheelJoint2D::SetMotor)
+      .Property("suspension", &WheelJoint2D::Suspension, &WheelJoint2D::SetSuspension);
+}
+
 bool WheelJoint2D::BuildNative(PhysicsWorld2D& world, const JointFrame2D& f) {
   b2WheelJointDef def;
   def.bodyA = f.bodyA;

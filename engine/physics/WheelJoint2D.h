@@ -4,23 +4,14 @@
 #pragma once
 
 #include "engine/physics/Joint2D.h"
+#include "engine/physics/JointMotor2D.h"
+#include "engine/physics/JointSuspension2D.h"
 
 namespace engine {
 
-struct JointMotor2D {
-  float motorSpeed = 0;          // degrees per second
-  float maxMotorTorque = 10000;  // the most torque the motor may use to reach its speed
-  bool operator==(const JointMotor2D&) const = default;
-};
-
-struct JointSuspension2D {
-  float dampingRatio = 0.7f;  // 0 springs freely, 1 stops without overshoot
-  float frequency = 2;        // hertz; 0 lets the axis slide without a spring
-  float angle = 90;           // degrees, the axis in the own body's coordinates (90 is its up)
-  bool operator==(const JointSuspension2D&) const = default;
-};
-
 class WheelJoint2D final : public Joint2D {
+  DD_TYPE(WheelJoint2D)
+
  public:
   // Setting the motor does not switch it on; SetUseMotor does.
   JointMotor2D Motor() const { return _motor; }
