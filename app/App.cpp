@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
+#include "engine/assets/ContentCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -101,6 +103,8 @@ void App::AddOptions(CLI::App& cli) {
       ->type_name("FILE")
       ->check(Unlabelled(CLI::ExistingFile));
   cli.add_flag("--offline", o.offline, "Report the network as unreachable");
+  cli.add_flag("--check-content", o.checkContent,
+               "Load every asset and built-in scene without running them, then quit");
 }
 
 std::optional<int> App::ParseCommandLine(int argc, char** argv) {
@@ -120,6 +124,10 @@ int App::Run() {
   std::string content = o.contentDir.empty() ? DefaultContentFolder() : o.contentDir;
   if (!IsFolder(content)) return Fail("content folder not found: " + content + " (use --content DIR)");
   content = fs::absolute(content).lexically_normal().string();
+  engine::ContentRoot::SetPath(content);
+  // Optional: without it the built-in layers apply. A broken file is reported and the game goes on.
+  if (engine::ContentRoot::Exists(engine::ProjectSettings::FILE)) engine::ProjectSettings::Load();
+  if (o.checkContent) return engine::ContentCheck::Run(std::cout);
   if (o.seed) engine::Random::Seed(*o.seed);
   if (!o.dataDir.empty()) engine::PersistentData::SetPath(o.dataDir);
 
@@ -138,9 +146,6 @@ int App::Run() {
   if (o.offline) platform->SetOffline(true);
 
   engine::Log::Write("doodle-drive: content ", content, ", data ", engine::PersistentData::Path());
-  engine::ContentRoot::SetPath(content);
-  // Optional: without it the built-in layers apply. A broken file is reported and the game goes on.
-  if (engine::ContentRoot::Exists(engine::ProjectSettings::FILE)) engine::ProjectSettings::Load();
   engine::Preferences::Open();
   int status = 0;
   {

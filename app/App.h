@@ -32,6 +32,7 @@ class App {
     std::string logFile;
     std::string inputScript;
     bool offline = false;
+    bool checkContent = false;
   };
 
   App();
