@@ -55,10 +55,15 @@ bool IsNumber(Kind k) { return k == Kind::Int || k == Kind::Long || k == Kind::D
 
 // A result of another kind than the C++ side asked for reads as empty; say so, as it is a mistake in
 // the calling code.
-void CheckKind(const JavaValue& got, Kind want, const std::string& where) {
+void CheckKind(const JavaValue& got, Kind want, const JniClassInfo& info, const std::string& name) {
   Kind g = got.GetKind();
   bool fits = want == Kind::Null || g == Kind::Null || g == want || (IsNumber(want) && IsNumber(g));
-  if (!fits) Log::Write("Java: ", where, " gives ", ToString(g), ", read as ", ToString(want));
+  if (!fits) Log::Write("Java: ", info.Name(), ".", name, " gives ", ToString(g), ", read as ", ToString(want));
+}
+
+// The text of a pending exception is only made when there is one: most calls succeed.
+bool Failed(JniRuntime& rt, JNIEnv* env, const JniClassInfo& info, const std::string& name) {
+  return env->ExceptionCheck() && rt.Failed(env, info.Name() + "." + name);
 }
 
 JavaValue Primitive(char code, jvalue r) {
@@ -80,10 +85,10 @@ JavaValue Primitive(char code, jvalue r) {
 JavaValue JniCall::Invoke(JniRuntime& rt, JNIEnv* env, JniClassInfo& info, jobject target, const std::string& name,
                           const std::vector<JavaValue>& args, Kind want) {
   JniRuntime::LocalFrame frame(env, static_cast<jint>(16 + args.size()));
-  std::string where = info.Name() + "." + name;
   const JniMember* m = info.Method(env, name, target == nullptr, args);
   if (!m) {
-    Log::Write("Java: no ", target ? "" : "static ", "method ", where, ArgumentList(args), " fits the arguments");
+    Log::Write("Java: no ", target ? "" : "static ", "method ", info.Name(), ".", name, ArgumentList(args),
+               " fits the arguments");
     return {};
   }
   std::vector<jvalue> a = ToJvalues(rt, env, *m, args);
@@ -119,9 +124,9 @@ JavaValue JniCall::Invoke(JniRuntime& rt, JNIEnv* env, JniClassInfo& info, jobje
       object = CallA(env, target, c, id, a.data(), &JNIEnv::CallObjectMethodA, &JNIEnv::CallStaticObjectMethodA);
       break;
   }
-  if (rt.Failed(env, where)) return {};
+  if (Failed(rt, env, info, name)) return {};
   JavaValue result = m->result == 'T' || m->result == 'L' ? FromObject(rt, env, object, want) : Primitive(m->result, r);
-  CheckKind(result, want, where);
+  CheckKind(result, want, info, name);
   return result;
 }
 
@@ -142,10 +147,9 @@ std::shared_ptr<JavaRef> JniCall::Construct(JniRuntime& rt, JNIEnv* env, JniClas
 JavaValue JniCall::Get(JniRuntime& rt, JNIEnv* env, JniClassInfo& info, jobject target, const std::string& name,
                        Kind want) {
   JniRuntime::LocalFrame frame(env);
-  std::string where = info.Name() + "." + name;
   const JniMember* f = info.Field(env, name, target == nullptr);
   if (!f) {
-    Log::Write("Java: no ", target ? "" : "static ", "field ", where);
+    Log::Write("Java: no ", target ? "" : "static ", "field ", info.Name(), ".", name);
     return {};
   }
   jclass c = info.Class();
@@ -163,23 +167,22 @@ JavaValue JniCall::Get(JniRuntime& rt, JNIEnv* env, JniClassInfo& info, jobject 
     case 'D': r.d = GetF(env, target, c, id, &JNIEnv::GetDoubleField, &JNIEnv::GetStaticDoubleField); break;
     default: object = GetF(env, target, c, id, &JNIEnv::GetObjectField, &JNIEnv::GetStaticObjectField); break;
   }
-  if (rt.Failed(env, where)) return {};
+  if (Failed(rt, env, info, name)) return {};
   JavaValue result = f->result == 'T' || f->result == 'L' ? FromObject(rt, env, object, want) : Primitive(f->result, r);
-  CheckKind(result, want, where);
+  CheckKind(result, want, info, name);
   return result;
 }
 
 bool JniCall::Set(JniRuntime& rt, JNIEnv* env, JniClassInfo& info, jobject target, const std::string& name,
                   const JavaValue& value) {
   JniRuntime::LocalFrame frame(env);
-  std::string where = info.Name() + "." + name;
   const JniMember* f = info.Field(env, name, target == nullptr);
   if (!f) {
-    Log::Write("Java: no ", target ? "" : "static ", "field ", where);
+    Log::Write("Java: no ", target ? "" : "static ", "field ", info.Name(), ".", name);
     return false;
   }
   if (!info.Fit(env, f->result, f->resultClass, value)) {
-    Log::Write("Java: a ", ToString(value.GetKind()), " value does not fit field ", where);
+    Log::Write("Java: a ", ToString(value.GetKind()), " value does not fit field ", info.Name(), ".", name);
     return false;
   }
   jvalue v = ToJvalue(rt, env, f->result, value);
@@ -196,7 +199,7 @@ bool JniCall::Set(JniRuntime& rt, JNIEnv* env, JniClassInfo& info, jobject targe
     case 'D': SetF(env, target, c, id, v.d, &JNIEnv::SetDoubleField, &JNIEnv::SetStaticDoubleField); break;
     default: SetF(env, target, c, id, v.l, &JNIEnv::SetObjectField, &JNIEnv::SetStaticObjectField); break;
   }
-  return !rt.Failed(env, where);
+  return !Failed(rt, env, info, name);
 }
 
 JavaValue JniCall::FromObject(JniRuntime& rt, JNIEnv* env, jobject o, Kind want) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/net/WebRequestSystem.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 
@@ -40,6 +41,7 @@ void WebRequest::Finish(Outcome outcome) {
   _error = std::move(outcome.error);
   _body = std::move(outcome.body);
   _image = std::move(outcome.image);
+  if (_image) _texture = Texture2D::FromImage(*_image, _url.substr(_url.find_last_of('/') + 1));
   Complete();
 }
 

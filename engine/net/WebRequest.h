@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class Texture2D;
+
 class WebRequest : public Pending, public std::enable_shared_from_this<WebRequest> {
  public:
   enum class Result {
@@ -45,8 +47,10 @@ class WebRequest : public Pending, public std::enable_shared_from_this<WebReques
   // The body, byte for byte as received.
   const std::string& Text() const { return _body; }
   std::span<const uint8_t> Bytes() const { return {reinterpret_cast<const uint8_t*>(_body.data()), _body.size()}; }
-  // The decoded picture of an image request that succeeded.
+  // The decoded picture of an image request that succeeded, as pixels and as a texture (made on the
+  // main thread when the request completes); empty otherwise.
   const std::optional<engine::Image>& Image() const { return _image; }
+  const std::shared_ptr<Texture2D>& Texture() const { return _texture; }
 
   // Stops the transfer; the request completes as a connection error unless it already finished.
   void Abort();
@@ -73,6 +77,7 @@ class WebRequest : public Pending, public std::enable_shared_from_this<WebReques
   std::string _error;
   std::string _body;
   std::optional<engine::Image> _image;
+  std::shared_ptr<Texture2D> _texture;
 };
 
 const char* ToString(WebRequest::Result result);

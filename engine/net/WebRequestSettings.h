@@ -13,7 +13,7 @@ struct WebRequestSettings {
   int64_t maxBodyBytes = 8 * 1024 * 1024;
   int maxRedirects = 10;
   // The only folder "file://" addresses may read from (the app's persistent-data folder). Empty
-  // means the storage module's folder.
+  // means PersistentData::Path().
   std::string dataFolder;
   // While the platform reports no network, requests to other hosts than this machine fail at once
   // instead of waiting for a name look-up or a connect time-out.

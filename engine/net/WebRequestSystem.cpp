@@ -8,6 +8,7 @@
 #include "engine/net/FileUrl.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebTransferWorker.h"
+#include "engine/storage/PersistentData.h"
 
 namespace engine {
 namespace {
@@ -57,6 +58,7 @@ void WebRequestSystem::Submit(const std::shared_ptr<WebRequest>& request) {
     return;
   }
   std::string folder = request->Settings().dataFolder;
+  if (folder.empty() && scheme == "file") folder = PersistentData::Path();
   std::lock_guard lock(_mutex);
   if (_stopped) {
     fail("The engine is shutting down");

@@ -10,6 +10,8 @@
 #include "engine/net/FileUrl.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestSystem.h"
+#include "engine/render/Texture2D.h"
+#include "engine/storage/PersistentData.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -99,10 +101,12 @@ TEST_F(FileUrlTest, RefusalSaysWhy) {
   EXPECT_NE(Fetch("file://" + data.string() + "/nothing")->Error().find("File not found"), std::string::npos);
 }
 
-TEST_F(FileUrlTest, WithoutADataFolderNothingIsServed) {
+TEST_F(FileUrlTest, WithoutAFolderSetThePersistentDataFolderServes) {
   runtime->System<WebRequestSystem>().settings.dataFolder.clear();
-  auto r = Fetch("file://" + data.string() + "/MoreApps/Thumbs/icon.txt");
-  EXPECT_EQ(r->GetResult(), WebRequest::Result::ConnectionError);
+  PersistentData::SetPath((data / "MoreApps").string());
+  EXPECT_TRUE(Fetch("file://" + data.string() + "/MoreApps/Thumbs/icon.txt")->Succeeded());
+  EXPECT_FALSE(Fetch("file://" + data.string() + "/with space/a%20b.txt")->Succeeded());
+  PersistentData::SetPath("");
 }
 
 TEST_F(FileUrlTest, AFolderThatIsASymlinkStillServesItsFiles) {
@@ -135,6 +139,9 @@ TEST_F(FileUrlTest, ImageRequestsDecodeCachedPictures) {
   }
   ASSERT_TRUE(good->Image());
   EXPECT_EQ(good->Image()->rgba, (std::vector<uint8_t>{1, 2, 3, 4}));
+  ASSERT_TRUE(good->Texture());
+  EXPECT_EQ(good->Texture()->GetPixel32(0, 0), Color32(1, 2, 3, 4));
+  EXPECT_FALSE(bad->Texture());
   EXPECT_EQ(bad->GetResult(), WebRequest::Result::DataProcessingError);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/net/Network.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestSystem.h"
+#include "engine/render/Texture2D.h"
 #include "tests/support/EngineFixture.h"
 #include "tools/feedserver/FeedServer.h"
 
@@ -104,6 +105,10 @@ TEST_F(WebRequestTest, GetImageDecodesThePicture) {
   EXPECT_EQ(r->Image()->width, 2);
   EXPECT_EQ(r->Image()->height, 1);
   EXPECT_EQ(r->Image()->rgba[7], 128);
+  ASSERT_TRUE(r->Texture());
+  EXPECT_EQ(r->Texture()->Width(), 2);
+  EXPECT_EQ(r->Texture()->GetPixel32(1, 0), Color32(0, 0, 255, 128));
+  EXPECT_EQ(r->Texture()->name, "picture.png");
   EXPECT_EQ(r->Bytes().size(), PngBytes().size());  // raw bytes stay available for caching
 }
 
