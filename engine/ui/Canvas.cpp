@@ -2,7 +2,9 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
@@ -15,6 +17,7 @@ DD_REGISTER_COMPONENT(Canvas)
 
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
   t.Field("renderMode", &Canvas::renderMode)
+      .Field("worldCamera", &Canvas::worldCamera)
       .Field("planeDistance", &Canvas::planeDistance)
       .Field("sortingOrder", &Canvas::sortingOrder);
 }
@@ -23,7 +26,17 @@ namespace {
 Vec2 Screen() { return Runtime::Get().GetPlatform().ScreenSize(); }
 }  // namespace
 
-bool Canvas::CameraView(View&) const { return false; }
+bool Canvas::CameraView(View& view) const {
+  if (renderMode == CanvasRenderMode::ScreenSpaceOverlay) return false;
+  const Camera* camera = worldCamera.Get();
+  if (!camera && !worldCamera.IsSet()) camera = Camera::Main();
+  if (!camera || !camera->IsActiveAndEnabled()) return false;
+  Vec2 screen = Screen();
+  if (screen.y <= 0) return false;
+  view.center = camera->GetTransform().position();
+  view.unitsPerPixel = 2 * camera->orthographicSize / screen.y;
+  return view.unitsPerPixel > 0;
+}
 
 Canvas* Canvas::RootOf(const SceneObject& object) {
   Canvas* root = nullptr;
@@ -51,6 +64,8 @@ float Canvas::referencePixelsPerUnit() const {
 void Canvas::OnEnabled() {
   rectTransform();
   Runtime::Get().System<UISystem>().Add(*this);
+  // Elements on a canvas take pointer events from now on.
+  Runtime::Get().System<EventSystem>();
 }
 
 void Canvas::OnDisabled() {

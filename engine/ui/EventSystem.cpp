@@ -7,6 +7,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Control.h"
@@ -58,9 +61,28 @@ EventSystem& EventSystem::Get() { return Runtime::Get().System<EventSystem>(); }
 
 void EventSystem::SetDefaultWorldPicker(WorldPicker picker) { DefaultPicker() = std::move(picker); }
 
+namespace {
+
+// Through the main camera onto the scene plane, then the colliders there, nearest the camera first.
+std::vector<SceneObject*> PickThroughMainCamera(Vec2 screen) {
+  std::vector<SceneObject*> out;
+  const Camera* camera = Camera::Main();
+  if (!camera) return out;
+  Vec3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
+  uint32_t mask = Physics2D::DEFAULT_RAYCAST_LAYERS & camera->cullingMask;
+  for (Collider2D* c : Physics2D::OverlapPointAll({world.x, world.y}, mask)) {
+    SceneObject* o = &c->Owner();
+    if (std::find(out.begin(), out.end(), o) == out.end()) out.push_back(o);
+  }
+  return out;
+}
+
+}  // namespace
+
 std::vector<SceneObject*> EventSystem::PickWorld(Vec2 screen) const {
-  const WorldPicker& picker = _picker ? _picker : DefaultPicker();
-  return picker ? picker(screen) : std::vector<SceneObject*>{};
+  if (_picker) return _picker(screen);
+  if (DefaultPicker()) return DefaultPicker()(screen);
+  return PickThroughMainCamera(screen);
 }
 
 RaycastResult EventSystem::RaycastUI(Vec2 screen) {
@@ -132,15 +154,16 @@ void EventSystem::OnInput() {
   Runtime::Get().System<UISystem>().UpdateCanvases();
 
   for (const Touch& t : Input::touches()) {
-    bool began = t.phase == TouchPhase::Began;
     auto [it, fresh] = _pointers.try_emplace(t.fingerId);
+    bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    // A finger put down and lifted within one frame (a quick tap) is new and already ended.
+    bool began = t.phase == TouchPhase::Began || fresh;
     PointerEventData& p = it->second;
-    if (fresh || began) {
+    if (began) {
       p = PointerEventData{};
       p.pointerId = t.fingerId;
       p.position = t.position;
     }
-    bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     ProcessPointer(p, {t.position, began, ended});
     if (ended) {
       HandleEnterAndExit(p, nullptr);
@@ -250,9 +273,13 @@ void EventSystem::ProcessDrag(PointerEventData& p) {
 
 void EventSystem::HandleEnterAndExit(PointerEventData& p, SceneObject* target) {
   if (!target || !p.pointerEnter) {
-    auto hovered = std::move(p.hovered);
+    // Leaving everything: from the innermost entered object outwards, then whatever else was entered.
+    std::vector<Ref<SceneObject>> order;
+    for (SceneObject* o = p.pointerEnter.Get(); o; o = o->Parent()) order.emplace_back(o);
+    for (auto& h : p.hovered)
+      if (std::find(order.begin(), order.end(), h) == order.end()) order.push_back(h);
     p.hovered.clear();
-    for (auto& h : hovered)
+    for (auto& h : order)
       ExecuteEvents::Execute<IPointerExitHandler>(h.Get(), p, &IPointerExitHandler::OnPointerExit, "OnPointerExit");
     if (!target) {
       p.pointerEnter.Reset();

@@ -27,7 +27,8 @@ class SceneObject;
 class EventSystem : public EngineSystem {
  public:
   // Scene objects whose 2D colliders contain the world point under a screen point, topmost first.
-  // The physics module installs one that looks through the main camera; tests install their own.
+  // By default the main camera turns the screen point into a world point and the colliders there on
+  // a layer the camera shows (but "Ignore Raycast") are taken, nearest the camera first.
   using WorldPicker = std::function<std::vector<SceneObject*>(Vec2 screen)>;
 
   static EventSystem& Get();

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIRenderer.h"
 
 namespace engine {
 
@@ -41,6 +47,42 @@ void UISystem::UpdateCanvases() {
   }
 }
 
-void UISystem::OnDraw() { UpdateCanvases(); }
+UISystem::UISystem() {
+  _pass =
+      Runtime::Get().System<RenderSystem>().AddPass(RenderSystem::UI_ORDER, "User interface", [this](DrawContext& c) {
+        UIRenderer renderer(c);
+        Draw(renderer);
+      });
+}
+
+void UISystem::OnShutdown() {
+  if (auto* render = Runtime::Get().FindSystem<RenderSystem>()) render->RemovePass(_pass);
+  _canvases.clear();
+}
+
+void UISystem::Draw(UIRenderer& renderer) {
+  // Layout catches up with this frame's changes before anything is drawn.
+  UpdateCanvases();
+  _drawn = 0;
+  for (Canvas* c : RootCanvases()) {
+    renderer.SetCanvas(*c);
+    DrawTree(c->Owner(), renderer);
+  }
+}
+
+void UISystem::DrawTree(SceneObject& o, UIRenderer& renderer) {
+  if (!o.ActiveSelf()) return;
+  const RectTransform* clip = nullptr;
+  for (RectMask2D* m : o.GetComponents<RectMask2D>())
+    if (m->IsEnabled()) clip = dynamic_cast<const RectTransform*>(&o.GetTransform());
+  for (Graphic* g : o.GetComponents<Graphic>()) {
+    if (!g->IsActiveAndEnabled()) continue;
+    g->Draw(renderer);
+    ++_drawn;
+  }
+  if (clip) renderer.PushClip(*clip);
+  for (int i = 0; i < o.ChildCount(); ++i) DrawTree(o.GetChild(i), renderer);
+  if (clip) renderer.PopClip();
+}
 
 }  // namespace engine

@@ -10,13 +10,13 @@
 namespace engine {
 
 class Canvas;
+class SceneObject;
+class UIRenderer;
 
 class UISystem : public EngineSystem {
  public:
-  // Drawn after the world.
-  int Order() const override { return 100; }
-  void OnDraw() override;
-  void OnShutdown() override { _canvases.clear(); }
+  UISystem();
+  void OnShutdown() override;
 
   void Add(Canvas& canvas);
   void Remove(Canvas& canvas);
@@ -24,9 +24,16 @@ class UISystem : public EngineSystem {
   std::vector<Canvas*> RootCanvases() const;
   // Placement of root canvases, anchored positions and layout groups.
   void UpdateCanvases();
+  // Graphics drawn in the last frame.
+  int LastDrawCount() const { return _drawn; }
 
  private:
+  void Draw(UIRenderer& renderer);
+  void DrawTree(SceneObject& object, UIRenderer& renderer);
+
   std::vector<Ref<Canvas>> _canvases;
+  int _pass = 0;
+  int _drawn = 0;
 };
 
 }  // namespace engine
