@@ -59,7 +59,11 @@ TEST_P(AudioPitchTest, RendersAtClipFrequencyTimesPitch) {
 
 INSTANTIATE_TEST_SUITE_P(Pitches, AudioPitchTest,
                          ::testing::Values(PitchCase{48000, 1}, PitchCase{48000, 2}, PitchCase{48000, 0.5f},
-                                           PitchCase{48000, 2.4f}, PitchCase{22050, 1}, PitchCase{44100, 1.7f}));
+                                           PitchCase{48000, 2.4f}, PitchCase{22050, 1}, PitchCase{44100, 1.7f}),
+                         [](const auto& info) {
+                           return "Clip" + std::to_string(info.param.clipRate) + "HzPitchTenths" +
+                                  std::to_string(static_cast<int>(info.param.pitch * 10 + 0.5f));
+                         });
 
 TEST_F(AudioSourceTest, PitchChangesWhilePlayingAndShortensTheSound) {
   source->clip = AudioClip::FromSamples("tone", Sine(300, RATE, 1), 1, RATE);

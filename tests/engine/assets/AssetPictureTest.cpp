@@ -1,0 +1,104 @@
+// Textures, sprites and materials from the catalogue: import settings, shared textures, and pictures
+// or settings that cannot be used (an empty result and one line naming the address and file).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/ContentRoot.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class AssetPictureTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ContentRoot::SetPath(DD_FIXTURES "/content");
+  }
+  template <class T>
+  std::shared_ptr<T> Load(const std::string& address) {
+    auto load = AssetStore::Get().Load<T>(address);
+    for (int i = 0; i < 500 && !load->IsDone(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      Frames(1);
+    }
+    EXPECT_TRUE(load->IsDone());
+    return load->Result();
+  }
+};
+
+const Color RED{1, 0, 0, 1};
+const Color BLUE{0, 0, 1, 1};
+
+}  // namespace
+
+TEST_F(AssetPictureTest, ATextureKeepsItsPixelsAndSettings) {
+  auto flag = Load<Texture2D>("Flag");
+  ASSERT_TRUE(flag);
+  EXPECT_EQ(flag->name, "flag");
+  EXPECT_EQ(flag->Width(), 4);
+  EXPECT_EQ(flag->Height(), 2);
+  EXPECT_EQ(flag->GetPixel(0, 0), BLUE);  // bottom row first
+  EXPECT_EQ(flag->GetPixel(3, 1), RED);
+  EXPECT_EQ(flag->filterMode, FilterMode::Point);
+  EXPECT_EQ(flag->wrapMode, TextureWrapMode::Clamp);
+}
+
+TEST_F(AssetPictureTest, SpritesAreCutAsTheirSettingsSay) {
+  auto cut = Load<Sprite>("FlagSprite");
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->GetRect().x, 1);
+  EXPECT_EQ(cut->GetRect().width, 2);
+  EXPECT_EQ(cut->GetRect().height, 2);
+  EXPECT_EQ(cut->NormalizedPivot(), (Vec2{0, 1}));
+  EXPECT_EQ(cut->PixelsPerUnit(), 2);
+  ASSERT_TRUE(cut->GetTexture());
+  EXPECT_EQ(cut->GetTexture()->filterMode, FilterMode::Bilinear);
+
+  auto whole = Load<Sprite>("WholeFlag");
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->name, "flag");
+  EXPECT_EQ(whole->GetRect().width, 4);
+  EXPECT_EQ(whole->GetRect().height, 2);
+  EXPECT_EQ(whole->NormalizedPivot(), (Vec2{0.5f, 0.5f}));
+  EXPECT_EQ(whole->PixelsPerUnit(), 100);
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(AssetPictureTest, AMaterialNamesItsShaderAndSharesTheStoresTexture) {
+  auto shiny = Load<Material>("Shiny");
+  ASSERT_TRUE(shiny);
+  EXPECT_EQ(shiny->ShaderName(), "Sprites/Default");
+  EXPECT_EQ(shiny->GetColor("_Color"), (Color{1, 0.5f, 0, 1}));
+  EXPECT_EQ(shiny->GetTexture("_MainTex"), Load<Texture2D>("Flag"));
+}
+
+TEST_F(AssetPictureTest, UnusablePicturesAndSettingsGiveNothingAndOneLine) {
+  struct Case {
+    const char* address;
+    const char* line;
+  };
+  for (Case c : {Case{"Torn", "Asset \"Torn\" (file art/torn.png) could not be loaded: "},
+                 Case{"OffCut",
+                      "Asset \"OffCut\" (file art/flag.png) could not be loaded: the setting \"rect\" does "
+                      "not lie inside the 4x2 picture"},
+                 Case{"Blurry",
+                      "Asset \"Blurry\" (file art/flag.png) could not be loaded: the setting \"filterMode\" "
+                      "is \"Fuzzy\", not one of Bilinear Point Trilinear"},
+                 Case{"Odd",
+                      "Asset \"Odd\" (file materials/Odd.json) could not be loaded: no shader is registered "
+                      "as \"No/Such/Shader\""}}) {
+    SCOPED_TRACE(c.address);
+    log.Clear();
+    EXPECT_FALSE(Load<Asset>(c.address));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].rfind(c.line, 0), 0u) << log.Lines()[0];
+  }
+}
