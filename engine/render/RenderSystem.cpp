@@ -213,16 +213,18 @@ void RenderSystem::DrawToTexture(SDL_Renderer* renderer, Camera& camera) {
 }
 
 void RenderSystem::DrawScreen(SDL_Renderer* renderer, int width, int height) {
-  Clear(renderer, {0, 0, 0, 255});
   std::vector<Camera*> screenCameras;
   for (Camera* c : CamerasByDepth())
     if (!c->targetTexture) screenCameras.push_back(c);
+  // The first camera's clear starts the frame, so passes under the world stay visible.
+  bool firstClears = !screenCameras.empty() && screenCameras.front()->clearFlags == CameraClearFlags::SolidColor;
+  Clear(renderer, firstClears ? Opaque(screenCameras.front()->backgroundColor, false) : SDL_Color{0, 0, 0, 255});
   Camera* main = MainCamera();
   DrawContext context(renderer, _textures, width, height, main);
   for (const Pass& pass : _passes) {
     if (!pass.draw) {
       for (Camera* camera : screenCameras) {
-        if (camera->clearFlags == CameraClearFlags::SolidColor) {
+        if (camera != screenCameras.front() && camera->clearFlags == CameraClearFlags::SolidColor) {
           context.Flush();
           Clear(renderer, Opaque(camera->backgroundColor, false));
         }

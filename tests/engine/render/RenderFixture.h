@@ -9,6 +9,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
@@ -33,6 +35,16 @@ inline std::shared_ptr<engine::Sprite> UnitSprite(std::shared_ptr<engine::Textur
                                 static_cast<float>(t->Width()), "unit");
 }
 
+inline engine::SpriteRenderer& AddSprite(const char* name, std::shared_ptr<engine::Sprite> s, engine::Vec3 at,
+                                         int order = 0, engine::SceneObject* parent = nullptr) {
+  engine::SceneObject& o = engine::SceneObject::Create(name, parent);
+  o.GetTransform().SetPosition(at);
+  auto& r = o.AddComponent<engine::SpriteRenderer>();
+  r.sprite = std::move(s);
+  r.sortingOrder = order;
+  return r;
+}
+
 class RenderTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
@@ -43,16 +55,6 @@ class RenderTest : public testing_support::EngineTest {
     camera = &o.AddComponent<engine::Camera>();
     camera->orthographicSize = 5;
     camera->backgroundColor = {0, 0, 0, 1};
-  }
-
-  engine::SpriteRenderer& AddSprite(const char* name, std::shared_ptr<engine::Sprite> s, engine::Vec3 at,
-                                    int order = 0) {
-    engine::SceneObject& o = engine::SceneObject::Create(name);
-    o.GetTransform().SetPosition(at);
-    auto& r = o.AddComponent<engine::SpriteRenderer>();
-    r.sprite = std::move(s);
-    r.sortingOrder = order;
-    return r;
   }
 
   // Draws one frame and keeps what was presented.
