@@ -126,6 +126,10 @@ bool WritePngFrom(png_structp png, png_infop info, const Image& image, PngState&
   png_set_write_fn(png, &state, PngWrite, PngFlush);
   png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // Pictures are saved on the main thread: a fixed filter and light compression take about 40% of the
+  // time of libpng's adaptive defaults for a larger but still small file.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_compression_level(png, 3);
   png_write_info(png, info);
   state.rows.resize(image.height);
   auto* pixels = const_cast<uint8_t*>(image.rgba.data());  // libpng's row type is not const
