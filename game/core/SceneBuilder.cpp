@@ -1,0 +1,117 @@
+#include "game/core/SceneBuilder.h"
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/SceneManager.h"
+#include "game/core/Constants.h"
+#include "game/core/GameManager.h"
+#include "game/core/LoadingScreen.h"
+
+namespace game {
+
+DD_REGISTER_COMPONENT(SceneBuilder)
+void SceneBuilder::Describe(engine::TypeBuilder<SceneBuilder>&) {}
+
+void SceneBuilder::OnWake() { engine::KeepAcrossLoads(Owner()); }
+
+void SceneBuilder::ResetForNewRun() {
+  _currentScene = 0;
+  _currentSceneNode.reset();
+  _currentSceneDelegate.Reset();
+  _isLoading = false;
+  _loadingProgress = 0;
+  _sceneStack = {};
+}
+
+engine::Scene* SceneBuilder::CurrentScene() {
+  for (engine::Scene* s : engine::Runtime::Get().LoadedScenes())
+    if (s->Handle() == _currentScene) return s;
+  return nullptr;
+}
+
+engine::Routine SceneBuilder::LoadSceneAsync(SceneNodePtr sceneNode, std::function<void(float)> progress) {
+  while (_isLoading) co_await engine::NextFrame();
+  _isLoading = true;
+  _loadingProgress = 0;
+  // Later loads must never stay blocked, however this one ends.
+  struct Release {
+    ~Release() { _isLoading = false; }
+  } release;
+
+  // A built-in scene by name, or a scene from the asset store by address.
+  std::shared_ptr<engine::Pending> load;
+  std::function<bool()> failed;
+  if (sceneNode->isAddressable) {
+    auto l = engine::AssetStore::Get().LoadSceneAsync(sceneNode->sceneId);
+    failed = [l] { return l->Failed(); };
+    load = l;
+  } else {
+    auto l = engine::SceneManager::Get().LoadSceneAsync(sceneNode->sceneId);
+    failed = [l] { return l->Failed(); };
+    load = l;
+  }
+  if (failed()) co_return;  // no such scene: the current one stays (the loader has logged why)
+
+  while (_loadingProgress < 1) {
+    _loadingProgress = load->Progress();
+    if (progress) progress(_loadingProgress);
+    co_await engine::NextFrame();
+  }
+  _currentSceneNode = sceneNode;
+
+  engine::Scene* scene = nullptr;
+  co_await engine::Until([&scene, &failed, id = sceneNode->sceneId] {
+    scene = engine::Runtime::Get().FindScene(id);
+    return (scene && scene->IsLoaded()) || failed();
+  });
+  if (!scene || !scene->IsLoaded()) {
+    engine::Log::Write("Scene ", sceneNode->sceneId, " did not load");
+    co_return;
+  }
+  co_await OnSceneLoaded(scene);
+}
+
+void SceneBuilder::LoadScene(SceneNodePtr sceneNode, std::function<void(float)> progress) {
+  if (GameManager* gm = GameManager::Instance()) gm->StartRoutine(LoadSceneAsync(sceneNode, std::move(progress)));
+}
+
+engine::Routine SceneBuilder::OnSceneLoaded(engine::Scene* scene) {
+  if (!scene) co_return;
+  _currentScene = scene->Handle();
+  if (scene->Name() == Constants::SCENE_HOME) _currentSceneNode = MakeSceneNode(Constants::SCENE_HOME, false);
+  for (engine::SceneObject* root : scene->GetRootObjects()) {
+    SceneDelegate* controller = root->GetComponent<SceneDelegate>();
+    if (!controller) continue;
+    _currentSceneDelegate = controller;
+    co_await controller->OnSceneLoaded(_currentSceneNode);
+    break;
+  }
+  UpdateBackButton();
+}
+
+void SceneBuilder::UpdateBackButton() {
+  GameManager* gm = GameManager::Instance();
+  if (gm && gm->backButton) gm->backButton->SetActive(!_sceneStack.empty());
+}
+
+engine::Routine SceneBuilder::OnGameInit() {
+  co_await OnSceneLoaded(&engine::Runtime::Get().ActiveScene());
+}
+
+void SceneBuilder::SaveSceneNode() {
+  if (_currentSceneNode) _sceneStack.push(_currentSceneNode);
+}
+
+bool SceneBuilder::OnBack() {
+  if (_sceneStack.empty()) return false;
+  SceneNodePtr top = _sceneStack.top();
+  if (!top) return false;
+  if (GameManager* gm = GameManager::Instance()) gm->StartRoutine(LoadingScreen::LoadScene(top));
+  _sceneStack.pop();
+  return true;
+}
+
+engine::Routine SceneBuilder::ReloadScene() { co_await LoadingScreen::LoadScene(_currentSceneNode); }
+
+}  // namespace game

@@ -1,0 +1,51 @@
+// Moves between the game's scenes: loads a scene, hands it to its controller and keeps a back stack
+// of the scenes that were left. All of its state is class-wide and lives for the run.
+#pragma once
+
+#include <functional>
+#include <stack>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Scene.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/TypeRegistry.h"
+#include "game/core/SceneDelegate.h"
+#include "game/core/SceneNode.h"
+
+namespace game {
+
+class SceneBuilder : public engine::Behaviour {
+  DD_TYPE(SceneBuilder)
+ public:
+  static engine::Routine LoadSceneAsync(SceneNodePtr sceneNode, std::function<void(float)> progress = {});
+  // Starts LoadSceneAsync on the root object without waiting.
+  static void LoadScene(SceneNodePtr sceneNode, std::function<void(float)> progress = {});
+  static void SaveSceneNode();
+  static bool OnBack();
+  static engine::Routine ReloadScene();
+  static engine::Routine OnGameInit();
+  static engine::Routine OnSceneLoaded(engine::Scene* scene);
+
+  static engine::Scene* CurrentScene();
+  static const SceneNodePtr& CurrentSceneNode() { return _currentSceneNode; }
+  static SceneDelegate* CurrentSceneDelegate() { return _currentSceneDelegate.Get(); }
+  static bool IsLoading() { return _isLoading; }
+  static float LoadingProgress() { return _loadingProgress; }
+  static const std::stack<SceneNodePtr>& sceneStack() { return _sceneStack; }
+  // Back to the state of a fresh start (tests start several runs in one process).
+  static void ResetForNewRun();
+
+  void OnWake() override;
+
+ private:
+  static void UpdateBackButton();
+  static inline uint64_t _currentScene = 0;  // handle of the scene last handed to a controller
+  static inline SceneNodePtr _currentSceneNode;
+  static inline engine::Ref<SceneDelegate> _currentSceneDelegate;
+  static inline bool _isLoading = false;
+  static inline float _loadingProgress = 0;
+  static inline std::stack<SceneNodePtr> _sceneStack;
+};
+
+}  // namespace game

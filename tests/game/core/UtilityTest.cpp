@@ -1,0 +1,106 @@
+// The small helper library: vector rotation and easing, hierarchy look-ups, Unix time, constants.
+#include <cmath>
+
+#include "engine/core/Layers.h"
+#include "game/core/ComponentExtension.h"
+#include "game/core/Constants.h"
+#include "game/core/DateTimeExtension.h"
+#include "game/core/TransformExtension.h"
+#include "game/core/Vector3Extension.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace game;
+using engine::Vec2;
+using engine::Vec3;
+
+TEST(VectorExtensionTest, RotateAboutAnOrigin) {
+  struct Case {
+    Vec2 v, origin;
+    float degrees;
+    Vec2 expected;
+  };
+  const Case cases[] = {
+      {{1, 0}, {0, 0}, 90, {0, 1}},
+      {{2, 1}, {1, 1}, 180, {0, 1}},
+      {{3, 3}, {3, 3}, 45, {3, 3}},  // the origin itself stays fixed
+      {{1, 0}, {0, 0}, -90, {0, -1}},
+  };
+  for (const auto& c : cases) {
+    Vec2 r = Vector2Extension::Rotate(c.v, c.origin, c.degrees);
+    EXPECT_NEAR(r.x, c.expected.x, 1e-5f);
+    EXPECT_NEAR(r.y, c.expected.y, 1e-5f);
+  }
+  Vec3 r3 = Vector3Extension::Rotate2D({1, 0, 7}, {0, 0, 3}, 90);
+  EXPECT_NEAR(r3.y, 1, 1e-5f);
+  EXPECT_EQ(r3.z, 0);
+}
+
+TEST(VectorExtensionTest, LerpClampsAlphaAndAppliesTheEasingPerCoordinate) {
+  auto linear = [](float a, float b, float t) { return a + (b - a) * t; };
+  Vec2 r = Vector2Extension::Lerp({0, 10}, {10, 20}, 2.0f, linear);
+  EXPECT_EQ(r, (Vec2{10, 20}));
+  Vec3 q = Vector3Extension::Lerp({0, 0, 0}, {4, 8, 12}, 0.25f, linear);
+  EXPECT_EQ(q, (Vec3{1, 2, 3}));
+}
+
+TEST(DateTimeExtensionTest, UnixTimeConversions) {
+  EXPECT_EQ(DateTimeExtension::ToUnixTime(DateTimeExtension::epoch), 0);
+  EXPECT_EQ(DateTimeExtension::ToUnixTime(DateTimeExtension::FromUnixTime(1700000000)), 1700000000);
+  engine::LogCapture log;
+  auto fallback = DateTimeExtension::FromUnixTime(42);
+  EXPECT_EQ(DateTimeExtension::FromUnixTime("not a number", fallback), fallback);
+  EXPECT_EQ(DateTimeExtension::FromUnixTime("12x", fallback), fallback);
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(DateTimeExtension::FromUnixTime("99999999999999", fallback), fallback);  // past year 9999
+  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(DateTimeExtension::ToUnixTime(DateTimeExtension::FromUnixTime("-86400", fallback)), -86400);
+}
+
+using HierarchyTest = testing_support::EngineTest;
+
+TEST_F(HierarchyTest, DeepLookupsAndPathsThroughInactiveChildren) {
+  auto& root = engine::SceneObject::Create("Root");
+  auto& a = engine::SceneObject::Create("A", &root);
+  auto& b = engine::SceneObject::Create("B", &a);
+  auto& other = engine::SceneObject::Create("Other", &root);
+  auto& deepB = engine::SceneObject::Create("B", &other);
+  a.SetActive(false);
+  auto& rt = root.GetTransform();
+  EXPECT_EQ(TransformExtension::FindByHierarchy(rt, {"A", "B"}), &b.GetTransform());
+  EXPECT_EQ(TransformExtension::FindByHierarchy(rt, {"Missing", "B"}), nullptr);
+  EXPECT_EQ(TransformExtension::FindDeepChild(rt, "B"), &b.GetTransform());
+  auto all = TransformExtension::FindAllDeepChildren(rt, "B");
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[1], &deepB.GetTransform());
+  EXPECT_EQ(ComponentExtension::GetAnalyticsName(deepB.GetTransform()), "Root.Other.B");
+
+  auto excluded = TransformExtension::GetComponentsInChildren<engine::Transform>(rt, {&other.GetTransform()});
+  EXPECT_EQ(excluded.size(), 2u);  // A and B; Other and everything below it skipped
+
+  auto [made, added] = TransformExtension::FetchComponentInChild<engine::Transform>(rt, "New");
+  EXPECT_FALSE(added);  // every object has a transform
+  EXPECT_EQ(made->Owner().Parent(), &root);
+}
+
+TEST_F(HierarchyTest, TransformJsonRoundTrip) {
+  auto& o = engine::SceneObject::Create("O");
+  o.GetTransform().SetLocalPosition({1, 2, 3});
+  o.GetTransform().SetLocalScale({2, 2, 2});
+  o.GetTransform().SetLocalEulerAngles({0, 0, 90});
+  auto json = TransformExtension::ToJSON(o.GetTransform());
+  auto& p = engine::SceneObject::Create("P");
+  TransformExtension::FromJSON(p.GetTransform(), json);
+  EXPECT_EQ(p.GetTransform().localPosition(), (Vec3{1, 2, 3}));
+  EXPECT_NEAR(p.GetTransform().localEulerAngles().z, 90, 1e-3f);
+}
+
+TEST(ConstantsTest, CarLayerMaskAndRandomColours) {
+  engine::Layers::SetName(8, "Car");
+  EXPECT_EQ(Constants::GetCarLayerMask(), 1u << 8);
+  for (int i = 0; i < 100; ++i) {
+    engine::Color c = Constants::GetRandomColor();
+    EXPECT_GE(c.r, 0);
+    EXPECT_LE(c.b, 1);
+    EXPECT_EQ(c.a, 1);
+  }
+}
