@@ -7,6 +7,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/MethodRegistry.h"
 #include "game/core/AudioSystem.h"
 #include "game/core/SceneBuilder.h"
 #include "game/core/ScreenManager.h"
@@ -14,6 +15,7 @@
 namespace game {
 
 DD_REGISTER_COMPONENT(GameManager)
+DD_REGISTER_METHOD(GameManager, OnBack)
 void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
   t.Field("screenManager", &GameManager::screenManager)
       .Field("sceneBuilder", &GameManager::sceneBuilder)

@@ -7,7 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/TypeRegistry.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "game/core/IScreen.h"
 #include "game/core/SceneNode.h"
 
@@ -30,7 +30,7 @@ class LoadingScreen : public IScreen {
   bool OnBack() override { return true; }
   void OnWake() override;
 
-  engine::Ref<engine::Graphic> text;  // the label; the screen never changes it
+  engine::Ref<engine::Text> text;
   std::string onStartSFX;
   std::string onEndSFX;
 
