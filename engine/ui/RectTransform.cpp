@@ -12,9 +12,9 @@ void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
       .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax)
       .Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot)
       .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition)
-      .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta)
-      .Property("offsetMin", &RectTransform::offsetMin, &RectTransform::SetOffsetMin)
-      .Property("offsetMax", &RectTransform::offsetMax, &RectTransform::SetOffsetMax);
+      .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta);
+  // The offsets are not read from content: they restate the anchored position and size difference, and
+  // applied with them the result would depend on the order of the values.
 }
 
 RectTransform& RectTransform::Ensure(SceneObject& object) {

@@ -129,7 +129,8 @@ void ScrollRect::OnBeginDrag(const PointerEventData& e) {
   RectTransform* view = View();
   if (!IsActiveAndEnabled() || !view || !content) return;
   UpdateBounds();
-  if (!view->ScreenPointToLocalPoint(e.position, _pointerStart)) return;
+  // From where the finger went down: the content keeps under it, the drag threshold included.
+  if (!view->ScreenPointToLocalPoint(e.pressPosition, _pointerStart)) return;
   _contentStart = content->anchoredPosition();
   _dragging = true;
 }

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-DD_REGISTER_COMPONENT(UIImage)
+// Content names it "Image", as designers know it.
+DD_REGISTER_EXTERNAL(UIImage, "Image", Component, &UIImage::Describe)
 
 void UIImage::Describe(TypeBuilder<UIImage>& t) {
   t.Base<Graphic>().Field("sprite", &UIImage::sprite).Field("preserveAspect", &UIImage::preserveAspect);
