@@ -131,8 +131,13 @@ void AssetStore::Request(const CatalogEntry& entry, Done done) {
 void AssetStore::FinishLoad(Slot& slot, std::shared_ptr<void> decoded, std::string error) {
   slot.loading = false;
   // A synchronous load may have finished the same asset meanwhile: that one is kept.
-  if (!slot.asset && error.empty()) slot.asset = Build(slot, std::move(decoded), error);
-  if (!slot.asset) Log::Write("Asset ", Describe(slot.entry), " could not be loaded: ", error);
+  bool logged = false;
+  if (!slot.asset && error.empty()) {
+    slot.asset = Build(slot, std::move(decoded), error);
+    const AssetTypeLoader* loader = AssetTypeLoaders::Find(slot.entry.type);
+    logged = !slot.asset && loader && loader->buildLogsFailures;
+  }
+  if (!slot.asset && !logged) Log::Write("Asset ", Describe(slot.entry), " could not be loaded: ", error);
   std::vector<Done> waiters = std::move(slot.waiters);
   slot.waiters.clear();
   for (Done& done : waiters) done(slot.asset, slot.entry);

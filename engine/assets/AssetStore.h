@@ -76,6 +76,9 @@ class AssetStore final : public EngineSystem, public AssetResolver {
   // Files read so far, on any thread.
   int FilesRead() const { return _filesRead; }
 
+  // "\"<address>\" (file <file>)", as every line about an asset names it.
+  static std::string Describe(const CatalogEntry& entry);
+
   void OnShutdown() override;
 
  private:
@@ -97,7 +100,6 @@ class AssetStore final : public EngineSystem, public AssetResolver {
   static void Later(std::function<void()> work);
   void LogUnknown(const char* what, const std::string& key);
   static void LogWrongType(const CatalogEntry& entry, const std::type_info& wanted);
-  static std::string Describe(const CatalogEntry& entry);
   std::shared_ptr<InstantiateLoad> StartInstance(const std::string& address, bool placed, Vec3 position, Quat rotation,
                                                  SceneObject* parent);
 

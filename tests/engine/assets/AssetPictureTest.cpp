@@ -1,15 +1,18 @@
-// Textures, sprites and materials from the catalogue: import settings, shared textures, and pictures
-// or settings that cannot be used (an empty result and one line naming the address and file).
+// Textures, sprites, materials, fonts and animation data from the catalogue: import settings, shared
+// textures, and files or settings that cannot be used (an empty result and one line naming the
+// address and file).
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
+#include "engine/anim/AnimationData.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/ContentRoot.h"
+#include "engine/ui/Font.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -101,4 +104,18 @@ TEST_F(AssetPictureTest, UnusablePicturesAndSettingsGiveNothingAndOneLine) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].rfind(c.line, 0), 0u) << log.Lines()[0];
   }
+}
+
+TEST_F(AssetPictureTest, FontsAndAnimationDataLoad) {
+  auto font = Load<Font>("Rounded");
+  ASSERT_TRUE(font);
+  EXPECT_EQ(font->name, "ComicNeue-Bold");
+  EXPECT_GT(font->Measure("Vroom", 24, FontStyle::Normal).x, 0);
+
+  auto bounce = Load<AnimationData>("Bounce");
+  ASSERT_TRUE(bounce);
+  EXPECT_EQ(bounce->name, "Bounce");
+  ASSERT_EQ(bounce->layers.size(), 1u);
+  EXPECT_EQ(bounce->layers[0].states.size(), 2u);
+  EXPECT_TRUE(log.Lines().empty());
 }
