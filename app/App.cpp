@@ -13,12 +13,16 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screenshot.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/ContentRoot.h"
 #include "engine/scene/ProjectSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace fs = std::filesystem;
 
@@ -103,6 +107,20 @@ void App::AddOptions(CLI::App& cli) {
       ->type_name("FILE")
       ->check(Unlabelled(CLI::ExistingFile));
   cli.add_flag("--offline", o.offline, "Report the network as unreachable");
+  cli.add_option("--screenshot", o.screenshot, "Write the last frame drawn to FILE (PNG) at exit")->type_name("FILE");
+  cli.add_option_function<std::vector<std::string>>(
+         "--screenshot-every",
+         [&o](const std::vector<std::string>& args) {
+           int n = 0;
+           auto [end, ec] = std::from_chars(args[0].data(), args[0].data() + args[0].size(), n);
+           if (ec != std::errc() || end != args[0].data() + args[0].size() || n < 1)
+             throw CLI::ValidationError("--screenshot-every", "N must be a whole number from 1");
+           o.screenshotEvery = n;
+           o.screenshotDir = args[1];
+         },
+         "Write every N-th frame into DIR as frame_<number>.png")
+      ->expected(2)
+      ->type_name("N DIR");
   cli.add_flag("--check-content", o.checkContent,
                "Load every asset and built-in scene without running them, then quit");
 }
@@ -150,6 +168,7 @@ int App::Run() {
   int status = 0;
   {
     engine::Runtime runtime(std::move(platform));
+    StartScreenshots();
     if (!StartFirstScene(runtime)) {
       status = EXIT_BAD_START;
     } else {
@@ -181,14 +200,29 @@ bool App::StartFirstScene(engine::Runtime& /*runtime*/) {
   return true;
 }
 
-void App::Loop(engine::Runtime& runtime, engine::InputScript* script) {
-  if (script) {
-    script->SetObjectLocator([](const std::string& name) -> std::optional<engine::Vec2> {
-      // Needs the main camera to turn a world position into a screen one.
-      (void)name;
-      return std::nullopt;
-    });
+void App::StartScreenshots() {
+  if (!_options.screenshot.empty()) engine::Screenshot::SaveAtExit(_options.screenshot);
+  if (_options.screenshotEvery > 0) engine::Screenshot::SaveEvery(_options.screenshotEvery, _options.screenshotDir);
+}
+
+std::optional<engine::Vec2> App::LocateOnScreen(const std::string& name) {
+  engine::SceneObject* object = engine::Runtime::FindByName(name);
+  if (!object) return std::nullopt;
+  // A user-interface element: the centre of its rectangle, through its canvas.
+  if (auto* rect = dynamic_cast<engine::RectTransform*>(&object->GetTransform())) {
+    if (engine::Canvas* canvas = engine::Canvas::RootOf(*object)) {
+      engine::Canvas::ForceUpdateCanvases();
+      auto corners = rect->WorldCorners();
+      return canvas->WorldToScreen((corners[0] + corners[2]) * 0.5f);
+    }
   }
+  engine::Camera* camera = engine::Camera::Main();
+  if (!camera) return std::nullopt;
+  return camera->WorldToScreenPoint(object->GetTransform().position()).xy();
+}
+
+void App::Loop(engine::Runtime& runtime, engine::InputScript* script) {
+  if (script) script->SetObjectLocator(&App::LocateOnScreen);
   int64_t frame = 0;
   for (; !runtime.QuitRequested() && (_options.frames < 0 || frame < _options.frames); ++frame) {
     if (script) script->BeforeFrame();

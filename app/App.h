@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Math.h"
+
 namespace CLI {
 class App;
 }
@@ -33,6 +35,9 @@ class App {
     std::string inputScript;
     bool offline = false;
     bool checkContent = false;
+    std::string screenshot;     // the last frame drawn, written at exit
+    int screenshotEvery = 0;    // every N frames ...
+    std::string screenshotDir;  // ... into this folder
   };
 
   App();
@@ -50,6 +55,9 @@ class App {
  private:
   void AddOptions(CLI::App& cli);
   bool StartFirstScene(engine::Runtime& runtime);
+  void StartScreenshots();
+  // Screen position (pixels, origin bottom left) of the scene object of that name, for input scripts.
+  static std::optional<engine::Vec2> LocateOnScreen(const std::string& name);
   void Loop(engine::Runtime& runtime, engine::InputScript* script);
 
   Options _options;

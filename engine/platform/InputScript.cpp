@@ -218,7 +218,12 @@ std::optional<Vec2> InputScript::ScreenPosition(const Step& step) const {
     return Vec2{a.position.x, height - a.position.y};
   }
   std::optional<Vec2> found = _locate ? _locate(a.objectName) : std::nullopt;
-  if (!found) Log::Write("Input script line ", step.line, ": no screen position for @", a.objectName, "; skipped");
+  // Where a name led is worth a line: it is the part of a replay that depends on the scene.
+  if (found) {
+    Log::Write("Input script line ", step.line, ": @", a.objectName, " is at ", found->x, ",", found->y);
+  } else {
+    Log::Write("Input script line ", step.line, ": no screen position for @", a.objectName, "; skipped");
+  }
   return found;
 }
 
