@@ -1,6 +1,5 @@
 #include "game/painting/SpritePaint.h"
 
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -9,6 +8,7 @@
 #include "game/painting/Brush.h"
 #include "game/painting/ColoringUtils.h"
 #include "game/painting/Paintable.h"
+#include "game/painting/PointerWorld.h"
 
 namespace game {
 
@@ -69,12 +69,6 @@ void SpritePaint::SavePaintablesToFile() {
   if (stopColoringMiniGame.HasListeners()) stopColoringMiniGame.Invoke();
 }
 
-bool SpritePaint::PointerHeld() { return engine::Input::GetMouseButton(0) || engine::Input::touchCount() > 0; }
-
-engine::Vec2 SpritePaint::PointerPosition() {
-  return engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0).position : engine::Input::mousePosition();
-}
-
 void SpritePaint::UpdatePaintables() {
   if (!_currBrush) return;
   for (size_t i = 0; i < paintables.size(); ++i) {
@@ -86,7 +80,7 @@ void SpritePaint::UpdatePaintables() {
       } else if (showBrushPreview) {
         Stamp(i, true);
       }
-    } else if (PointerHeld()) {
+    } else if (PointerWorld::Held()) {
       Stamp(i, false);
     } else if (showBrushPreview) {
       Stamp(i, true);
@@ -101,7 +95,7 @@ void SpritePaint::Stamp(size_t index, bool isPreview) {
   engine::Camera* camera = mainCamera.Get();
   if (!camera) return;
 
-  engine::Vec2 screen = PointerPosition();
+  engine::Vec2 screen = PointerWorld::Screen();
   engine::Transform& placement = renderer->GetTransform();
   // Converted at the sprite's own depth, so a sprite off the scene plane is hit where it is drawn.
   float depth = placement.position().z - camera->GetTransform().position().z;

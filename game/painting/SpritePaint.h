@@ -30,7 +30,13 @@ class SpritePaint : public engine::Behaviour {
   // Raised after the pictures are saved.
   static inline engine::Event<> stopColoringMiniGame;
 
+  // Set in the scene.
+  std::shared_ptr<game::Brush> paintBrush;
+  std::shared_ptr<game::Brush> stickerBrush;
   bool showBrushPreview = false;
+  bool useAsDecal = false;
+  std::shared_ptr<engine::Material> spriteMaterial;
+  std::shared_ptr<engine::Material> paintMaterial;
   std::vector<engine::Ref<Paintable>> paintables;
   engine::Ref<engine::Camera> mainCamera;
   // Per paintable, in list order: (min x, min y, max x, max y) of the sprite's local bounds.
@@ -62,14 +68,7 @@ class SpritePaint : public engine::Behaviour {
 
  private:
   void Stamp(size_t index, bool isPreview);
-  static bool PointerHeld();
-  static engine::Vec2 PointerPosition();
 
-  std::shared_ptr<game::Brush> paintBrush;
-  std::shared_ptr<game::Brush> stickerBrush;
-  bool useAsDecal = false;
-  std::shared_ptr<engine::Material> spriteMaterial;
-  std::shared_ptr<engine::Material> paintMaterial;
   std::shared_ptr<game::Brush> _currBrush;
 };
 

@@ -1,0 +1,113 @@
+#include "game/painting/ColorSelectionScreen.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/painting/Brush.h"
+#include "game/painting/Selectable.h"
+
+namespace game {
+
+DD_REGISTER_COMPONENT(ColorSelectionScreen)
+
+void ColorSelectionScreen::Describe(engine::TypeBuilder<ColorSelectionScreen>& t) {
+  t.Field("mixedColorChangeTime", &ColorSelectionScreen::mixedColorChangeTime)
+      .Field("intiallySelected", &ColorSelectionScreen::intiallySelected)
+      .Field("brush", &ColorSelectionScreen::brush)
+      .Field("mixedColors", &ColorSelectionScreen::mixedColors);
+}
+
+void ColorSelectionScreen::OnWake() {
+  currentMixedColorIndex = -1;
+  selectables.clear();
+  for (Selectable* s : Owner().GetComponentsInChildren<Selectable>()) selectables.emplace_back(s);
+}
+
+void ColorSelectionScreen::OnEnabled() { Selectable::OnClick_Selectable.Add(this, &ColorSelectionScreen::ChangeBrush); }
+
+void ColorSelectionScreen::OnDisabled() {
+  Selectable::OnClick_Selectable.Remove(this, &ColorSelectionScreen::ChangeBrush);
+}
+
+void ColorSelectionScreen::OnFirstFrame() {
+  Selectable* first = intiallySelected.Get();
+  if (!first) {
+    engine::Log::Write("ColorSelectionScreen: no initially selected button on ", Owner().Path());
+    return;
+  }
+  ChangeBrushColor(*first);
+  UpdateSelectionUI(*first);
+  first->Select();
+}
+
+void ColorSelectionScreen::ChangeBrush(Selectable* selectable) {
+  if (!selectable) return;
+  ChangeBrushColor(*selectable);
+  UpdateSelectionUI(*selectable);
+}
+
+void ColorSelectionScreen::ChangeBrushColor(Selectable& selectable) {
+  if (!brush) return;
+  switch (selectable.SelectableType()) {
+    case game::SelectableType::Color:
+      isMixedColorMode = false;
+      brush->SetUseEraser(0);
+      brush->SetBrushColor(selectable.Color());
+      break;
+    case game::SelectableType::Eraser:
+      isMixedColorMode = false;
+      brush->SetUseEraser(1);
+      brush->SetBrushColor(engine::Color::White());
+      break;
+    case game::SelectableType::MixedColor:
+      // The colour changes with the next touch.
+      isMixedColorMode = true;
+      brush->SetUseEraser(0);
+      break;
+  }
+}
+
+void ColorSelectionScreen::UpdateSelectionUI(Selectable& selectable) {
+  for (auto& s : selectables) {
+    if (s && s.Get() != &selectable) s->Deselect();
+  }
+}
+
+void ColorSelectionScreen::OnFrame() {
+  // Touch input only: with a mouse alone the mixed brush keeps its colour.
+  if (!isMixedColorMode || !brush || engine::Input::touchCount() == 0) return;
+  touch = engine::Input::GetTouch(0);
+  if (touch.phase == engine::TouchPhase::Began) {
+    StartColorStep();
+  } else if (touch.phase == engine::TouchPhase::Moved) {
+    distance = engine::Vec2::Distance(touch.position, initialMousePosition.xy());
+    if (distance > MIXED_COLOR_MIN_DISTANCE) AdvanceColorStep();
+  }
+}
+
+void ColorSelectionScreen::StartColorStep() {
+  colorLerpDelta = 0;
+  distance = 0;
+  initialMousePosition = engine::Vec3(touch.position);
+  prevBrushColor = brush->BrushColor();
+  nextBrushColor = GetMixedColor();
+}
+
+void ColorSelectionScreen::AdvanceColorStep() {
+  colorLerpDelta += mixedColorChangeTime > 0 ? engine::Time::deltaTime() / mixedColorChangeTime : 1.0f;
+  if (colorLerpDelta >= 1) {
+    // Exactly the target, not a blend that rounding leaves a hair short of it.
+    brush->SetBrushColor(nextBrushColor);
+    StartColorStep();
+    return;
+  }
+  brush->SetBrushColor(engine::Color::Lerp(prevBrushColor, nextBrushColor, engine::Mathf::Clamp01(colorLerpDelta)));
+}
+
+engine::Color ColorSelectionScreen::GetMixedColor() {
+  if (mixedColors.empty()) return brush ? brush->BrushColor() : engine::Color::White();
+  currentMixedColorIndex += 1;
+  if (currentMixedColorIndex >= static_cast<int32_t>(mixedColors.size())) currentMixedColorIndex = 0;
+  return mixedColors[currentMixedColorIndex];
+}
+
+}  // namespace game

@@ -1,0 +1,23 @@
+// The primary pointer (the first touch, else the mouse) as the drawing components read it.
+#pragma once
+
+#include "engine/core/Math.h"
+
+namespace game {
+
+class PointerWorld {
+ public:
+  // The mouse's left button or any touch is down.
+  static bool Held();
+  // Pressed or released in this frame.
+  static bool PressedThisFrame();
+  static bool ReleasedThisFrame();
+  // Screen pixels from the bottom-left corner.
+  static engine::Vec2 Screen();
+  // The screen position on the scene plane through the main camera; the screen position itself when
+  // there is no camera.
+  static engine::Vec2 Position();
+  static engine::Vec2 ToWorld(engine::Vec2 screen);
+};
+
+}  // namespace game

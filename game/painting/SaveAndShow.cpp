@@ -1,0 +1,72 @@
+#include "game/painting/SaveAndShow.h"
+
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/storage/PersistentData.h"
+#include "engine/ui/MethodRegistry.h"
+
+namespace game {
+
+DD_REGISTER_COMPONENT(SaveAndShow)
+DD_REGISTER_METHOD(SaveAndShow, Save)
+DD_REGISTER_METHOD(SaveAndShow, Show)
+
+void SaveAndShow::Describe(engine::TypeBuilder<SaveAndShow>& t) {
+  t.Field("Vehicle", &SaveAndShow::Vehicle).Field("ATexture", &SaveAndShow::ATexture);
+}
+
+std::string SaveAndShow::SavedImagePath() { return engine::PersistentData::Path() + "savedImage"; }
+
+void SaveAndShow::Save() { StartRoutine(CoSave()); }
+
+engine::Routine SaveAndShow::CoSave() {
+  // After the frame's drawing into the texture is complete.
+  co_await engine::EndOfFrame();
+  std::shared_ptr<engine::RenderTexture> source = ATexture;
+  if (!source) {
+    engine::Log::Line("SaveAndShow: no render texture to save");
+    co_return;
+  }
+  engine::RenderTexture::SetActive(source);
+  int w = source->Width(), h = source->Height();
+  engine::Texture2D picture(w, h);
+  picture.ReadPixels(engine::Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), 0, 0);
+  picture.Apply();
+  std::vector<uint8_t> png = picture.EncodeToPNG();
+  // Written to a temporary file, flushed and renamed over the old one: a crash never leaves half a file.
+  if (png.empty() || !engine::PersistentData::WriteAllBytes(SavedImagePath(), png))
+    engine::Log::Write("SaveAndShow: the picture ", SavedImagePath(), " was not saved");
+  engine::Log::Line(engine::PersistentData::Path());
+}
+
+std::shared_ptr<engine::Sprite> SaveAndShow::LoadSprite(const std::string& path) {
+  if (path.empty() || !engine::PersistentData::FileExists(path)) return nullptr;
+  std::optional<std::vector<uint8_t>> bytes = engine::PersistentData::ReadAllBytes(path);
+  std::shared_ptr<engine::Texture2D> texture = bytes ? engine::Texture2D::LoadFromBytes(*bytes, "savedImage") : nullptr;
+  if (!texture) {
+    engine::Log::Write("SaveAndShow: the picture ", path, " cannot be read");
+    return nullptr;
+  }
+  // The rectangle follows the render texture, as the picture was saved from it.
+  float w = static_cast<float>(ATexture ? ATexture->Width() : texture->Width());
+  float h = static_cast<float>(ATexture ? ATexture->Height() : texture->Height());
+  return engine::Sprite::Create(texture, engine::Rect(0, 0, w, h), {0.5f, 0.5f}, 100, "savedImage");
+}
+
+void SaveAndShow::Show() {
+  Vehicle = engine::Runtime::FindWithTag(VEHICLE_TAG);
+  sprites = LoadSprite(SavedImagePath());
+  if (engine::SceneObject* vehicle = Vehicle.Get()) {
+    if (auto* renderer = vehicle->GetComponent<engine::SpriteRenderer>()) renderer->sprite = sprites;
+  }
+  for (engine::SceneObject* stamp : engine::Runtime::FindAllWithTag(STAMP_TAG))
+    engine::Destroy(stamp, STAMP_CLEAR_DELAY);
+}
+
+}  // namespace game
