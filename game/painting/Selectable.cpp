@@ -24,7 +24,10 @@ void Selectable::OnDestroyed() {
 
 engine::Animator* Selectable::ButtonAnimator() const {
   engine::Button* b = button.Get();
-  return b ? b->GetComponent<engine::Animator>() : nullptr;
+  auto* animator = b ? b->GetComponent<engine::Animator>() : nullptr;
+  // A button without the chosen look simply shows none.
+  return animator && animator->data && animator->HasParameter("Pressed") && animator->HasParameter("Normal") ? animator
+                                                                                                             : nullptr;
 }
 
 void Selectable::Select() {
