@@ -13,6 +13,7 @@ namespace engine {
 
 struct DrawContext::Batch {
   SDL_Texture* texture = nullptr;
+  bool blend = true;
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
 };
@@ -111,6 +112,11 @@ Vec2 DrawContext::WorldToPixel(Vec3 world) const {
 void DrawContext::Flush() {
   Batch& b = *_batch;
   if (!b.indices.empty() && _renderer) {
+    SDL_BlendMode mode = b.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    if (b.texture)
+      SDL_SetTextureBlendMode(b.texture, mode);
+    else
+      SDL_SetRenderDrawBlendMode(_renderer, mode);
     SDL_RenderGeometry(_renderer, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
                        static_cast<int>(b.indices.size()));
     ++_drawCalls;
@@ -119,18 +125,28 @@ void DrawContext::Flush() {
   b.indices.clear();
 }
 
+void DrawContext::Bind(SDL_Texture* texture, bool blend) {
+  Batch& b = *_batch;
+  if (texture == b.texture && blend == b.blend) return;
+  Flush();
+  b.texture = texture;
+  b.blend = blend;
+}
+
 void DrawContext::Emit(const Texture* texture, const std::array<Point, 4>& c, const std::array<Vec2, 4>& uvs,
                        Color tint) {
-  SDL_Texture* t = texture ? _textures.Get(*texture) : nullptr;
+  bool opaque = !texture;
+  SDL_Texture* t = texture ? _textures.Get(*texture, &opaque) : nullptr;
   if (texture && !t) return;
-  Batch& b = *_batch;
-  if (t != b.texture) {
-    Flush();
-    b.texture = t;
-  }
   SDL_Color col = ToSdl(tint);
+  // Opaque pictures drawn without transparency need no blending, which the software renderer copies
+  // far faster.
+  Bind(t, !(opaque && col.a == 255));
+  Batch& b = *_batch;
   int base = static_cast<int>(b.vertices.size());
-  for (int i = 0; i < 4; ++i) {
+  // Top-left, top-right, bottom-right, bottom-left: in this order the software renderer recognises an
+  // upright quad and copies it as a rectangle, several times faster than filling two triangles.
+  for (int i : {3, 2, 1, 0}) {
     // The renderer's textures hold the top row first.
     float u = Mathf::Clamp01(uvs[i].x), v = Mathf::Clamp01(1 - uvs[i].y);
     b.vertices.push_back({{c[i].x, c[i].y}, col, {u, v}});
@@ -234,11 +250,8 @@ void DrawContext::Triangles(const Texture* texture, std::span<const DrawVertex> 
     if (i < 0 || i >= n) return;
   SDL_Texture* t = texture ? _textures.Get(*texture) : nullptr;
   if (texture && !t) return;
+  Bind(t, true);
   Batch& b = *_batch;
-  if (t != b.texture) {
-    Flush();
-    b.texture = t;
-  }
   int base = static_cast<int>(b.vertices.size());
   for (const DrawVertex& v : vertices) {
     Point p = world ? WorldToTarget(Vec3{v.position.x, v.position.y}) : ToTarget(v.position);

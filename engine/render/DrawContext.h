@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -85,6 +86,8 @@ class DrawContext {
   void Triangles(const Texture* texture, std::span<const DrawVertex> vertices, std::span<const int> indices,
                  bool world);
   void ApplyClip();
+  // Starts a new batch when the texture or the blending changes.
+  void Bind(SDL_Texture* texture, bool blend);
 
   SDL_Renderer* _renderer;
   GpuTextureCache& _textures;

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -37,7 +38,7 @@ void GpuTextureCache::Forget(uint64_t serial) {
   _entries.erase(it);
 }
 
-SDL_Texture* GpuTextureCache::Get(const Texture& texture) {
+SDL_Texture* GpuTextureCache::Get(const Texture& texture, bool* opaque) {
   if (!_renderer || texture.Width() <= 0 || texture.Height() <= 0) return nullptr;
   Entry& e = _entries[texture.Serial()];
   bool target = texture.IsRenderTexture();
@@ -75,6 +76,7 @@ SDL_Texture* GpuTextureCache::Get(const Texture& texture) {
     SDL_SetTextureScaleMode(e.texture, e.filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   }
   if (e.version != texture.Version() && !Upload(texture, e)) return nullptr;
+  if (opaque) *opaque = e.opaque;
   return e.texture;
 }
 
@@ -101,13 +103,16 @@ bool GpuTextureCache::Upload(const Texture& texture, Entry& e) {
     }
   }
   e.version = texture.Version();
+  e.opaque = std::all_of(texture.Pixels().begin(), texture.Pixels().end(), [](Color32 p) { return p.a == 255; });
   ++_uploads;
   return true;
 }
 
 void GpuTextureCache::MarkInSync(const Texture& texture) {
   auto it = _entries.find(texture.Serial());
-  if (it != _entries.end()) it->second.version = texture.Version();
+  if (it == _entries.end()) return;
+  it->second.version = texture.Version();
+  it->second.opaque = false;
 }
 
 }  // namespace engine

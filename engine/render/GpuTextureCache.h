@@ -27,7 +27,8 @@ class GpuTextureCache {
   // renderer whenever the screen size changes, which may reuse the old address: resizeRebuilds says so.
   void Bind(SDL_Renderer* renderer, Vec2 outputSize, bool resizeRebuilds);
   // The texture's current pixels on the renderer; nullptr (and one log line) when it cannot be made.
-  SDL_Texture* Get(const Texture& texture);
+  // opaque tells whether every pixel has full alpha, so drawing it untinted needs no blending.
+  SDL_Texture* Get(const Texture& texture, bool* opaque = nullptr);
   // Records that the renderer-side copy already holds the texture's current pixels (a camera drew
   // into it and they were read back).
   void MarkInSync(const Texture& texture);
@@ -45,6 +46,7 @@ class GpuTextureCache {
     uint64_t version = 0;
     int width = 0, height = 0;
     bool target = false;
+    bool opaque = false;
     FilterMode filter = FilterMode::Bilinear;
   };
   bool Upload(const Texture& texture, Entry& e);

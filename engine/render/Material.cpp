@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/scene/AssetResolver.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 
@@ -85,6 +86,14 @@ bool ReadNumbers(const nlohmann::json& j, size_t minCount, size_t maxCount, floa
   return true;
 }
 
+// Without a resolver of its own, a material file names textures the asset store knows.
+std::shared_ptr<Texture> ResolveThroughStore(const std::string& ref) {
+  AssetResolver* store = AssetResolver::Current();
+  if (!store) return nullptr;
+  std::string error;
+  return std::dynamic_pointer_cast<Texture>(store->Resolve(ref, std::type_index(typeid(Texture)), error));
+}
+
 }  // namespace
 
 std::shared_ptr<Material> Material::LoadFromJson(const nlohmann::json& j, const TextureResolver& resolve,
@@ -149,7 +158,7 @@ std::shared_ptr<Material> Material::LoadFromJson(const nlohmann::json& j, const 
         m->SetTexture(k, nullptr);
         continue;
       }
-      std::shared_ptr<Texture> t = resolve ? resolve(ref) : nullptr;
+      std::shared_ptr<Texture> t = resolve ? resolve(ref) : ResolveThroughStore(ref);
       if (!t) {
         Log::Write("Material '", name, "': texture '", ref, "' for ", k, " was not found");
         continue;

@@ -59,7 +59,8 @@ class Material final : public Asset {
   // Changes whenever the shader or a property changes.
   uint64_t Version() const { return _properties.Version() + _shaderVersion; }
 
-  // Finds the texture named in a material file by address or GUID; nullptr when it is unknown.
+  // Finds the texture named in a material file by address or GUID; nullptr when it is unknown. Without
+  // one, textures are looked up through the current AssetResolver (the asset store).
   using TextureResolver = std::function<std::shared_ptr<Texture>(const std::string& reference)>;
   // A material file:
   //   {"shader": "Sprites/Default",
