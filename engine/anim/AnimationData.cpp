@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/scene/AssetResolver.h"
 
 namespace engine {
 
@@ -102,7 +103,7 @@ Color ReadColor(const json& v) {
   Fail("a colour must be [r, g, b] or [r, g, b, a]");
 }
 
-AnimationValue ReadValue(const json& v, AnimationValue::Kind kind, const AnimationData::AssetResolver& resolve) {
+AnimationValue ReadValue(const json& v, AnimationValue::Kind kind, const AnimationData::AssetLookup& resolve) {
   using K = AnimationValue::Kind;
   switch (kind) {
     case K::Float: return AnimationValue::Of(Number(v, "the value"));
@@ -122,7 +123,7 @@ AnimationValue ReadValue(const json& v, AnimationValue::Kind kind, const Animati
   Fail("unknown value kind");
 }
 
-AnimationTrack ReadTrack(const json& j, const AnimationData::AssetResolver& resolve) {
+AnimationTrack ReadTrack(const json& j, const AnimationData::AssetLookup& resolve) {
   AnimationTrack t;
   t.path = j.value("path", "");
   t.property = j.value("property", "");
@@ -140,7 +141,7 @@ AnimationTrack ReadTrack(const json& j, const AnimationData::AssetResolver& reso
   return t;
 }
 
-AnimationState ReadState(const json& j, const AnimationData::AssetResolver& resolve) {
+AnimationState ReadState(const json& j, const AnimationData::AssetLookup& resolve) {
   AnimationState s;
   if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) Fail("a state needs a \"name\"");
   s.name = j["name"].get<std::string>();
@@ -184,7 +185,7 @@ AnimatorTransition ReadTransition(const json& j) {
   return t;
 }
 
-AnimatorLayer ReadLayer(const json& j, const AnimationData::AssetResolver& resolve) {
+AnimatorLayer ReadLayer(const json& j, const AnimationData::AssetLookup& resolve) {
   AnimatorLayer l;
   l.name = j.value("name", "Base Layer");
   l.defaultState = j.value("defaultState", "");
@@ -224,7 +225,16 @@ AnimatorParameter ReadParameter(const json& j) {
 }  // namespace
 
 std::shared_ptr<AnimationData> AnimationData::FromJson(const json& doc, const std::string& source,
-                                                       const AssetResolver& resolveAsset) {
+                                                       const AssetLookup& given) {
+  // Without a resolver of its own, keys name assets through the asset store's resolver.
+  AssetLookup resolveAsset = given;
+  if (!resolveAsset) {
+    resolveAsset = [](const std::string& key) -> std::shared_ptr<Asset> {
+      engine::AssetResolver* store = engine::AssetResolver::Current();
+      std::string error;
+      return store ? store->Resolve(key, std::type_index(typeid(Asset)), error) : nullptr;
+    };
+  }
   auto data = std::make_shared<AnimationData>();
   data->name = source;
   try {
@@ -244,7 +254,7 @@ std::shared_ptr<AnimationData> AnimationData::FromJson(const json& doc, const st
   return data;
 }
 
-std::shared_ptr<AnimationData> AnimationData::LoadFile(const std::string& path, const AssetResolver& resolveAsset) {
+std::shared_ptr<AnimationData> AnimationData::LoadFile(const std::string& path, const AssetLookup& resolveAsset) {
   std::ifstream in(path);
   if (!in) {
     Log::Write("Animation data ", path, ": cannot open the file");

@@ -85,16 +85,17 @@ struct AnimatorLayer {
 
 class AnimationData : public Asset {
  public:
-  // Resolves a sprite (or other asset) named by an address or GUID in a key's value.
-  using AssetResolver = std::function<std::shared_ptr<Asset>(const std::string& reference)>;
+  // Finds a sprite (or other asset) named by an address or GUID in a key's value; without one, keys
+  // go through the asset store's resolver.
+  using AssetLookup = std::function<std::shared_ptr<Asset>(const std::string& reference)>;
 
   std::vector<AnimatorParameter> parameters;
   std::vector<AnimatorLayer> layers;
 
   // Parses a document; on an error writes one log line naming the source and returns nullptr.
   static std::shared_ptr<AnimationData> FromJson(const nlohmann::json& document, const std::string& source,
-                                                 const AssetResolver& resolveAsset = {});
-  static std::shared_ptr<AnimationData> LoadFile(const std::string& path, const AssetResolver& resolveAsset = {});
+                                                 const AssetLookup& resolveAsset = {});
+  static std::shared_ptr<AnimationData> LoadFile(const std::string& path, const AssetLookup& resolveAsset = {});
 
   // Links names to indices and hashes (after building the data in code); false with a message on a
   // dangling name.

@@ -9,8 +9,19 @@
 
 namespace engine {
 
+DD_REGISTER_ENUM(AnimatorUpdateMode, {"Normal", AnimatorUpdateMode::Normal},
+                 {"UnscaledTime", AnimatorUpdateMode::UnscaledTime})
+DD_REGISTER_COMPONENT(Animator)
+
+void Animator::Describe(TypeBuilder<Animator>& t) {
+  t.Field("data", &Animator::data)
+      .Field("speed", &Animator::speed)
+      .Field("updateMode", &Animator::updateMode)
+      .Field("keepStateOnDisable", &Animator::keepStateOnDisable);
+}
+
 namespace {
-std::string Describe(int id, std::string_view name) {
+std::string Named(int id, std::string_view name) {
   return name.empty() ? "#" + std::to_string(id) : "\"" + std::string(name) + "\"";
 }
 }  // namespace
@@ -48,7 +59,7 @@ void Animator::Rebind() {
 int Animator::ParameterIndex(int id, std::string_view name) const {
   if (!const_cast<Animator*>(this)->EnsureStarted()) return -1;
   int i = data->FindParameter(id);
-  if (i < 0) Log::Write("Animator ", Owner().Path(), ": no parameter ", Describe(id, name));
+  if (i < 0) Log::Write("Animator ", Owner().Path(), ": no parameter ", Named(id, name));
   return i;
 }
 

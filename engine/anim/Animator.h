@@ -12,6 +12,7 @@
 #include "engine/anim/AnimationData.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
@@ -32,6 +33,8 @@ struct AnimatorStateInfo {
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 
 class Animator : public Component {
+  DD_TYPE(Animator)
+
  public:
   std::shared_ptr<AnimationData> data;
   float speed = 1;

@@ -2,9 +2,13 @@
 
 #include <array>
 #include <cmath>
+#include <map>
+#include <string>
+#include <typeindex>
 #include <utility>
 
 #include "engine/core/Math.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
@@ -103,6 +107,14 @@ constexpr const char* NAMES[Easing::COUNT] = {
     "InOutBack", "InElastic",  "OutElastic", "InOutElastic", "InBounce",   "OutBounce", "InOutBounce"};
 
 }  // namespace
+
+// Content names easings as the table does ("Linear", "InOutQuad" ...).
+[[maybe_unused]] static const bool EASE_NAMES_REGISTERED = [] {
+  std::map<std::string, int> names;
+  for (int i = 0; i < Easing::COUNT; ++i) names[NAMES[i]] = i;
+  TypeRegistry::Instance().AddEnum(std::type_index(typeid(Ease)), std::move(names));
+  return true;
+}();
 
 float Easing::Evaluate(Ease ease, float fraction) {
   // Every curve starts at 0 and ends at 1; returning them exactly keeps end positions free of rounding.

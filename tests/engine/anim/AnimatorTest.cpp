@@ -3,7 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/Easing.h"
 #include "engine/core/Time.h"
+#include "engine/scene/LoadContext.h"
+#include "engine/scene/TypeRegistry.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -220,4 +223,22 @@ TEST(AnimationData, AssetKeysAreResolvedByTheLoader) {
                                     "b.json", [](const std::string&) { return std::shared_ptr<Asset>(); }),
             nullptr);
   EXPECT_TRUE(log.Contains("cannot resolve asset \"sprites/missing\""));
+}
+
+TEST_F(AnimatorTest, ContentSetsAnAnimatorsFieldsAndNamesEasings) {
+  const TypeInfo* info = TypeRegistry::Instance().Find("Animator");
+  ASSERT_NE(info, nullptr);
+  LoadContext ctx("screen.json");
+  auto& other = SceneObject::Create("Other").AddComponent<Animator>();
+  nlohmann::json fields =
+      nlohmann::json::parse(R"({"speed": 2, "updateMode": "UnscaledTime", "keepStateOnDisable": true})");
+  for (auto it = fields.begin(); it != fields.end(); ++it)
+    ASSERT_TRUE(info->FindField(it.key())->read(&other, it.value(), ctx));
+  EXPECT_EQ(other.speed, 2);
+  EXPECT_EQ(other.updateMode, AnimatorUpdateMode::UnscaledTime);
+  EXPECT_TRUE(other.keepStateOnDisable);
+  const auto* eases = TypeRegistry::Instance().FindEnum(std::type_index(typeid(Ease)));
+  ASSERT_NE(eases, nullptr);
+  EXPECT_EQ(eases->at("InOutBack"), static_cast<int>(Ease::InOutBack));
+  EXPECT_EQ(eases->size(), static_cast<size_t>(Easing::COUNT));
 }
