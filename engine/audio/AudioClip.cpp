@@ -82,6 +82,10 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const uint8_t> bytes, std
       Fail(error, "Sound \"" + clip->name + "\" is longer than the engine accepts");
       return nullptr;
     }
+    if (channels == fileChannels) {
+      clip->_samples.insert(clip->_samples.end(), block.begin(), block.begin() + got * channels);
+      continue;
+    }
     for (sf_count_t f = 0; f < got; ++f)
       for (int c = 0; c < channels; ++c) clip->_samples.push_back(block[static_cast<size_t>(f * fileChannels + c)]);
   }
