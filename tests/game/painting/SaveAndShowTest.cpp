@@ -1,0 +1,118 @@
+// Saving what a camera renders into a texture, and showing it as the car body's sprite.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/Runtime.h"
+#include "engine/storage/ImageCodec.h"
+#include "game/painting/SaveAndShow.h"
+#include "tests/game/painting/PaintingFixture.h"
+
+namespace painting_test {
+namespace {
+
+using engine::Color32;
+
+class SaveAndShowTest : public PaintingTest {
+ protected:
+  void SetUp() override {
+    PaintingTest::SetUp();
+    picture = std::make_shared<engine::RenderTexture>(8, 4);
+    engine::SceneObject& o = engine::SceneObject::Create("Saver");
+    saver = &o.AddComponent<game::SaveAndShow>();
+    saver->ATexture = picture;
+    engine::SceneObject& body = engine::SceneObject::Create("Car Body");
+    body.tag = "CarBody";
+    bodyRenderer = &body.AddComponent<engine::SpriteRenderer>();
+    bodyRenderer->sprite = engine::Sprite::Create(MakeTexture(2, 2, WHITE), engine::Rect(0, 0, 2, 2), {0.5f, 0.5f});
+  }
+  void Fill(Color32 c) { picture->Fill(c); }
+  // The colour of the stored picture's bottom-left pixel.
+  Color32 StoredCorner() const {
+    auto bytes = engine::PersistentData::ReadAllBytes(game::SaveAndShow::SavedImagePath());
+    if (!bytes) return {};
+    auto image = engine::ImageCodec::Decode(*bytes);
+    if (!image) return {};
+    const uint8_t* p = &image->rgba[static_cast<size_t>(image->height - 1) * image->width * 4];
+    return {p[0], p[1], p[2], p[3]};
+  }
+  engine::SceneObject& Stamp() {
+    engine::SceneObject& s = engine::SceneObject::Create("Stamp");
+    s.tag = "Brush";
+    return s;
+  }
+
+  std::shared_ptr<engine::RenderTexture> picture;
+  game::SaveAndShow* saver = nullptr;
+  engine::SpriteRenderer* bodyRenderer = nullptr;
+};
+
+TEST_F(SaveAndShowTest, PictureLiesBesideTheDataFolderUnderItsName) {
+  EXPECT_EQ(game::SaveAndShow::SavedImagePath(), dataDir + "savedImage");
+  Fill(RED);
+  saver->Save();
+  Frames(1);
+  EXPECT_TRUE(std::filesystem::exists(dataDir + "savedImage"));
+  EXPECT_FALSE(std::filesystem::exists(dataDir + "/savedImage"));
+  EXPECT_TRUE(log.Contains(dataDir));
+  EXPECT_EQ(engine::RenderTexture::Active(), picture);  // left as the active target
+  engine::RenderTexture::SetActive(nullptr);
+}
+
+TEST_F(SaveAndShowTest, SaveWaitsUntilTheFramesDrawingIsDone) {
+  engine::SceneObject& o = engine::SceneObject::Create("Picture Camera");
+  o.GetTransform().SetPosition({100, 100, -10});
+  auto& camera = o.AddComponent<engine::Camera>();
+  camera.targetTexture = picture;
+  camera.backgroundColor = {0, 1, 0, 1};
+  camera.depth = -1;
+  Fill(RED);  // what the texture holds before this frame's drawing
+  saver->Save();
+  Frames(1);
+  EXPECT_EQ(StoredCorner(), (Color32{0, 255, 0, 255}));
+  engine::RenderTexture::SetActive(nullptr);
+}
+
+TEST_F(SaveAndShowTest, SavingTwiceOverwritesAndShowShowsTheLatest) {
+  Fill(RED);
+  saver->Save();
+  Frames(1);
+  Fill({0, 0, 255, 255});
+  saver->Save();
+  Frames(1);
+  EXPECT_EQ(StoredCorner(), (Color32{0, 0, 255, 255}));
+  engine::RenderTexture::SetActive(nullptr);
+
+  engine::Ref<engine::SceneObject> stamp = &Stamp();
+  saver->Show();
+  EXPECT_EQ(saver->Vehicle.Get(), &bodyRenderer->Owner());
+  ASSERT_TRUE(bodyRenderer->sprite);
+  EXPECT_EQ(bodyRenderer->sprite, saver->sprites);
+  EXPECT_EQ(bodyRenderer->sprite->GetRect(), engine::Rect(0, 0, 8, 4));
+  EXPECT_EQ(bodyRenderer->sprite->NormalizedPivot(), (engine::Vec2{0.5f, 0.5f}));
+  EXPECT_EQ(bodyRenderer->sprite->GetTexture()->GetPixel32(0, 0), (Color32{0, 0, 255, 255}));
+  Frames(4 * 60 - 2);
+  EXPECT_TRUE(stamp);
+  Frames(4);
+  EXPECT_FALSE(stamp);
+}
+
+TEST_F(SaveAndShowTest, ShowBeforeAnySaveClearsTheBodyAndStillRemovesStamps) {
+  engine::Ref<engine::SceneObject> stamp = &Stamp();
+  saver->Show();
+  EXPECT_EQ(bodyRenderer->sprite, nullptr);
+  Frames(4 * 60 + 2);
+  EXPECT_FALSE(stamp);
+}
+
+TEST_F(SaveAndShowTest, LoadSpriteRefusesMissingAndDamagedFiles) {
+  EXPECT_EQ(saver->LoadSprite(""), nullptr);
+  EXPECT_EQ(saver->LoadSprite(dataDir + "/nothing.png"), nullptr);
+  engine::PersistentData::CreateDirectory(dataDir);
+  ASSERT_TRUE(engine::PersistentData::WriteAllText(dataDir + "/junk.png", "junk"));
+  EXPECT_EQ(saver->LoadSprite(dataDir + "/junk.png"), nullptr);
+  EXPECT_TRUE(log.Contains("cannot be read"));
+}
+
+}  // namespace
+}  // namespace painting_test
