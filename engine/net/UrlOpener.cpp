@@ -1,10 +1,13 @@
 #include "engine/net/UrlOpener.h"
 
+#include <sys/types.h>
+
 #include <cctype>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 
 #if !defined(__ANDROID__)
 #include <spawn.h>
@@ -24,17 +27,20 @@ std::string ForLog(std::string_view url) {
   return url.size() > 200 ? s + "..." : s;
 }
 
-}  // namespace
+// Class-wide: pointer handlers open addresses while engine systems are being stepped, so the opener is
+// not itself one of them.
+struct OpenerState {
+  std::mutex mutex;
+  UrlOpener::Opener opener;
+  std::vector<pid_t> children;  // desktop opener processes not yet reaped
+};
 
-UrlOpener::UrlOpener() { SetOpener({}); }
-
-bool UrlOpener::Open(const std::string& url) {
-  if (!Runtime::Exists()) {
-    Log::Write("Cannot open ", ForLog(url), ": the engine is not running");
-    return false;
-  }
-  return Runtime::Get().System<UrlOpener>().OpenURL(url);
+OpenerState& State() {
+  static OpenerState s;
+  return s;
 }
+
+}  // namespace
 
 bool UrlOpener::IsAllowed(std::string_view url) {
   if (url.empty() || url.size() > MAX_URL_LENGTH) return false;
@@ -53,22 +59,24 @@ bool UrlOpener::IsAllowed(std::string_view url) {
   return false;
 }
 
-bool UrlOpener::OpenURL(const std::string& url) {
+bool UrlOpener::Open(const std::string& url) {
   if (!IsAllowed(url)) {
     Log::Write("Refused to open ", ForLog(url), " outside the app: only http, https and store addresses are opened");
     return false;
   }
-  bool ok = _opener(url);
+  Opener opener;
+  {
+    std::lock_guard lock(State().mutex);
+    opener = State().opener;
+  }
+  bool ok = opener ? opener(url) : OpenOnDesktop(url);
   if (!ok) Log::Write("Could not open ", ForLog(url), " outside the app");
   return ok;
 }
 
 void UrlOpener::SetOpener(Opener opener) {
-  if (opener) {
-    _opener = std::move(opener);
-    return;
-  }
-  _opener = [this](const std::string& url) { return OpenOnDesktop(url); };
+  std::lock_guard lock(State().mutex);
+  State().opener = std::move(opener);
 }
 
 bool UrlOpener::OpenOnDesktop([[maybe_unused]] const std::string& url) {
@@ -77,6 +85,11 @@ bool UrlOpener::OpenOnDesktop([[maybe_unused]] const std::string& url) {
   Log::Write("No opener installed for addresses outside the app");
   return false;
 #else
+  OpenerState& s = State();
+  std::lock_guard lock(s.mutex);
+  // Openers that have ended are reaped here rather than waited for: xdg-open may stay as long as the
+  // browser it started.
+  std::erase_if(s.children, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
   // Started without a shell: the address is one argument and is never interpreted.
   std::string program = "xdg-open";
   std::vector<char*> argv = {program.data(), const_cast<char*>(url.c_str()), nullptr};
@@ -86,20 +99,8 @@ bool UrlOpener::OpenOnDesktop([[maybe_unused]] const std::string& url) {
     Log::Write("Cannot start ", program, ": ", std::strerror(rc));
     return false;
   }
-  _children.push_back(pid);
+  s.children.push_back(pid);
   return true;
-#endif
-}
-
-void UrlOpener::OnEndOfFrame() {
-  if (!_children.empty()) Reap();
-}
-
-void UrlOpener::OnShutdown() { Reap(); }
-
-void UrlOpener::Reap() {
-#if !defined(__ANDROID__)
-  std::erase_if(_children, [](int pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 #endif
 }
 

@@ -1,6 +1,7 @@
 // An HTTP(S) GET, or a read of a "file://" address inside the app's data folder, carried out off the
 // main thread. It completes on the main thread, so callbacks and routines that wait on it
-// (`co_await request`) see the result in a later frame phase than the one that sent it.
+// (`co_await request`) see the result in a later frame phase than the one that sent it. Requests are
+// sent and read on the main thread.
 #pragma once
 
 #include <cstdint>

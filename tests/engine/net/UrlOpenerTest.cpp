@@ -10,10 +10,14 @@ class UrlOpenerTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    runtime->System<UrlOpener>().SetOpener([this](const std::string& url) {
+    UrlOpener::SetOpener([this](const std::string& url) {
       opened.push_back(url);
       return true;
     });
+  }
+  void TearDown() override {
+    UrlOpener::SetOpener({});
+    EngineTest::TearDown();
   }
   std::vector<std::string> opened;
 };
@@ -58,7 +62,7 @@ TEST_F(UrlOpenerTest, OnlyWebAndStoreAddressesAreOpened) {
 }
 
 TEST_F(UrlOpenerTest, AFailingOpenerIsReported) {
-  runtime->System<UrlOpener>().SetOpener([](const std::string&) { return false; });
+  UrlOpener::SetOpener([](const std::string&) { return false; });
   EXPECT_FALSE(UrlOpener::Open("https://example.com/"));
   EXPECT_TRUE(log.Contains("Could not open https://example.com/ outside the app"));
 }
