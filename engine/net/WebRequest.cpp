@@ -14,7 +14,7 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
   return Send(std::move(url), Kind::Data, s);
 }
 
-std::shared_ptr<WebRequest> WebRequest::GetImage(std::string url) {
+std::shared_ptr<WebRequest> WebRequest::GetTexture(std::string url) {
   WebRequestSettings s = Runtime::Exists() ? Runtime::Get().System<WebRequestSystem>().settings : WebRequestSettings{};
   return Send(std::move(url), Kind::Image, s);
 }

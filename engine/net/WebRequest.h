@@ -31,8 +31,8 @@ class WebRequest : public Pending, public std::enable_shared_from_this<WebReques
 
   // Sends a GET at once. The body is available as text and as bytes.
   static std::shared_ptr<WebRequest> Get(std::string url);
-  // Sends a GET whose body is a PNG or JPEG picture, decoded off the main thread.
-  static std::shared_ptr<WebRequest> GetImage(std::string url);
+  // Sends a GET whose body is a PNG or JPEG picture, decoded off the main thread; Texture() holds it.
+  static std::shared_ptr<WebRequest> GetTexture(std::string url);
   // Sends with explicit limits instead of the web request system's settings.
   static std::shared_ptr<WebRequest> Send(std::string url, Kind kind, const WebRequestSettings& settings);
 

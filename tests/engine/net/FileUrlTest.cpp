@@ -130,8 +130,8 @@ TEST_F(FileUrlTest, ImageRequestsDecodeCachedPictures) {
   ASSERT_TRUE(png);
   WriteFile(data / "pic.png", std::string(png->begin(), png->end()));
   WriteFile(data / "bad.png", "not a png");
-  auto good = WebRequest::GetImage("file://" + data.string() + "/pic.png");
-  auto bad = WebRequest::GetImage("file://" + data.string() + "/bad.png");
+  auto good = WebRequest::GetTexture("file://" + data.string() + "/pic.png");
+  auto bad = WebRequest::GetTexture("file://" + data.string() + "/bad.png");
   auto end = std::chrono::steady_clock::now() + 5s;
   while ((!good->IsDone() || !bad->IsDone()) && std::chrono::steady_clock::now() < end) {
     Frames(1);

@@ -97,8 +97,8 @@ TEST_F(WebRequestTest, GetDeliversTextAndBytesAsReceived) {
   EXPECT_EQ(bytes->Bytes()[3], 0xff);
 }
 
-TEST_F(WebRequestTest, GetImageDecodesThePicture) {
-  auto r = WebRequest::GetImage(server.Url("/picture.png"));
+TEST_F(WebRequestTest, GetTextureDecodesThePicture) {
+  auto r = WebRequest::GetTexture(server.Url("/picture.png"));
   ASSERT_TRUE(WaitFor(r));
   ASSERT_TRUE(r->Succeeded()) << r->Error();
   ASSERT_TRUE(r->Image().has_value());
