@@ -17,6 +17,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/ContentRoot.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/scene/ProjectSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PersistentData.h"
@@ -182,6 +183,8 @@ int App::Run() {
 }
 
 bool App::StartFirstScene(engine::Runtime& /*runtime*/) {
+  // The asset store resolves the asset references and template instances of every scene file.
+  engine::AssetStore::Get();
   engine::SceneManager& scenes = engine::SceneManager::Get();
   std::string name = _options.scene;
   if (name.empty()) {

@@ -1,6 +1,11 @@
 // Frame-stepped routines: C++20 coroutines that wait for frames, seconds, physics steps, conditions,
 // pending loads or other routines. A routine runs on a host behaviour and dies with the host's scene
 // object (deactivated or destroyed); ending it destroys its coroutine frame and with it its locals.
+//
+// GCC 12 destroys a lambda temporary inside a co_await expression twice when the lambda captures by
+// value something with a destructor (a string, a shared_ptr): name the lambda first, then await it.
+//   auto arrived = [id] { return Loaded(id); };   // not: co_await Until([id] { ... });
+//   co_await Until(arrived);
 #pragma once
 
 #include <coroutine>

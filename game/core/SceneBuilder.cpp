@@ -61,10 +61,12 @@ engine::Routine SceneBuilder::LoadSceneAsync(SceneNodePtr sceneNode, std::functi
   _currentSceneNode = sceneNode;
 
   engine::Scene* scene = nullptr;
-  co_await engine::Until([&scene, &failed, id = sceneNode->sceneId] {
+  const std::string& id = sceneNode->sceneId;
+  auto arrived = [&scene, &failed, &id] {
     scene = engine::Runtime::Get().FindScene(id);
     return (scene && scene->IsLoaded()) || failed();
-  });
+  };
+  co_await engine::Until(arrived);
   if (!scene || !scene->IsLoaded()) {
     engine::Log::Write("Scene ", sceneNode->sceneId, " did not load");
     co_return;

@@ -1,0 +1,43 @@
+#include "game/scenes/HomeScene.h"
+
+#include "game/core/AudioSystem.h"
+#include "game/core/GameManager.h"
+#include "game/core/LoadingScreen.h"
+#include "game/core/SceneBuilder.h"
+
+namespace game {
+
+DD_REGISTER_COMPONENT(HomeScene)
+void HomeScene::Describe(engine::TypeBuilder<HomeScene>& t) {
+  t.Field("onClickSFX", &HomeScene::onClickSFX)
+      .Field("bgMusic", &HomeScene::bgMusic)
+      .Field("onPlayAnimator", &HomeScene::onPlayAnimator);
+}
+
+void HomeScene::OnWake() {
+  AudioSystem* audio = AudioSystem::Instance();
+  if (!audio) return;
+  engine::Ref<HomeScene> self(this);
+  audio->LoadAudioClip(onClickSFX, [self](const std::string& key) {
+    if (self) self->onClickSFX = key;
+  });
+  audio->LoadBGMusic(bgMusic, AudioSystem::PlayLoadedMusic());
+}
+
+engine::Routine HomeScene::OnSceneLoaded(SceneNodePtr) { co_await engine::NextFrame(); }
+
+void HomeScene::OnPointerClick(const engine::PointerEventData&) {
+  // Clicks are not blocked while a transition runs: each one starts its own.
+  if (GameManager* gm = GameManager::Instance()) gm->StartRoutine(PlayTransition(onClickSFX, onPlayAnimator));
+}
+
+engine::Routine HomeScene::PlayTransition(std::string clickKey, engine::Ref<engine::Animator> animator) {
+  if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayOneShot(clickKey);
+  SceneNodePtr next = MakeSceneNode(NextSceneID, false);
+  SceneBuilder::SaveSceneNode();
+  if (animator) animator->Play("onPlay");
+  co_await engine::Seconds(PLAY_TRANSITION_SECONDS);
+  if (GameManager* gm = GameManager::Instance()) gm->StartRoutine(LoadingScreen::LoadScene(next));
+}
+
+}  // namespace game

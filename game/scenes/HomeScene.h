@@ -1,0 +1,33 @@
+// The title scene's controller: starts the home music, and a tap anywhere plays the click and the
+// play animation, then moves on to car selection behind the loading screen.
+#pragma once
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/ui/IPointerClickHandler.h"
+#include "game/core/SceneDelegate.h"
+
+namespace game {
+
+class HomeScene : public SceneDelegate, public engine::IPointerClickHandler {
+  DD_TYPE(HomeScene)
+ public:
+  static inline const std::string NextSceneID = "CarSelectionScene";
+  static constexpr float PLAY_TRANSITION_SECONDS = 2.1f;
+
+  void OnWake() override;
+  engine::Routine OnSceneLoaded(SceneNodePtr sceneNode) override;
+  void OnPointerClick(const engine::PointerEventData& eventData) override;
+
+  std::string onClickSFX;
+  std::string bgMusic;
+  engine::Ref<engine::Animator> onPlayAnimator;
+
+ private:
+  // Runs on the root object, so it outlives this scene.
+  static engine::Routine PlayTransition(std::string clickKey, engine::Ref<engine::Animator> animator);
+};
+
+}  // namespace game
