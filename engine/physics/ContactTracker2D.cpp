@@ -103,36 +103,46 @@ ContactTracker2D::Event ContactTracker2D::MakeEvent(Kind kind, uint64_t key, con
 }
 
 void ContactTracker2D::StepFinished() {
-  std::vector<Event> begins, ends;
-  std::vector<uint64_t> changed = std::move(_changed);
+  // Member scratch lists keep their capacity from step to step.
+  std::vector<Event>& begins = _begins;
+  std::vector<Event>& ends = _ends;
+  begins.clear();
+  ends.clear();
+  _changedNow.swap(_changed);
   _changed.clear();
-  for (uint64_t key : changed) {
+  for (uint64_t key : _changedNow) {
     Pair* p = Find(key);
     if (!p) continue;
     p->changed = false;
     Kind begin = p->trigger ? Kind::TriggerBegin : Kind::CollisionBegin;
     Kind end = p->trigger ? Kind::TriggerEnd : Kind::CollisionEnd;
+    auto add = [&](std::vector<Event>& list, Kind kind) {
+      list.push_back(MakeEvent(kind, key, *p));
+      ResolveTargets(list.back(), p);
+      if (list.back().targets.empty()) list.pop_back();
+    };
     if (!p->reported && p->count > 0) {
       p->reported = true;
-      begins.push_back(MakeEvent(begin, key, *p));
-      _live.push_back(key);
+      add(begins, begin);
+      if (p->trigger) _liveTriggers.push_back(key);
     } else if (!p->reported && p->touched) {
       // Touched and let go within one step: the hooks still hear of it.
-      begins.push_back(MakeEvent(begin, key, *p));
-      ends.push_back(MakeEvent(end, key, *p));
+      add(begins, begin);
+      add(ends, end);
     } else if (p->reported && p->count == 0) {
-      ends.push_back(MakeEvent(end, key, *p));
-      std::erase(_live, key);
+      add(ends, end);
+      if (p->trigger) std::erase(_liveTriggers, key);
       p->reported = false;
     }
     p->touched = false;
     if (!p->reported && p->count == 0) _pairs.erase(key);
   }
+  _changedNow.clear();
   if (!_enabled) return;
   for (auto& e : begins) _queue.push_back(std::move(e));
-  for (uint64_t key : _live) {
+  for (uint64_t key : _liveTriggers) {
     Pair* p = Find(key);
-    if (p && p->trigger) _queue.push_back(MakeEvent(Kind::TriggerStay, key, *p));
+    if (p && !NobodyListens(*p)) Queue(MakeEvent(Kind::TriggerStay, key, *p), p);
   }
   for (auto& e : ends) _queue.push_back(std::move(e));
   Deliver();
@@ -157,13 +167,14 @@ void ContactTracker2D::EndAll(const Collider2D& collider, bool deliver) {
     if (p.a.Id() == id || p.b.Id() == id) keys.push_back(key);
   std::sort(keys.begin(), keys.end(), [&](uint64_t x, uint64_t y) {
     // In the order the contacts began, so the hooks hear of them in a stable order.
-    auto ix = std::find(_live.begin(), _live.end(), x), iy = std::find(_live.begin(), _live.end(), y);
+    auto ix = std::find(_liveTriggers.begin(), _liveTriggers.end(), x);
+    auto iy = std::find(_liveTriggers.begin(), _liveTriggers.end(), y);
     return ix < iy;
   });
   for (uint64_t key : keys) {
     Pair p = std::move(_pairs[key]);
     _pairs.erase(key);
-    std::erase(_live, key);
+    std::erase(_liveTriggers, key);
     if (!p.reported || !_enabled) continue;
     bool beginPending = false;
     CancelQueued(key, beginPending);
@@ -208,28 +219,69 @@ void ContactTracker2D::Deliver() {
   --_depth;
 }
 
+// The objects whose behaviours hear of a contact: both colliders' objects and, where different, their
+// bodies' objects; and a hash of their components, which tells when that list must be made again.
+uint64_t ContactTracker2D::Signature(Collider2D* a, SceneObject* bodyA, Collider2D* b, SceneObject* bodyB,
+                                     SceneObject* (&objects)[4]) {
+  objects[0] = a ? &a->Owner() : nullptr;
+  objects[1] = bodyA != objects[0] ? bodyA : nullptr;
+  objects[2] = b ? &b->Owner() : nullptr;
+  objects[3] = bodyB != objects[2] ? bodyB : nullptr;
+  uint64_t signature = 1469598103934665603ull;
+  for (SceneObject* o : objects) {
+    signature = (signature ^ reinterpret_cast<uintptr_t>(o)) * 1099511628211ull;
+    if (o)
+      for (auto& c : o->Components()) signature = (signature ^ reinterpret_cast<uintptr_t>(c.get())) * 1099511628211ull;
+  }
+  return signature;
+}
+
+bool ContactTracker2D::NobodyListens(const Pair& p) {
+  if (p.targetsSignature == 0 || !p.targets.empty()) return false;
+  Collider2D* a = p.a.Get();
+  Collider2D* b = p.b.Get();
+  RigidBody2D* ra = a ? a->AttachedRigidbody() : nullptr;
+  RigidBody2D* rb = b ? b->AttachedRigidbody() : nullptr;
+  SceneObject* objects[4];
+  return Signature(a, ra ? &ra->Owner() : nullptr, b, rb ? &rb->Owner() : nullptr, objects) == p.targetsSignature;
+}
+
+void ContactTracker2D::ResolveTargets(Event& e, Pair* pair) {
+  // Stays repeat every step: the pair keeps its list of behaviours while the objects' components are the
+  // same ones (finding behaviours among the components is the costly part).
+  SceneObject* objects[4];
+  uint64_t signature = Signature(e.a.Get(), e.bodyObjectA.Get(), e.b.Get(), e.bodyObjectB.Get(), objects);
+  if (e.targetsSignature == signature && e.targetsSignature != 0) return;
+  e.targetsSignature = signature;
+  if (pair && pair->targetsSignature == signature) {
+    e.targets = pair->targets;
+    return;
+  }
+  e.targets.clear();
+  for (int i = 0; i < 4; ++i)
+    if (objects[i])
+      for (Behaviour* beh : objects[i]->GetComponents<Behaviour>()) e.targets.push_back({Ref<Behaviour>(beh), i < 2});
+  if (pair) {
+    pair->targets = e.targets;
+    pair->targetsSignature = signature;
+  }
+}
+
+void ContactTracker2D::Queue(Event&& e, Pair* pair) {
+  // Contacts between objects without behaviours (most of them) cost no more than this.
+  ResolveTargets(e, pair);
+  if (!e.targets.empty()) _queue.push_back(std::move(e));
+}
+
 void ContactTracker2D::DeliverEvent(Event& e) {
   if (!e.started) {
     e.started = true;
-    if (e.kind == Kind::TriggerStay) {
-      Pair* p = Find(e.key);
-      if (!p || !p->reported) {
-        e.done = true;
-        return;
-      }
+    Pair* pair = Find(e.key);
+    if (e.kind == Kind::TriggerStay && (!pair || !pair->reported)) {
+      e.done = true;
+      return;
     }
-    auto add = [&](SceneObject* o, bool sideA) {
-      if (!o) return;
-      for (Behaviour* b : o->GetComponents<Behaviour>()) e.targets.push_back({Ref<Behaviour>(b), sideA});
-    };
-    Collider2D* a = e.a.Get();
-    Collider2D* b = e.b.Get();
-    SceneObject* oa = a ? &a->Owner() : nullptr;
-    SceneObject* ob = b ? &b->Owner() : nullptr;
-    add(oa, true);
-    if (e.bodyObjectA.Get() != oa) add(e.bodyObjectA.Get(), true);
-    add(ob, false);
-    if (e.bodyObjectB.Get() != ob) add(e.bodyObjectB.Get(), false);
+    ResolveTargets(e, pair);
   }
   // Re-entrant: a nested delivery of the same event carries on from where this one is.
   while (e.next < e.targets.size()) {

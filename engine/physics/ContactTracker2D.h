@@ -38,6 +38,10 @@ class ContactTracker2D {
   void Disable() { _enabled = false; }
 
  private:
+  struct Target {
+    Ref<Behaviour> behaviour;
+    bool sideA = true;
+  };
   struct Pair {
     Ref<Collider2D> a, b;  // a has the lower object index
     int count = 0;         // touching fixture pairs
@@ -47,12 +51,10 @@ class ContactTracker2D {
     bool trigger = false;
     Vec2 relativeVelocity;                 // of a relative to b, at the begin
     std::vector<ContactPoint2D> contacts;  // normals from a towards b
+    std::vector<Target> targets;           // the behaviours the hooks go to, while the signature holds
+    uint64_t targetsSignature = 0;
   };
   enum class Kind { TriggerBegin, TriggerStay, TriggerEnd, CollisionBegin, CollisionEnd };
-  struct Target {
-    Ref<Behaviour> behaviour;
-    bool sideA = true;
-  };
   struct Event {
     Kind kind;
     uint64_t key = 0;
@@ -62,6 +64,7 @@ class ContactTracker2D {
     Vec2 relativeVelocity;
     std::vector<ContactPoint2D> contacts;
     std::vector<Target> targets;
+    uint64_t targetsSignature = 0;
     size_t next = 0;
     bool started = false;
     bool done = false;
@@ -70,13 +73,21 @@ class ContactTracker2D {
   static uint64_t Key(const Collider2D& a, const Collider2D& b);
   Pair* Find(uint64_t key);
   Event MakeEvent(Kind kind, uint64_t key, const Pair& pair) const;
+  static uint64_t Signature(Collider2D* a, SceneObject* bodyA, Collider2D* b, SceneObject* bodyB,
+                            SceneObject* (&objects)[4]);
+  // The pair's hooks would reach no behaviour (known from the last time they were looked for).
+  static bool NobodyListens(const Pair& p);
+  void ResolveTargets(Event& e, Pair* pair);
+  void Queue(Event&& e, Pair* pair);
   void DeliverEvent(Event& event);
   void Call(const Event& event, const Target& target);
   void CancelQueued(uint64_t key, bool& beginWasPending);
 
   std::unordered_map<uint64_t, Pair> _pairs;
-  std::vector<uint64_t> _changed;  // pairs whose touching changed since the last delivery, in order
-  std::vector<uint64_t> _live;     // reported pairs in the order they began
+  std::vector<uint64_t> _changed;       // pairs whose touching changed since the last delivery, in order
+  std::vector<uint64_t> _liveTriggers;  // reported trigger pairs in the order they began
+  std::vector<uint64_t> _changedNow;
+  std::vector<Event> _begins, _ends;
   std::deque<Event> _queue;
   std::deque<Event> _urgent;  // ends caused by hooks: delivered before the rest of the queue
   Event* _current = nullptr;

@@ -193,11 +193,12 @@ bool PhysicsWorld2D::Accepts(const Collider2D& c, uint32_t layerMask) const {
 }
 
 bool PhysicsWorld2D::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+  // Layers as the last sync saw them (a changed layer refilters its fixtures).
   Collider2D* ca = ColliderOf(a);
   Collider2D* cb = ColliderOf(b);
   if (!ca || !cb) return false;
-  int lb = cb->Owner().layer;
-  return lb >= 0 && lb < 32 && (LayerMask(ca->Owner().layer) & (1u << lb)) != 0;
+  int lb = cb->_layer;
+  return lb >= 0 && lb < 32 && (LayerMask(ca->_layer) & (1u << lb)) != 0;
 }
 
 void PhysicsWorld2D::BeginContact(b2Contact* contact) { _contacts.Began(contact); }
@@ -247,6 +248,8 @@ void PhysicsWorld2D::AddBody(RigidBody2D& rb) {
   rb._native = std::make_unique<RigidBody2D::Native>();
   rb._native->body = _world.CreateBody(&def);
   rb.RecordSync();
+  rb._native->colliderStamp = rb._syncStamp;
+  rb._native->layer = rb.Owner().layer;
   _bodies.push_back(&rb);
   ReattachColliders(rb);
   rb.ApplyMass();
@@ -274,6 +277,9 @@ void PhysicsWorld2D::RemoveBody(RigidBody2D& rb) {
   rb._angularVelocity = b->GetAngularVelocity() * RAD2DEG;
   _world.DestroyBody(b);
   std::erase(_bodies, &rb);
+  std::erase(_moves, &rb);
+  rb._moveTarget.reset();
+  rb._moveAngle.reset();
   rb._native.reset();
   _contacts.Deliver();
   // The colliders that are still enabled now belong to the next body up, or to the world.
@@ -294,6 +300,10 @@ void PhysicsWorld2D::BodySimulationChanged(RigidBody2D& rb, bool simulated) {
     if (c->_native->body == b) _contacts.EndAll(*c, false);
   b->SetEnabled(false);
   _contacts.Deliver();
+}
+
+void PhysicsWorld2D::QueueMove(RigidBody2D& body) {
+  if (std::find(_moves.begin(), _moves.end(), &body) == _moves.end()) _moves.push_back(&body);
 }
 
 void PhysicsWorld2D::MassChanged(b2Body* body) {
@@ -332,7 +342,14 @@ void PhysicsWorld2D::DestroyFixtures(Collider2D& c) {
   for (b2Fixture* f : n.fixtures) n.body->DestroyFixture(f);
   n.fixtures.clear();
   n.bodyShapes.clear();
+  if (n.own) {
+    if (RigidBody2D* owner = n.rigidbody.Get(); owner && owner->_native) std::erase(owner->_native->ownColliders, &c);
+  } else {
+    std::erase(_looseColliders, &c);
+  }
   n.body = nullptr;
+  n.bodyObject = nullptr;
+  n.own = false;
   RigidBody2D* rb = n.rigidbody.Get();
   n.rigidbody.Reset();
   if (rb && rb->_native) rb->ApplyMass();
@@ -344,9 +361,16 @@ void PhysicsWorld2D::CreateFixtures(Collider2D& c) {
   if (rb && !rb->_native) rb = nullptr;
   n.rigidbody = rb;
   n.body = rb ? rb->_native->body : _ground;
+  n.bodyObject = rb ? &rb->Owner() : nullptr;
   const SceneObject& owner = c.Owner();
+  n.own = n.bodyObject == &owner;
+  if (n.own) {
+    rb->_native->ownColliders.push_back(&c);
+  } else {
+    _looseColliders.push_back(&c);
+  }
   c._layer = owner.layer;
-  c._placementStamp = ChainStamp(owner, rb ? &rb->Owner() : nullptr);
+  c._placementStamp = ChainStamp(owner, n.bodyObject);
   c._placementScale = c.GetTransform().lossyScale();
 
   // Collider space → body space.
@@ -455,10 +479,9 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c) {
     c._layer = owner.layer;
     for (b2Fixture* f : n.fixtures) f->Refilter();
   }
-  RigidBody2D* rb = n.rigidbody.Get();
-  if (ChainStamp(owner, rb ? &rb->Owner() : nullptr) != c._placementStamp ||
-      !(c.GetTransform().lossyScale() == c._placementScale))
-    RebuildCollider(c);
+  const Transform& t = owner.GetTransform();
+  Vec3 scale = owner.Parent() ? t.lossyScale() : t.localScale();
+  if (ChainStamp(owner, n.bodyObject) != c._placementStamp || !(scale == c._placementScale)) RebuildCollider(c);
 }
 
 // ---- joints -------------------------------------------------------------------------------------
@@ -548,26 +571,34 @@ void PhysicsWorld2D::RemoveConstantForce(ConstantForce2D& f) { std::erase(_force
 void PhysicsWorld2D::SyncTransforms() {
   bool sorted = true;
   int last = 0;
-  for (RigidBody2D* rb : _bodies) {
+  for (size_t i = 0; i < _bodies.size(); ++i) {
+    RigidBody2D* rb = _bodies[i];
     rb->SyncFromTransform();
     if (rb->_depth < last) sorted = false;
     last = rb->_depth;
+    RigidBody2D::Native& n = *rb->_native;
+    if (n.colliderStamp != rb->_syncStamp || n.layer != rb->Owner().layer) {
+      n.colliderStamp = rb->_syncStamp;
+      n.layer = rb->Owner().layer;
+      _scratchColliders = n.ownColliders;
+      for (Collider2D* c : _scratchColliders) SyncCollider(*c);
+    }
   }
   if (!sorted) {
     // Parents before children, so that writing a parent's pose never moves a child written earlier.
     std::stable_sort(_bodies.begin(), _bodies.end(),
                      [](const RigidBody2D* a, const RigidBody2D* b) { return a->_depth < b->_depth; });
   }
-  for (size_t i = 0; i < _colliders.size(); ++i) SyncCollider(*_colliders[i]);
+  // Rebuilding moves a collider to the end of the list: go through a copy.
+  _scratchColliders = _looseColliders;
+  for (Collider2D* c : _scratchColliders) SyncCollider(*c);
   BuildPendingJoints();
 }
 
 void PhysicsWorld2D::Step(float seconds) {
   SyncTransforms();
   for (ConstantForce2D* f : _forces) f->Apply();
-  _scratch.clear();
-  for (RigidBody2D* rb : _bodies) {
-    if (!rb->_moveTarget && !rb->_moveAngle) continue;
+  for (RigidBody2D* rb : _moves) {
     b2Body* b = rb->_native->body;
     rb->_velocityBeforeMove = {b->GetLinearVelocity().x, b->GetLinearVelocity().y};
     rb->_angularVelocityBeforeMove = b->GetAngularVelocity();
@@ -577,16 +608,16 @@ void PhysicsWorld2D::Step(float seconds) {
       b->SetAngularVelocity(delta * DEG2RAD / seconds);
     }
     b->SetAwake(true);
-    _scratch.push_back(rb);
   }
   _world.Step(seconds, velocityIterations, positionIterations);
-  for (RigidBody2D* rb : _scratch) {
+  for (RigidBody2D* rb : _moves) {
     b2Body* b = rb->_native->body;
     if (rb->_moveTarget) b->SetLinearVelocity(ToB2(rb->_velocityBeforeMove));
     if (rb->_moveAngle) b->SetAngularVelocity(rb->_angularVelocityBeforeMove);
     rb->_moveTarget.reset();
     rb->_moveAngle.reset();
   }
+  _moves.clear();
   WriteTransforms();
   _contacts.StepFinished();
 }
@@ -601,7 +632,6 @@ void PhysicsWorld2D::WriteTransforms() {
       if (rb->_depth == 0 || ChainStamp(rb->Owner(), nullptr) == rb->_syncStamp) continue;
     }
     rb->WriteTransform();
-    rb->RecordSync();
   }
 }
 

@@ -21,11 +21,19 @@ class SceneObject;
 
 struct RigidBody2D::Native {
   b2Body* body = nullptr;
+  // Colliders on the body's own object: they move with it, so they are looked at only when game code
+  // touched the object's placement or changed its layer.
+  std::vector<Collider2D*> ownColliders;
+  uint64_t colliderStamp = 0;
+  int layer = 0;
 };
 
 struct Collider2D::Native {
   b2Body* body = nullptr;      // the world's ground body for a static collider
   Ref<RigidBody2D> rigidbody;  // empty for a static collider
+  // The body's object while attached (a body that goes away re-attaches its colliders first).
+  const SceneObject* bodyObject = nullptr;
+  bool own = false;  // on the body's own object
   std::vector<b2Fixture*> fixtures;
   std::vector<Collider2D::Shape> bodyShapes;  // the geometry in the body's coordinates
 };
@@ -84,6 +92,8 @@ class PhysicsWorld2D final : public b2ContactListener, public b2ContactFilter, p
   void RebuildJoint(Joint2D& joint);
   void AddConstantForce(ConstantForce2D& force);
   void RemoveConstantForce(ConstantForce2D& force);
+  // The body has a MovePosition or MoveRotation for the next step.
+  void QueueMove(RigidBody2D& body);
   // A body's mass changed: joints whose springs depend on it recompute them.
   void MassChanged(b2Body* body);
 
@@ -122,9 +132,11 @@ class PhysicsWorld2D final : public b2ContactListener, public b2ContactFilter, p
   std::array<uint32_t, 32> _layerMasks{};
   std::vector<RigidBody2D*> _bodies;
   std::vector<Collider2D*> _colliders;
+  std::vector<Collider2D*> _looseColliders;  // static ones and those below their body's object
   std::vector<Joint2D*> _joints;
   std::vector<ConstantForce2D*> _forces;
-  std::vector<RigidBody2D*> _scratch;
+  std::vector<RigidBody2D*> _moves;  // bodies with a MovePosition or MoveRotation for the next step
+  std::vector<Collider2D*> _scratchColliders;
   bool _jointsPending = false;
   bool _bodiesSorted = true;
   uint64_t _enableSequence = 0;

@@ -205,17 +205,38 @@ void RigidBody2D::WriteTransform() {
   b2Vec2 p = b->GetPosition();
   float deg = Mathf::WrapAngle360(b->GetAngle() * RAD2DEG);
   Transform& t = GetTransform();
-  if (!Owner().Parent()) {
+  Transform* parent = t.Parent();
+  if (!parent) {
     Vec3 lp = t.localPosition();
     if (lp.x != p.x || lp.y != p.y) t.SetLocalPosition({p.x, p.y, lp.z});
     Vec3 e = t.localEulerAngles();
     if (e.z != deg) t.SetLocalEulerAngles({e.x, e.y, deg});
-    return;
+  } else {
+    Mat4 m = parent->LocalToWorld();
+    Vec3 lp = t.localPosition();
+    Vec3 e = t.localEulerAngles();
+    // A parent turned only about the view axis (the usual case): its plane part inverts as a 2 × 2 matrix.
+    float det = m(0, 0) * m(1, 1) - m(0, 1) * m(1, 0);
+    bool flat = m(2, 0) == 0 && m(2, 1) == 0 && m(0, 2) == 0 && m(1, 2) == 0 && det > 0 && e.x == 0 && e.y == 0;
+    if (flat) {
+      float dx = p.x - m(0, 3), dy = p.y - m(1, 3);
+      Vec3 local{(m(1, 1) * dx - m(0, 1) * dy) / det, (m(0, 0) * dy - m(1, 0) * dx) / det, lp.z};
+      if (local.x != lp.x || local.y != lp.y) t.SetLocalPosition(local);
+      float angle = Mathf::WrapAngle360(deg - std::atan2(m(1, 0), m(0, 0)) * RAD2DEG);
+      if (std::fabs(Mathf::DeltaAngle(e.z, angle)) > 1e-5f) t.SetLocalEulerAngles({0, 0, angle});
+    } else {
+      float z = m.MultiplyPoint(lp).z;  // depth is the scene's, not the physics'
+      t.SetLocalPosition(m.Inverse().MultiplyPoint({p.x, p.y, z}));
+      Vec3 we = t.eulerAngles();
+      if (std::fabs(Mathf::DeltaAngle(we.z, deg)) > 1e-5f) t.SetEulerAngles({we.x, we.y, deg});
+    }
   }
-  Vec3 wp = t.position();
-  t.SetPosition({p.x, p.y, wp.z});
-  Vec3 e = t.eulerAngles();
-  if (std::fabs(Mathf::DeltaAngle(e.z, deg)) > 1e-5f) t.SetEulerAngles({e.x, e.y, deg});
+  // What the transform now says, to notice later moves by game code.
+  _syncPosition = {p.x, p.y};
+  _syncAngle = deg;
+  _syncStamp = PhysicsWorld2D::ChainStamp(Owner(), nullptr, &_depth);
+  // Writing the pose changes neither the scale nor the layer: the own colliders stay as they are.
+  _native->colliderStamp = _syncStamp;
 }
 
 Vec2 RigidBody2D::Position() const {
@@ -235,7 +256,6 @@ void RigidBody2D::SetPosition(Vec2 position) {
   b->SetTransform(ToB2(position), b->GetAngle());
   b->SetAwake(true);
   WriteTransform();
-  RecordSync();
 }
 
 float RigidBody2D::Rotation() const {
@@ -256,7 +276,6 @@ void RigidBody2D::SetRotation(float degrees) {
   b->SetTransform(b->GetPosition(), wrapped * DEG2RAD);
   b->SetAwake(true);
   WriteTransform();
-  RecordSync();
 }
 
 Vec2 RigidBody2D::Velocity() const { return _native ? FromB2(_native->body->GetLinearVelocity()) : _velocity; }
@@ -314,11 +333,15 @@ void RigidBody2D::AddTorque(float torque, ForceMode2D mode) {
 }
 
 void RigidBody2D::MovePosition(Vec2 position) {
-  if (_native && _native->body->GetType() != b2_staticBody) _moveTarget = position;
+  if (!_native || _native->body->GetType() == b2_staticBody) return;
+  _moveTarget = position;
+  PhysicsWorld2D::Get().QueueMove(*this);
 }
 
 void RigidBody2D::MoveRotation(float degrees) {
-  if (_native && _native->body->GetType() != b2_staticBody) _moveAngle = Mathf::WrapAngle360(degrees);
+  if (!_native || _native->body->GetType() == b2_staticBody) return;
+  _moveAngle = Mathf::WrapAngle360(degrees);
+  PhysicsWorld2D::Get().QueueMove(*this);
 }
 
 // ---- conversions --------------------------------------------------------------------------------

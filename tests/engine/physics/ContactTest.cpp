@@ -127,6 +127,10 @@ TEST_F(PhysicsTest, LayerMatrixFiltersCollisionsAndTriggers) {
   EXPECT_LT(a.Position().y, -6);  // fell through the ground and the zone
   EXPECT_NEAR(b.Position().y, 1, 0.05f);
   EXPECT_TRUE(zoneLog.calls.empty());
+  // A body moved to an ignored layer at run time drops through.
+  b.Owner().layer = 8;
+  Steps(60);
+  EXPECT_LT(b.Position().y, -1);
 
   // The project's matrix replaces the whole matrix; unknown names are reported.
   EXPECT_FALSE(Physics2D::SetCollisionMatrix({{"A", "B"}, {"Nope", "A"}}));

@@ -111,6 +111,11 @@ TEST_F(PhysicsTest, ColliderMovedByGameCodeIsRebuilt) {
   EXPECT_EQ(Physics2D::OverlapPoint({0, 7}), &sensor);
   Steps(1);
   EXPECT_EQ(Physics2D::OverlapPoint({0, 7}), &sensor);
+  // Scaling the body's object scales its own colliders.
+  EXPECT_EQ(Physics2D::OverlapPoint({1.5f, 5}), nullptr);
+  car.GetTransform().SetLocalScale({4, 4, 1});
+  Steps(1);
+  EXPECT_EQ(Physics2D::OverlapPoint({1.5f, rb.Position().y})->Owner().name, "Car");
 }
 
 TEST_F(PhysicsTest, CollidersJoinTheBodyAddedAboveThemAndLeaveWithIt) {
