@@ -28,29 +28,33 @@ SDL_Color ToSdl(Color c) {
   return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
-// Where in the texture cell i of a wrapped coordinate lands: cell-local coordinate 0..1 in, texture
-// coordinate out. Clamped cells read the edge texel's centre.
-float WrapCell(TextureWrapMode mode, int cell, float local, float halfTexel) {
-  switch (mode) {
-    case TextureWrapMode::Repeat:
-      return local;
-    case TextureWrapMode::Mirror:
-      return (cell & 1) ? 1 - local : local;
-    case TextureWrapMode::MirrorOnce:
-      if (cell == 0) return local;
-      if (cell == -1) return 1 - local;
-      return 1 - halfTexel;
-    case TextureWrapMode::Clamp:
-    default:
-      if (cell == 0) return local;
-      return cell < 0 ? halfTexel : 1 - halfTexel;
-  }
-}
-
 struct Span {
   float from, to;  // coordinate range
   int cell;
 };
+
+// Where in the texture a piece of a wrapped coordinate range lands. A clamped piece stretches the
+// edge row or column over its whole length (one texel wide, so the renderer still copies a real
+// rectangle).
+std::pair<float, float> WrapSpan(TextureWrapMode mode, const Span& s, float texel) {
+  float a = s.from - s.cell, b = s.to - s.cell;
+  bool low = s.cell < 0;
+  switch (mode) {
+    case TextureWrapMode::Repeat:
+      return {a, b};
+    case TextureWrapMode::Mirror:
+      return (s.cell & 1) ? std::pair{1 - a, 1 - b} : std::pair{a, b};
+    case TextureWrapMode::MirrorOnce:
+      if (s.cell == 0) return {a, b};
+      if (s.cell == -1) return {1 - a, 1 - b};
+      return {1 - texel, 1.0f};
+    case TextureWrapMode::Clamp:
+    default:
+      if (s.cell == 0) return {a, b};
+      return low ? std::pair{0.0f, texel} : std::pair{1 - texel, 1.0f};
+  }
+}
+
 
 // Splits [a, b] (either order) at whole numbers, in the order from a to b. False when there would be
 // too many pieces.
@@ -175,15 +179,14 @@ void DrawContext::Quad(const Texture* texture, const std::array<Point, 4>& c, Re
     return Point{bottom.x + (top.x - bottom.x) * t, bottom.y + (top.y - bottom.y) * t};
   };
   float du = u1 - u0, dv = v1 - v0;
-  Vec2 half = texture->TexelSize() * 0.5f;
+  Vec2 texel = texture->TexelSize();
   TextureWrapMode mode = texture->wrapMode;
   for (const Span& sv : vs) {
     float t0 = dv != 0 ? (sv.from - v0) / dv : 0, t1 = dv != 0 ? (sv.to - v0) / dv : 1;
-    float tv0 = WrapCell(mode, sv.cell, sv.from - sv.cell, half.y), tv1 = WrapCell(mode, sv.cell, sv.to - sv.cell, half.y);
+    auto [tv0, tv1] = WrapSpan(mode, sv, texel.y);
     for (const Span& su : us) {
       float s0 = du != 0 ? (su.from - u0) / du : 0, s1 = du != 0 ? (su.to - u0) / du : 1;
-      float tu0 = WrapCell(mode, su.cell, su.from - su.cell, half.x);
-      float tu1 = WrapCell(mode, su.cell, su.to - su.cell, half.x);
+      auto [tu0, tu1] = WrapSpan(mode, su, texel.x);
       Emit(texture, {at(s0, t0), at(s1, t0), at(s1, t1), at(s0, t1)},
            {Vec2{tu0, tv0}, Vec2{tu1, tv0}, Vec2{tu1, tv1}, Vec2{tu0, tv1}}, tint);
     }
