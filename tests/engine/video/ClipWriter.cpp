@@ -60,7 +60,7 @@ int GreyOfFrame(int i) {
 
 int FrameOfGrey(int grey) { return static_cast<int>(std::lround(grey * 219.0 / 255.0 / LUMA_STEP)); }
 
-bool WriteClip(const std::string& path, const ClipSpec& spec, std::string* error) {
+bool WriteClip(const std::string& path, const ClipOptions& clip, std::string* error) {
   Writer w;
   auto fail = [&](const std::string& what, int rc) {
     *error = what + ": " + AvError(rc);
@@ -68,15 +68,15 @@ bool WriteClip(const std::string& path, const ClipSpec& spec, std::string* error
   };
   int rc = avformat_alloc_output_context2(&w.format, nullptr, nullptr, path.c_str());
   if (rc < 0) return fail("output", rc);
-  const AVCodec* encoder = avcodec_find_encoder_by_name(spec.codec);
+  const AVCodec* encoder = avcodec_find_encoder_by_name(clip.codec);
   if (!encoder) return fail("encoder", AVERROR_ENCODER_NOT_FOUND);
   w.stream = avformat_new_stream(w.format, nullptr);
   w.codec = avcodec_alloc_context3(encoder);
-  w.codec->width = spec.width;
-  w.codec->height = spec.height;
-  w.codec->time_base = {1, spec.fps};
-  w.codec->framerate = {spec.fps, 1};
-  bool jpeg = std::strcmp(spec.codec, "mjpeg") == 0;
+  w.codec->width = clip.width;
+  w.codec->height = clip.height;
+  w.codec->time_base = {1, clip.fps};
+  w.codec->framerate = {clip.fps, 1};
+  bool jpeg = std::strcmp(clip.codec, "mjpeg") == 0;
   w.codec->pix_fmt = jpeg ? AV_PIX_FMT_YUVJ420P : AV_PIX_FMT_YUV420P;
   w.codec->gop_size = 4;
   w.codec->max_b_frames = 0;
@@ -91,17 +91,17 @@ bool WriteClip(const std::string& path, const ClipSpec& spec, std::string* error
   w.frame = av_frame_alloc();
   w.packet = av_packet_alloc();
   w.frame->format = w.codec->pix_fmt;
-  w.frame->width = spec.width;
-  w.frame->height = spec.height;
+  w.frame->width = clip.width;
+  w.frame->height = clip.height;
   if ((rc = av_frame_get_buffer(w.frame, 0)) < 0) return fail("frame", rc);
-  for (int i = 0; i < spec.frames; ++i) {
+  for (int i = 0; i < clip.frames; ++i) {
     av_frame_make_writable(w.frame);
     // Full-range JPEG luma spans 0..255; the others 16..235.
     int luma = jpeg ? GreyOfFrame(i) : 16 + LUMA_STEP * i;
-    for (int y = 0; y < spec.height; ++y) std::memset(w.frame->data[0] + y * w.frame->linesize[0], luma, spec.width);
+    for (int y = 0; y < clip.height; ++y) std::memset(w.frame->data[0] + y * w.frame->linesize[0], luma, clip.width);
     for (int p = 1; p <= 2; ++p)
-      for (int y = 0; y < spec.height / 2; ++y)
-        std::memset(w.frame->data[p] + y * w.frame->linesize[p], 128, spec.width / 2);
+      for (int y = 0; y < clip.height / 2; ++y)
+        std::memset(w.frame->data[p] + y * w.frame->linesize[p], 128, clip.width / 2);
     w.frame->pts = i;
     if ((rc = w.Send(w.frame)) < 0) return fail("encode", rc);
   }

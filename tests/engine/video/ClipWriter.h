@@ -6,7 +6,7 @@
 
 namespace testing_support {
 
-struct ClipSpec {
+struct ClipOptions {
   int width = 64;
   int height = 48;
   int fps = 10;
@@ -15,7 +15,7 @@ struct ClipSpec {
 };
 
 // Writes the clip (container chosen by the file's extension); false with *error set on failure.
-bool WriteClip(const std::string& path, const ClipSpec& spec, std::string* error);
+bool WriteClip(const std::string& path, const ClipOptions& clip, std::string* error);
 // The grey level (0..255 after decoding) of frame i, and the frame a grey level belongs to.
 int GreyOfFrame(int i);
 int FrameOfGrey(int grey);
