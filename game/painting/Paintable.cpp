@@ -124,7 +124,8 @@ void Paintable::UpdateSprite(bool isPreview) {
       engine::RenderTexture::GetTemporary(texWidth, texHeight, 0, bufferTex->Format());
   scratch->filterMode = engine::FilterMode::Point;
   scratch->wrapMode = engine::TextureWrapMode::Clamp;
-  scratch->Fill({});
+  // No clear first: the paint shader writes every pixel of the scratch texture, so whatever the pool
+  // left in it never shows, and a stamp costs just the two copies and the brush's footprint.
   engine::Graphics::Blit(*bufferTex, *scratch, &paintMaterial);
 
   if (isPreview) {
