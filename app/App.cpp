@@ -18,6 +18,7 @@
 #include "engine/scene/BuildList.h"
 #include "engine/scene/ContentRoot.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/scene/ProjectSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PersistentData.h"
@@ -146,6 +147,7 @@ int App::Run() {
   engine::ContentRoot::SetPath(content);
   // Optional: without it the built-in layers apply. A broken file is reported and the game goes on.
   if (engine::ContentRoot::Exists(engine::ProjectSettings::FILE)) engine::ProjectSettings::Load();
+  engine::Physics2D::SetCollisionMatrix(engine::ProjectSettings::IgnoredCollisions());
   if (o.checkContent) return engine::ContentCheck::Run(std::cout);
   if (o.seed) engine::Random::Seed(*o.seed);
   if (!o.dataDir.empty()) engine::PersistentData::SetPath(o.dataDir);

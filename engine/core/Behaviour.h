@@ -75,6 +75,7 @@ class Behaviour : public Component {
   bool _startedFirstFrame = false;
   bool _inLists = false;
   int _slot[3] = {-1, -1, -1};
+  int _pendingIndex = -1;
   std::vector<std::shared_ptr<RoutineTask>> _routines;
 };
 

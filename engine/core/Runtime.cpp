@@ -29,7 +29,7 @@ Runtime::Runtime(std::unique_ptr<Platform> platform) : _platform(std::move(platf
 }
 
 Runtime::~Runtime() {
-  for (auto& s : _systems) s->OnShutdown();
+  EachSystem([](EngineSystem& s) { s.OnShutdown(); });
   _routines.Clear();
   // Tear down every scene, kept objects last, running the disable and destroy hooks.
   for (Scene* s : LoadedScenes())
@@ -39,6 +39,7 @@ Runtime::~Runtime() {
   _routines.Clear();
   MainThread::RunPending();  // drop completions that still hold handles
   _systems.clear();
+  _systemOrder.clear();
   _systemIndex.clear();
   _scenes.clear();
   _instance = nullptr;
@@ -55,6 +56,15 @@ void Runtime::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> syst
   _systems.push_back(std::move(system));
   std::stable_sort(_systems.begin(), _systems.end(),
                    [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+  _systemOrder.clear();
+  for (auto& s : _systems) _systemOrder.push_back(s.get());
+}
+
+template <class F>
+void Runtime::EachSystem(F&& call) {
+  // A system created during a phase (on first use inside another's hook) joins from the next phase on.
+  auto order = _systemOrder;
+  for (EngineSystem* s : order) call(*s);
 }
 
 // ---- scenes -------------------------------------------------------------------------------------
@@ -223,6 +233,7 @@ void Runtime::AddBehaviour(Behaviour* b) {
   if (b->_inLists) return;
   b->_inLists = true;
   if (!b->_startedFirstFrame) {
+    b->_pendingIndex = static_cast<int>(_firstFramePending.size());
     _firstFramePending.push_back(b);
     return;
   }
@@ -233,7 +244,9 @@ void Runtime::AddBehaviour(Behaviour* b) {
 void Runtime::RemoveBehaviour(Behaviour* b) {
   if (!b->_inLists) return;
   b->_inLists = false;
-  std::replace(_firstFramePending.begin(), _firstFramePending.end(), b, static_cast<Behaviour*>(nullptr));
+  int p = b->_pendingIndex;
+  if (p >= 0 && p < static_cast<int>(_firstFramePending.size()) && _firstFramePending[p] == b) _firstFramePending[p] = nullptr;
+  b->_pendingIndex = -1;
   for (int s = 0; s < 3; ++s)
     if (b->_slot[s] >= 0) _hooks[s].Remove(b, s);
 }
@@ -244,6 +257,7 @@ void Runtime::RunFirstFrames() {
     Behaviour* b = _firstFramePending[i];
     if (!b) continue;
     _firstFramePending[i] = nullptr;
+    b->_pendingIndex = -1;
     b->_startedFirstFrame = true;
     for (int s = 0; s < 3; ++s)
       if (b->_hooks & kHookBits[s]) _hooks[s].Add(b, s);
@@ -426,7 +440,7 @@ void Runtime::RunPhysics() {
     Time::_fixedTime += step;
     Time::_inPhysicsStep = true;
     RunHook(0);
-    for (auto& s : _systems) s->OnPhysicsStep(step);
+    EachSystem([step](EngineSystem& s) { s.OnPhysicsStep(step); });
     _routines.ResumeAfterPhysicsStep();
     Time::_inPhysicsStep = false;
   }
@@ -451,15 +465,15 @@ void Runtime::Step() {
   RunPhysics();                                          // 2
   _platform->PumpEvents();                               // 3
   Input::BeginFrame(dt);
-  for (auto& s : _systems) s->OnInput();
+  EachSystem([](EngineSystem& s) { s.OnInput(); });
   RunHook(1);                                            // 4
   _routines.ResumeFramePhase();
   RunTimedCalls();
-  for (auto& s : _systems) s->OnAnimate(Time::_delta);  // 5
+  EachSystem([](EngineSystem& s) { s.OnAnimate(Time::_delta); });  // 5
   RunHook(2);                                            // 6
-  for (auto& s : _systems) s->OnDraw();                  // 7
+  EachSystem([](EngineSystem& s) { s.OnDraw(); });                  // 7
   _routines.ResumeEndOfFrame();                          // 8
-  for (auto& s : _systems) s->OnEndOfFrame();
+  EachSystem([](EngineSystem& s) { s.OnEndOfFrame(); });
   FlushDestroyQueue();                                   // 9
 
   _platform->WaitForNextFrame(now, Time::targetFrameRate());

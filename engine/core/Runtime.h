@@ -126,6 +126,8 @@ class Runtime {
     float due;
   };
   void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+  template <class F>
+  void EachSystem(F&& call);
   void RunFirstFrames();
   void RunPhysics();
   void RunHook(int slot);
@@ -140,6 +142,7 @@ class Runtime {
   std::unique_ptr<Platform> _platform;
   RoutineScheduler _routines;
   std::vector<std::unique_ptr<EngineSystem>> _systems;
+  std::vector<EngineSystem*> _systemOrder;
   std::unordered_map<std::type_index, EngineSystem*> _systemIndex;
   std::vector<std::unique_ptr<Scene>> _scenes;
   Scene* _active = nullptr;
