@@ -18,6 +18,7 @@
 #include "engine/scene/BuildList.h"
 #include "engine/scene/ContentRoot.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/scene/ProjectSettings.h"
 #include "engine/scene/SceneManager.h"
