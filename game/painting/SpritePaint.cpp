@@ -5,6 +5,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/MethodRegistry.h"
 #include "game/painting/Brush.h"
 #include "game/painting/ColoringUtils.h"
 #include "game/painting/Paintable.h"
@@ -13,6 +14,10 @@
 namespace game {
 
 DD_REGISTER_COMPONENT(SpritePaint)
+DD_REGISTER_METHOD(SpritePaint, UpdatePaintBrush)
+DD_REGISTER_METHOD(SpritePaint, UpdateStickerBrush)
+DD_REGISTER_METHOD(SpritePaint, OnPaintWorkComepled)
+DD_REGISTER_METHOD(SpritePaint, SavePaintablesToFile)
 
 void SpritePaint::Describe(engine::TypeBuilder<SpritePaint>& t) {
   t.Field("paintBrush", &SpritePaint::paintBrush)
