@@ -60,7 +60,8 @@ std::vector<std::shared_ptr<Sprite>> Sprites() {
       for (int x = 0; x < 48; ++x) {
         float dx = x - 23.5f, dy = y - 23.5f;
         bool inside = dx * dx + dy * dy < 23 * 23;
-        t->SetPixel32(x, y, {static_cast<uint8_t>(60 * k), static_cast<uint8_t>(x * 5), 200, inside ? uint8_t{255} : uint8_t{0}});
+        t->SetPixel32(
+            x, y, {static_cast<uint8_t>(60 * k), static_cast<uint8_t>(x * 5), 200, inside ? uint8_t{255} : uint8_t{0}});
       }
     t->Apply();
     out.push_back(Sprite::Create(t, {0, 0, 48, 48}, {0.5f, 0.5f}, 72, "ball"));  // 48 pixels on screen
@@ -148,7 +149,11 @@ void MemcpySameBytes(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(DrawSprites)->Name("Draw/SpritesStraight")->Args({1000, 0})->Args({2000, 0})->Unit(benchmark::kMillisecond);
-BENCHMARK(DrawSprites)->Name("Draw/SpritesTurnedScaled")->Args({1000, 1})->Args({2000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawSprites)
+    ->Name("Draw/SpritesTurnedScaled")
+    ->Args({1000, 1})
+    ->Args({2000, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawPaintedSprites)->Name("Draw/PaintedSprites512x256")->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BlitPlainCopy)->Name("Blit/PlainCopy1024")->Unit(benchmark::kMicrosecond);
 BENCHMARK(MemcpySameBytes)->Name("Blit/Memcpy1024")->Unit(benchmark::kMicrosecond);

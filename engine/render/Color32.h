@@ -14,9 +14,7 @@ struct Color32 {
   constexpr bool operator==(const Color32&) const = default;
 
   // Rounds to the nearest step after clamping each channel to 0..1.
-  static Color32 FromColor(Color c) {
-    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
-  }
+  static Color32 FromColor(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
   constexpr Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
 
  private:

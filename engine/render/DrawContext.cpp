@@ -40,10 +40,8 @@ std::pair<float, float> WrapSpan(TextureWrapMode mode, const Span& s, float texe
   float a = s.from - s.cell, b = s.to - s.cell;
   bool low = s.cell < 0;
   switch (mode) {
-    case TextureWrapMode::Repeat:
-      return {a, b};
-    case TextureWrapMode::Mirror:
-      return (s.cell & 1) ? std::pair{1 - a, 1 - b} : std::pair{a, b};
+    case TextureWrapMode::Repeat: return {a, b};
+    case TextureWrapMode::Mirror: return (s.cell & 1) ? std::pair{1 - a, 1 - b} : std::pair{a, b};
     case TextureWrapMode::MirrorOnce:
       if (s.cell == 0) return {a, b};
       if (s.cell == -1) return {1 - a, 1 - b};
@@ -54,7 +52,6 @@ std::pair<float, float> WrapSpan(TextureWrapMode mode, const Span& s, float texe
       return low ? std::pair{0.0f, texel} : std::pair{1 - texel, 1.0f};
   }
 }
-
 
 // Splits [a, b] (either order) at whole numbers, in the order from a to b. False when there would be
 // too many pieces.
@@ -79,8 +76,7 @@ bool SplitCells(float a, float b, std::vector<Span>& out) {
 
 }  // namespace
 
-DrawContext::DrawContext(SDL_Renderer* renderer, GpuTextureCache& textures, int width, int height,
-                         const Camera* camera)
+DrawContext::DrawContext(SDL_Renderer* renderer, GpuTextureCache& textures, int width, int height, const Camera* camera)
     : _renderer(renderer), _textures(textures), _width(width), _height(height), _batch(std::make_unique<Batch>()) {
   SetCamera(camera);
   if (_renderer) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);

@@ -86,8 +86,8 @@ void Graphics::CopyTexture(const Texture& source, Texture& destination) {
   int w = std::min(source.Width(), destination.Width());
   int h = std::min(source.Height(), destination.Height());
   if (w != source.Width() || h != source.Height() || w != destination.Width() || h != destination.Height())
-    Log::Write("CopyTexture: sizes differ (", source.Width(), "x", source.Height(), " into ", destination.Width(),
-               "x", destination.Height(), "); copying the overlap");
+    Log::Write("CopyTexture: sizes differ (", source.Width(), "x", source.Height(), " into ", destination.Width(), "x",
+               destination.Height(), "); copying the overlap");
   std::span<Color32> dst;
   if (auto* rt = dynamic_cast<RenderTexture*>(&destination)) {
     dst = rt->MutablePixels();

@@ -59,8 +59,7 @@ void LineRenderer::Draw(DrawContext& context) {
   size_t n = _points.size();
   if (n < 2) return;
   _distance.assign(n, 0);
-  for (size_t i = 1; i < n; ++i)
-    _distance[i] = _distance[i - 1] + (_points[i].xy() - _points[i - 1].xy()).Length();
+  for (size_t i = 1; i < n; ++i) _distance[i] = _distance[i - 1] + (_points[i].xy() - _points[i - 1].xy()).Length();
   float total = _distance.back() > 0 ? _distance.back() : 1;
   bool closed = loop && n > 3 && _points.front() == _points.back();
   auto normalOf = [&](size_t a, size_t b) {

@@ -125,7 +125,8 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::Simulate(float dt) {
   if (_paused || dt <= 0) return;
   Vec3 gravity{0, -GRAVITY * gravityModifier, 0};
-  if (simulationSpace == ParticleSystemSimulationSpace::Local) gravity = GetTransform().InverseTransformDirection(gravity);
+  if (simulationSpace == ParticleSystemSimulationSpace::Local)
+    gravity = GetTransform().InverseTransformDirection(gravity);
   for (Particle& p : _particles) {
     p.age += dt;
     p.velocity += gravity * dt;

@@ -38,7 +38,7 @@ class ParticleSystem final : public Renderer {
   int burstCount = 0;       // particles emitted at once at the start of every cycle
   float shapeAngle = 25;    // half-angle of the emission cone, degrees
   float shapeRadius = 0;
-  float endSize = 1;                 // size at the end of life, relative to the start size
+  float endSize = 1;                // size at the end of life, relative to the start size
   Color endColor = Color::White();  // multiplies the colour by the end of life (alpha 0 fades out)
   ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::World;
   uint32_t randomSeed = 0;  // 0 draws a seed from the engine's Random

@@ -109,6 +109,14 @@ std::vector<Camera*> RenderSystem::CamerasByDepth() const {
   return all;
 }
 
+// ---- masks
+
+void RenderSystem::AddMask(SpriteMask* mask) {
+  if (std::find(_masks.begin(), _masks.end(), mask) == _masks.end()) _masks.push_back(mask);
+}
+
+void RenderSystem::RemoveMask(SpriteMask* mask) { std::erase(_masks, mask); }
+
 // ---- particles
 
 void RenderSystem::AddParticleSystem(ParticleSystem* system) {
@@ -288,6 +296,7 @@ void RenderSystem::OnShutdown() {
   RenderTexture::ResetTemporaries();
   _cameras.clear();
   _particles.clear();
+  _masks.clear();
 }
 
 // ---- screenshots

@@ -24,6 +24,7 @@ class DrawContext;
 class ParticleSystem;
 class Renderer;
 class SceneObject;
+class SpriteMask;
 
 struct RenderStats {
   int renderers = 0;  // enabled renderers in the loaded scenes
@@ -57,6 +58,11 @@ class RenderSystem final : public EngineSystem {
   // ---- particle systems (kept by ParticleSystem itself)
   void AddParticleSystem(ParticleSystem* system);
   void RemoveParticleSystem(ParticleSystem* system);
+
+  // ---- sprite masks (kept by SpriteMask itself)
+  void AddMask(SpriteMask* mask);
+  void RemoveMask(SpriteMask* mask);
+  const std::vector<SpriteMask*>& Masks() const { return _masks; }
 
   // ---- screenshots (see Screenshot)
   void CaptureNextFrame(std::string path);
@@ -105,6 +111,7 @@ class RenderSystem final : public EngineSystem {
   uint64_t _mainVersion = 0;
   int64_t _mainFrame = -1;
   std::vector<ParticleSystem*> _particles;
+  std::vector<SpriteMask*> _masks;
   std::vector<Pass> _passes;
   int _nextPassId = 1;
   std::vector<DrawItem> _items;

@@ -68,13 +68,15 @@ std::shared_ptr<RenderTexture> RenderTexture::LoadFromJson(const nlohmann::json&
     h = j["height"].get<int>();
     if (j.contains("depth") && j["depth"].is_number_integer()) depth = j["depth"].get<int>();
     if (w < 1 || h < 1 || w > MAX_SIZE || h > MAX_SIZE) error = "size out of range";
-    ReadEnum<FilterMode>(j, "filterMode",
-                         {{"Point", FilterMode::Point}, {"Bilinear", FilterMode::Bilinear},
-                          {"Trilinear", FilterMode::Trilinear}},
-                         filter, error);
+    ReadEnum<FilterMode>(
+        j, "filterMode",
+        {{"Point", FilterMode::Point}, {"Bilinear", FilterMode::Bilinear}, {"Trilinear", FilterMode::Trilinear}},
+        filter, error);
     ReadEnum<TextureWrapMode>(j, "wrapMode",
-                              {{"Repeat", TextureWrapMode::Repeat}, {"Clamp", TextureWrapMode::Clamp},
-                               {"Mirror", TextureWrapMode::Mirror}, {"MirrorOnce", TextureWrapMode::MirrorOnce}},
+                              {{"Repeat", TextureWrapMode::Repeat},
+                               {"Clamp", TextureWrapMode::Clamp},
+                               {"Mirror", TextureWrapMode::Mirror},
+                               {"MirrorOnce", TextureWrapMode::MirrorOnce}},
                               wrap, error);
   }
   if (!error.empty()) {

@@ -38,10 +38,10 @@ class Shader {
 
 #define DD_REGISTER_SHADER(Class, Name) DD_REGISTER_SHADER_(Class, Name, __COUNTER__)
 #define DD_REGISTER_SHADER_(Class, Name, N) DD_REGISTER_SHADER__(Class, Name, N)
-#define DD_REGISTER_SHADER__(Class, Name, N)                  \
-  namespace {                                                 \
-  [[maybe_unused]] const bool dd_shader_registered_##N = [] { \
+#define DD_REGISTER_SHADER__(Class, Name, N)                     \
+  namespace {                                                    \
+  [[maybe_unused]] const bool dd_shader_registered_##N = [] {    \
     ::engine::Shader::Register(Name, std::make_unique<Class>()); \
-    return true;                                              \
-  }();                                                        \
+    return true;                                                 \
+  }();                                                           \
   }

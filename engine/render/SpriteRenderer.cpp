@@ -4,14 +4,17 @@
 #include <array>
 #include <cstring>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderPass.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteMask.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -68,27 +71,83 @@ void SpriteRenderer::Draw(DrawContext& context) {
   std::array<Vec3, 4> corners;
   WorldCorners(corners);
   if (!context.IsVisibleWorld(corners)) return;
-  MarkDrawn();
   const Material* material = SharedMaterial().get();
   const Shader* shader = ResolveShader(material);
   const ShaderProperties* block = BlockProperties();
+  const Texture* picture = nullptr;
+  Rect uv{0, 0, 1, 1};
+  Color tint = color;
   if (!shader || shader->IsDefaultSprite()) {
     // Straight from the texture: the default shader's "_Color" and "_MainTex" scale and offset apply.
     Vec4 st{1, 1, 0, 0};
-    Color tint = color;
     const Vec4* v = block ? block->FindVector("_MainTex_ST") : nullptr;
     if (!v && material) v = material->Properties().FindVector("_MainTex_ST");
     if (v) st = *v;
     const Vec4* c = block ? block->FindVector("_Color") : nullptr;
     if (!c && material) c = material->Properties().FindVector("_Color");
     if (c) tint = tint * Color{c->x, c->y, c->z, c->w};
-    Rect uv = sprite->TextureRectUV();
+    uv = sprite->TextureRectUV();
     uv = {uv.x * st.x + st.z, uv.y * st.y + st.w, uv.width * st.x, uv.height * st.y};
-    context.DrawQuadWorld(sprite->GetTexture().get(), corners, uv, tint);
-    return;
+    picture = sprite->GetTexture().get();
+  } else {
+    picture = Compose(*shader, material);
   }
-  if (const RenderTexture* picture = Compose(*shader, material))
-    context.DrawQuadWorld(picture, corners, {0, 0, 1, 1}, color);
+  if (picture && maskInteraction != SpriteMaskInteraction::None) picture = Mask(*picture, uv, corners);
+  if (!picture) return;
+  MarkDrawn();
+  context.DrawQuadWorld(picture, corners, uv, tint);
+}
+
+const Texture* SpriteRenderer::Mask(const Texture& picture, Rect& uv, const std::array<Vec3, 4>& corners) {
+  RenderSystem* system = Runtime::Get().FindSystem<RenderSystem>();
+  std::vector<SpriteMask*> masks = system ? system->Masks() : std::vector<SpriteMask*>{};
+  bool inside = maskInteraction == SpriteMaskInteraction::VisibleInsideMask;
+  if (masks.empty()) return inside ? nullptr : &picture;
+  Rect r = sprite->GetRect();
+  int w = std::clamp(static_cast<int>(r.width + 0.5f), 1, MAX_COMPOSED_SIZE);
+  int h = std::clamp(static_cast<int>(r.height + 0.5f), 1, MAX_COMPOSED_SIZE);
+  struct Placed {
+    const SpriteMask* mask;
+    Mat4 worldToLocal;
+  };
+  std::vector<Placed> placed;
+  _key.assign({picture.Serial(), picture.Version(), static_cast<uint64_t>(inside), static_cast<uint64_t>(w),
+               static_cast<uint64_t>(h), Bits(uv.x), Bits(uv.y), Bits(uv.width), Bits(uv.height)});
+  for (const Vec3& c : corners) _key.insert(_key.end(), {Bits(c.x), Bits(c.y)});
+  for (SpriteMask* m : masks) {
+    Mat4 toLocal = m->GetTransform().WorldToLocal();
+    placed.push_back({m, toLocal});
+    const Texture* mt = m->sprite ? m->sprite->GetTexture().get() : nullptr;
+    _key.insert(_key.end(), {reinterpret_cast<uintptr_t>(m), reinterpret_cast<uintptr_t>(m->sprite.get()),
+                             mt ? mt->Serial() : 0, mt ? mt->Version() : 0, Bits(m->alphaCutoff)});
+    for (float f : toLocal.m) _key.push_back(Bits(f));
+  }
+  if (!_masked || _masked->Width() != w || _masked->Height() != h) {
+    _masked = std::make_shared<RenderTexture>(w, h);
+    _masked->name = sprite->name + " (masked)";
+    _maskedKey.clear();
+  }
+  _masked->filterMode = picture.filterMode;
+  if (_key != _maskedKey) {
+    TextureSampler source(&picture);
+    std::span<Color32> out = _masked->MutablePixels();
+    for (int y = 0; y < h; ++y) {
+      float t = (y + 0.5f) / h;
+      Vec3 left = corners[0] + (corners[3] - corners[0]) * t, right = corners[1] + (corners[2] - corners[1]) * t;
+      for (int x = 0; x < w; ++x) {
+        float s = (x + 0.5f) / w;
+        Vec3 world = left + (right - left) * s;
+        bool covered = false;
+        for (const Placed& p : placed)
+          if ((covered = p.mask->CoversLocal(p.worldToLocal.MultiplyPoint(world)))) break;
+        out[static_cast<size_t>(y) * w + x] =
+            covered == inside ? source.SamplePoint({uv.x + s * uv.width, uv.y + t * uv.height}) : Color32{};
+      }
+    }
+    _maskedKey.swap(_key);
+  }
+  uv = {0, 0, 1, 1};
+  return _masked.get();
 }
 
 const RenderTexture* SpriteRenderer::Compose(const Shader& shader, const Material* material) {
@@ -98,10 +157,10 @@ const RenderTexture* SpriteRenderer::Compose(const Shader& shader, const Materia
   int h = std::clamp(static_cast<int>(r.height + 0.5f), 1, MAX_COMPOSED_SIZE);
   const ShaderProperties* block = BlockProperties();
   _key.clear();
-  _key.insert(_key.end(), {reinterpret_cast<uintptr_t>(&shader), reinterpret_cast<uintptr_t>(sprite.get()),
-                           texture.Serial(), texture.Version(), static_cast<uint64_t>(w), static_cast<uint64_t>(h),
-                           Bits(r.x), Bits(r.y), static_cast<uint64_t>(texture.filterMode),
-                           static_cast<uint64_t>(texture.wrapMode), 0x5eed});
+  _key.insert(_key.end(),
+              {reinterpret_cast<uintptr_t>(&shader), reinterpret_cast<uintptr_t>(sprite.get()), texture.Serial(),
+               texture.Version(), static_cast<uint64_t>(w), static_cast<uint64_t>(h), Bits(r.x), Bits(r.y),
+               static_cast<uint64_t>(texture.filterMode), static_cast<uint64_t>(texture.wrapMode), 0x5eed});
   if (block) block->AppendContentKey(_key);
   _key.push_back(0x5eed);
   if (material) material->Properties().AppendContentKey(_key);
@@ -123,6 +182,8 @@ const RenderTexture* SpriteRenderer::Compose(const Shader& shader, const Materia
 void SpriteRenderer::OnDisabled() {
   _composed.reset();
   _composedKey.clear();
+  _masked.reset();
+  _maskedKey.clear();
 }
 
 }  // namespace engine

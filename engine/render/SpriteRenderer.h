@@ -6,6 +6,7 @@
 // shader's inputs (properties, textures' pixels, the sprite) changed.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,7 +30,7 @@ class SpriteRenderer final : public Renderer {
   Color color = Color::White();
   bool flipX = false;
   bool flipY = false;
-  // Kept for content that sets it; sprite masks are not drawn, so every sprite shows as with None.
+  // Inside: shows only where a SpriteMask covers it; outside: only where none does.
   SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
 
   Bounds GetBounds() const override;
@@ -44,10 +45,15 @@ class SpriteRenderer final : public Renderer {
   // The sprite's corners in world units: bottom-left, bottom-right, top-right, top-left of the picture.
   bool WorldCorners(std::array<Vec3, 4>& out) const;
   const RenderTexture* Compose(const Shader& shader, const Material* material);
+  // The picture with what the masks hide made transparent; nullptr when nothing shows. uv is the
+  // part of picture the sprite shows, and becomes the whole masked picture.
+  const Texture* Mask(const Texture& picture, Rect& uv, const std::array<Vec3, 4>& corners);
 
   std::shared_ptr<RenderTexture> _composed;
   std::vector<uint64_t> _composedKey;
   std::vector<uint64_t> _key;
+  std::shared_ptr<RenderTexture> _masked;
+  std::vector<uint64_t> _maskedKey;
   int _composeCount = 0;
 };
 

@@ -33,7 +33,8 @@ struct TextureSampler {
     if (!pixels) return Color::Clear();
     float u = uv.x * st.x + st.z;
     float v = uv.y * st.y + st.w;
-    if (filter == FilterMode::Point) return Texel(Index(Floor(u * width), width), Index(Floor(v * height), height)).ToColor();
+    if (filter == FilterMode::Point)
+      return Texel(Index(Floor(u * width), width), Index(Floor(v * height), height)).ToColor();
     float fx = u * width - 0.5f, fy = v * height - 0.5f;
     int x0 = Floor(fx), y0 = Floor(fy);
     float tx = fx - x0, ty = fy - y0;
@@ -60,8 +61,7 @@ struct TextureSampler {
   Color32 Texel(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
   int Index(int i, int n) const {
     switch (wrap) {
-      case TextureWrapMode::Clamp:
-        return i < 0 ? 0 : (i >= n ? n - 1 : i);
+      case TextureWrapMode::Clamp: return i < 0 ? 0 : (i >= n ? n - 1 : i);
       case TextureWrapMode::Mirror: {
         int p = i % (2 * n);
         if (p < 0) p += 2 * n;

@@ -34,8 +34,8 @@ TEST_P(CameraConversionTest, ScreenAndWorldRoundTrip) {
   EXPECT_FLOAT_EQ(camera->Aspect(), static_cast<float>(c.width) / c.height);
   for (Vec3 world : {Vec3{0, 0, 0}, Vec3{3.5f, -1.25f, 0}, Vec3{-7, 4, 2}})
     ExpectNear(camera->ScreenToWorldPoint(camera->WorldToScreenPoint(world)), world);
-  for (Vec3 screen : {Vec3{0, 0, 10}, Vec3{static_cast<float>(c.width), static_cast<float>(c.height), 5},
-                      Vec3{17, 123, 0}})
+  for (Vec3 screen :
+       {Vec3{0, 0, 10}, Vec3{static_cast<float>(c.width), static_cast<float>(c.height), 5}, Vec3{17, 123, 0}})
     ExpectNear(camera->WorldToScreenPoint(camera->ScreenToWorldPoint(screen)), screen, 2e-2f);
   // The screen's centre looks at the camera's position; depth is the distance in front of it.
   Vec3 centre = camera->WorldToScreenPoint({c.cameraAt.x, c.cameraAt.y, 0});
@@ -85,7 +85,7 @@ struct MainCase {
   const char* name;
   // Tags of three cameras (after the fixture's, which is disabled); empty tag: untagged.
   std::vector<std::pair<const char*, bool>> cameras;  // tag, enabled
-  int expected;  // index into cameras, -1 for none
+  int expected;                                       // index into cameras, -1 for none
 };
 void PrintTo(const MainCase& c, std::ostream* os) { *os << c.name; }
 
@@ -109,15 +109,14 @@ TEST_P(MainCameraTest, FirstEnabledTaggedCameraElseFirstCamera) {
   EXPECT_EQ(Camera::Main(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MainCameraTest,
-                         ::testing::Values(MainCase{"None", {}, -1},
-                                           MainCase{"OnlyUntagged", {{"", true}}, 0},
-                                           MainCase{"TaggedBeatsEarlierUntagged", {{"", true}, {"MainCamera", true}}, 1},
-                                           MainCase{"FirstOfTwoTagged", {{"MainCamera", true}, {"MainCamera", true}}, 0},
-                                           MainCase{"DisabledTaggedIsSkipped",
-                                                    {{"", true}, {"MainCamera", false}, {"Other", true}}, 0},
-                                           MainCase{"AllDisabled", {{"MainCamera", false}}, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MainCameraTest,
+    ::testing::Values(MainCase{"None", {}, -1}, MainCase{"OnlyUntagged", {{"", true}}, 0},
+                      MainCase{"TaggedBeatsEarlierUntagged", {{"", true}, {"MainCamera", true}}, 1},
+                      MainCase{"FirstOfTwoTagged", {{"MainCamera", true}, {"MainCamera", true}}, 0},
+                      MainCase{"DisabledTaggedIsSkipped", {{"", true}, {"MainCamera", false}, {"Other", true}}, 0},
+                      MainCase{"AllDisabled", {{"MainCamera", false}}, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraConversionTest, MainCameraFollowsDestructionAndHierarchyOrder) {
   SceneObject& holder = SceneObject::Create("holder");

@@ -134,7 +134,7 @@ TEST_F(DrawPassTest, SecondScreenCameraDrawsOverTheFirst) {
   top.clearFlags = CameraClearFlags::Depth;
   top.cullingMask = 1u << 8;
   Draw();
-  EXPECT_EQ(At(320, 180), BLUE);      // the overlay camera centres the blue sprite
+  EXPECT_EQ(At(320, 180), BLUE);           // the overlay camera centres the blue sprite
   EXPECT_EQ(At(320 - 36 - 10, 180), RED);  // the first camera's picture stays under it
   EXPECT_EQ(At(320 + 108, 180), BLACK);    // blue is outside the first camera's mask
 }

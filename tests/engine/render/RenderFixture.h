@@ -30,7 +30,8 @@ inline std::shared_ptr<engine::Texture2D> SolidTexture(int w, int h, engine::Col
 }
 
 // A sprite one world unit square (36 pixels at 36 pixels per unit), pivot in the centre.
-inline std::shared_ptr<engine::Sprite> UnitSprite(std::shared_ptr<engine::Texture2D> t, engine::Vec2 pivot = {0.5f, 0.5f}) {
+inline std::shared_ptr<engine::Sprite> UnitSprite(std::shared_ptr<engine::Texture2D> t,
+                                                  engine::Vec2 pivot = {0.5f, 0.5f}) {
   return engine::Sprite::Create(t, {0, 0, static_cast<float>(t->Width()), static_cast<float>(t->Height())}, pivot,
                                 static_cast<float>(t->Width()), "unit");
 }

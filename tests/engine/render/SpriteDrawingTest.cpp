@@ -8,6 +8,7 @@
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SortingLayer.h"
+#include "engine/render/SpriteMask.h"
 #include "tests/engine/render/RenderFixture.h"
 
 using namespace engine;
@@ -357,6 +358,60 @@ TEST_F(SpriteDrawingTest, DestroyedSpriteDisappearsAndItsTextureUploadIsFreed) {
   DestroyImmediate(&r.Owner());
   Draw();
   EXPECT_EQ(AtWorld({0, 0}), BLACK);
+}
+
+struct MaskCase {
+  const char* name;
+  SpriteMaskInteraction interaction;
+  bool withMask;
+  Color32 left, right;
+};
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
+
+class SpriteMaskTest : public SpriteDrawingTest, public ::testing::WithParamInterface<MaskCase> {};
+
+TEST_P(SpriteMaskTest, MaskedSpriteShowsOnlyWhereTheMaskAllows) {
+  // A sticker two units wide; the mask covers the left unit with its opaque half only (the upper half
+  // of the mask picture is transparent).
+  auto sticker = SolidTexture(72, 36, RED);
+  SpriteRenderer& r = AddSprite("sticker", Sprite::Create(sticker, {0, 0, 72, 36}, {0.5f, 0.5f}, 36, "sticker"), {});
+  r.maskInteraction = GetParam().interaction;
+  if (GetParam().withMask) {
+    auto shape = std::make_shared<Texture2D>(36, 72);
+    for (int y = 0; y < 72; ++y)
+      for (int x = 0; x < 36; ++x) shape->SetPixel32(x, y, y < 36 ? WHITE : Color32{});
+    SceneObject& body = SceneObject::Create("body");
+    body.GetTransform().SetPosition({-0.5f, 0.5f, 0});
+    body.AddComponent<SpriteMask>().sprite = Sprite::Create(shape, {0, 0, 36, 72}, {0.5f, 0.5f}, 36, "body");
+  }
+  Draw();
+  EXPECT_EQ(AtWorld({-0.5f, -0.25f}), GetParam().left);
+  EXPECT_EQ(AtWorld({0.5f, -0.25f}), GetParam().right);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpriteMaskTest,
+    ::testing::Values(MaskCase{"NoInteraction", SpriteMaskInteraction::None, true, RED, RED},
+                      MaskCase{"Inside", SpriteMaskInteraction::VisibleInsideMask, true, RED, BLACK},
+                      MaskCase{"Outside", SpriteMaskInteraction::VisibleOutsideMask, true, BLACK, RED},
+                      MaskCase{"InsideWithoutMasks", SpriteMaskInteraction::VisibleInsideMask, false, BLACK, BLACK},
+                      MaskCase{"OutsideWithoutMasks", SpriteMaskInteraction::VisibleOutsideMask, false, RED, RED}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SpriteDrawingTest, MaskFollowsTheStickerAsItMoves) {
+  auto shape = SolidTexture(36, 36, WHITE);
+  SceneObject& body = SceneObject::Create("body");
+  body.AddComponent<SpriteMask>().sprite = UnitSprite(shape);
+  SpriteRenderer& r = AddSprite("sticker", UnitSprite(SolidTexture(36, 36, GREEN)), {0.5f, 0, 0});
+  r.maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+  Draw();
+  EXPECT_EQ(AtWorld({0.25f, 0}), GREEN);
+  EXPECT_EQ(AtWorld({0.75f, 0}), BLACK);
+  r.GetTransform().SetPosition({-0.5f, 0, 0});
+  Draw();
+  EXPECT_EQ(AtWorld({-0.25f, 0}), GREEN);
+  EXPECT_EQ(AtWorld({-0.75f, 0}), BLACK);
+  EXPECT_EQ(AtWorld({0.25f, 0}), BLACK);
 }
 
 }  // namespace

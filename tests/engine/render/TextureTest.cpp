@@ -14,8 +14,9 @@ std::shared_ptr<Texture2D> Pattern(int w, int h) {
   auto t = std::make_shared<Texture2D>(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      t->SetPixel32(x, y, {static_cast<uint8_t>(x * 9), static_cast<uint8_t>(y * 17), static_cast<uint8_t>(x ^ y),
-                           static_cast<uint8_t>(255 - x * y)});
+      t->SetPixel32(x, y,
+                    {static_cast<uint8_t>(x * 9), static_cast<uint8_t>(y * 17), static_cast<uint8_t>(x ^ y),
+                     static_cast<uint8_t>(255 - x * y)});
   return t;
 }
 
@@ -45,8 +46,10 @@ TEST(TextureTest, PngEncodeThenLoadIsBitIdentical) {
 }
 
 TEST(TextureTest, ImagesAreTurnedSoTheBottomRowIsRowZero) {
-  Image image{2, 2, {255, 0, 0, 255, 255, 0, 0, 255,  // top row red
-                     0, 0, 255, 255, 0, 0, 255, 255}};
+  Image image{2,
+              2,
+              {255, 0, 0, 255, 255, 0, 0, 255,  // top row red
+               0, 0, 255, 255, 0, 0, 255, 255}};
   auto t = Texture2D::FromImage(image);
   ASSERT_TRUE(t);
   EXPECT_EQ(t->GetPixel32(0, 0), Color32(0, 0, 255, 255));
