@@ -86,7 +86,8 @@ std::vector<Collider2D::Shape> Collider2D::Shapes() const {
 
 Rect Collider2D::Bounds() const {
   if (!IsInSimulation() || _native->bodyShapes.empty()) return {};
-  PhysicsWorld2D::Get().SyncTransforms();
+  PhysicsWorld2D::Get().SyncOne(const_cast<Collider2D&>(*this));
+  if (!IsInSimulation()) return {};
   b2Transform xf = _native->body->GetTransform();
   b2Vec2 lo(b2_maxFloat, b2_maxFloat), hi(-b2_maxFloat, -b2_maxFloat);
   auto grow = [&](b2Vec2 p, float r) {
@@ -105,7 +106,7 @@ Rect Collider2D::Bounds() const {
 
 bool Collider2D::OverlapPoint(Vec2 worldPoint) const {
   if (!IsInSimulation()) return false;
-  PhysicsWorld2D::Get().SyncTransforms();
+  PhysicsWorld2D::Get().SyncOne(const_cast<Collider2D&>(*this));
   for (b2Fixture* f : _native->fixtures)
     if (f->TestPoint({worldPoint.x, worldPoint.y})) return true;
   return false;

@@ -32,7 +32,7 @@ class Physics2D {
 
   static Vec2 Gravity();
   static void SetGravity(Vec2 gravity);
-  // Solver iterations per step; the defaults keep a car on sprung wheel joints steady at rest.
+  // Solver iterations per step; the defaults (8 and 4) keep a car on sprung wheel joints steady at rest.
   static int VelocityIterations();
   static int PositionIterations();
   static void SetIterations(int velocityIterations, int positionIterations);

@@ -637,8 +637,18 @@ void PhysicsWorld2D::WriteTransforms() {
 
 // ---- queries ------------------------------------------------------------------------------------
 
+void PhysicsWorld2D::SyncOne(Collider2D& c) {
+  if (!c._native || !c._native->body) return;
+  if (RigidBody2D* rb = c._native->rigidbody.Get()) rb->SyncFromTransform();
+  SyncCollider(c);
+}
+
 std::vector<Collider2D*> PhysicsWorld2D::OverlapPoint(Vec2 point, uint32_t layerMask) {
   SyncTransforms();
+  return CollidersAt(point, layerMask);
+}
+
+std::vector<Collider2D*> PhysicsWorld2D::CollidersAt(Vec2 point, uint32_t layerMask) {
   PointCallback cb;
   cb.world = this;
   cb.mask = layerMask;
@@ -659,9 +669,10 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapPoint(Vec2 point, uint32_t layer
 }
 
 RaycastHit2D PhysicsWorld2D::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) {
+  SyncTransforms();
   RaycastHit2D hit;
   auto inside = [&](Vec2 normal) {
-    std::vector<Collider2D*> at = OverlapPoint(origin, layerMask);
+    std::vector<Collider2D*> at = CollidersAt(origin, layerMask);
     if (at.empty()) return false;
     hit.collider = at.front();
     hit.rigidbody = at.front()->AttachedRigidbody();
@@ -676,7 +687,6 @@ RaycastHit2D PhysicsWorld2D::Raycast(Vec2 origin, Vec2 direction, float distance
   }
   Vec2 dir = direction / len;
   if (queriesStartInColliders && inside(-dir)) return hit;
-  SyncTransforms();
   float length =
       std::isfinite(distance) ? std::min(distance, Physics2D::MAX_RAY_DISTANCE) : Physics2D::MAX_RAY_DISTANCE;
   RayCallback cb;

@@ -100,6 +100,8 @@ class PhysicsWorld2D final : public b2ContactListener, public b2ContactFilter, p
   // One step: transforms → bodies, forces, the Box2D step, bodies → transforms, contact hooks.
   void Step(float seconds);
   void SyncTransforms();
+  // Brings one collider (and its body) up to date with the transforms.
+  void SyncOne(Collider2D& collider);
 
   RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask);
   std::vector<Collider2D*> OverlapPoint(Vec2 point, uint32_t layerMask);
@@ -124,6 +126,7 @@ class PhysicsWorld2D final : public b2ContactListener, public b2ContactFilter, p
   void BuildPendingJoints();
   bool BuildJoint(Joint2D& joint);
   void SyncCollider(Collider2D& collider);
+  std::vector<Collider2D*> CollidersAt(Vec2 point, uint32_t layerMask);
   void WriteTransforms();
 
   b2World _world;
