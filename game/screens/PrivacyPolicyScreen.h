@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/TypeRegistry.h"
 #include "game/core/IScreen.h"
@@ -21,6 +22,8 @@ class PrivacyPolicyScreen : public IScreen {
   // Shows the screen unless acceptance is recorded; ends once it has entered (or at once). Start it on
   // a long-lived component (the root object).
   static engine::Routine CheckStatus();
+  // Forgets the sound keys (tests start several runs in one process).
+  static void ResetForNewRun();
 
   // The accept button.
   void Play();
@@ -33,10 +36,20 @@ class PrivacyPolicyScreen : public IScreen {
   engine::Routine OnEnter(engine::Ref<IScreen> prev, engine::Ref<engine::Canvas> canvas) override;
   engine::Routine OnExit(engine::Ref<IScreen> next) override;
   bool OnBack() override { return true; }
+  void OnWake() override;
 
   // Page addresses; the designer sets them in the template.
   std::string privacyPolicyURL;
   std::string termsOfServiceURL;
+  std::string onStartSFX;
+  std::string onEndSFX;
+
+ private:
+  static engine::Routine OpenThroughGate(std::string url);
+
+  engine::Ref<engine::Animator> _animator;
+  static inline std::string _onStartSFX;
+  static inline std::string _onEndSFX;
 };
 
 }  // namespace game

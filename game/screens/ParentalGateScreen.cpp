@@ -1,0 +1,168 @@
+#include "game/screens/ParentalGateScreen.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Color32.h"
+#include "engine/ui/MethodRegistry.h"
+#include "game/core/AssetLoader.h"
+#include "game/core/ScreenManager.h"
+#include "game/screens/ScreenSound.h"
+
+namespace game {
+
+DD_REGISTER_COMPONENT(ParentalGateScreen)
+DD_REGISTER_METHOD(ParentalGateScreen, ButtonPressed)
+DD_REGISTER_METHOD(ParentalGateScreen, OnClose)
+void ParentalGateScreen::Describe(engine::TypeBuilder<ParentalGateScreen>& t) {
+  DescribeScreen(t);
+  t.Field("questionText", &ParentalGateScreen::questionText)
+      .Field("answerText", &ParentalGateScreen::answerText)
+      .Field("onStartSFX", &ParentalGateScreen::onStartSFX)
+      .Field("onEndSFX", &ParentalGateScreen::onEndSFX)
+      .Field("onKeySFX", &ParentalGateScreen::onKeySFX)
+      .Field("onRightSFX", &ParentalGateScreen::onRightSFX)
+      .Field("onWrongSFX", &ParentalGateScreen::onWrongSFX);
+}
+
+namespace {
+const int In = engine::Animator::StringToHash("In");
+const int Out = engine::Animator::StringToHash("Out");
+}  // namespace
+
+void ParentalGateScreen::ResetForNewRun() {
+  _onStartSFX.clear();
+  _onEndSFX.clear();
+  _onKeySFX.clear();
+  _onRightSFX.clear();
+  _onWrongSFX.clear();
+  _instance = nullptr;
+  _screenPrefab.reset();
+}
+
+engine::Routine ParentalGateScreen::ShowScreen(std::function<void(bool)> callback) {
+  if (!_screenPrefab) {
+    auto load = AssetLoader::Load<engine::ObjectTemplate>(ADDRESS);
+    co_await load;
+    std::shared_ptr<engine::ObjectTemplate> loaded = load->Result();
+    if (loaded && !loaded->Root().GetComponent<ParentalGateScreen>()) {
+      engine::Log::Write("Template ", ADDRESS, " has no ParentalGateScreen");
+      loaded.reset();
+    }
+    if (!loaded) {
+      if (callback) callback(false);  // no gate, no way through
+      co_return;
+    }
+    _screenPrefab = std::move(loaded);
+  }
+  engine::Ref<ParentalGateScreen> gate = ScreenManager::Instantiate<ParentalGateScreen>(*_screenPrefab);
+  _instance = gate;
+  co_await ScreenManager::SetScreenAsync(gate);
+  if (gate) gate->AskQuestion();
+  // Tested at the end of the frame, before a solved gate's own destruction takes it away. A gate
+  // sent away by the back key or replaced by another screen goes without an answer: not solved.
+  while (gate && !gate->_answered) co_await engine::EndOfFrame();
+  bool success = gate && gate->_success;
+  if (callback) callback(success);
+}
+
+void ParentalGateScreen::AskQuestion() {
+  int a = engine::Random::Range(0, MAX_TERM + 1);
+  int b = engine::Random::Range(0, MAX_TERM + 1);
+  if (questionText) questionText->text = std::to_string(a) + " + " + std::to_string(b) + " = ";
+  _answer = std::to_string(a + b);
+  _typed.clear();
+  ShowTyped();
+}
+
+void ParentalGateScreen::ShowTyped() {
+  if (answerText) answerText->text = _typed;
+}
+
+void ParentalGateScreen::ButtonPressed(std::string num) {
+  // Keys before the question is up, during a check or after the verdict are dropped.
+  if (_checkCoroutine.IsRunning() || _answer.empty() || _answered) return;
+  _typed += num;
+  ScreenSound::Play(_onKeySFX);
+  ShowTyped();
+  if (_typed.size() >= _answer.size()) _checkCoroutine = StartRoutine(CheckAnswer());
+}
+
+engine::Routine ParentalGateScreen::CheckAnswer() {
+  co_await engine::Seconds(CHECK_DELAY);
+  if (_typed == _answer) {
+    if (answerText) answerText->color = engine::Color{0, 1, 0, 1};
+    ScreenSound::Play(_onRightSFX);
+    co_await engine::Seconds(CHECK_DELAY);
+    _answered = true;
+    _success = true;
+    engine::Destroy(&Owner());
+  } else {
+    engine::Color32 remembered = answerText ? engine::Color32::FromColor(answerText->color) : engine::Color32{};
+    if (answerText) answerText->color = engine::Color{1, 0, 0, 1};
+    ScreenSound::Play(_onWrongSFX);
+    co_await Shake();
+    if (answerText) answerText->color = remembered.ToColor();
+    _typed.clear();
+    ShowTyped();
+  }
+  _checkCoroutine = {};
+}
+
+engine::Routine ParentalGateScreen::Shake() {
+  engine::Ref<engine::RectTransform> rect = _answerRectTransform;
+  engine::Vec2 home = rect ? rect->anchoredPosition() : engine::Vec2{};
+  for (float t = 0; t <= SHAKE_END; t += SHAKE_STEP) {
+    if (rect) rect->SetAnchoredPosition({home.x + SHAKE_DISTANCE * std::sin(t), home.y});
+    co_await engine::NextFrame();
+  }
+  if (rect) rect->SetAnchoredPosition(home);
+  co_await engine::Seconds(CHECK_DELAY);
+}
+
+void ParentalGateScreen::OnClose() {
+  if (_answered) return;
+  _answered = true;
+  ScreenManager::SetScreen(nullptr);
+}
+
+void ParentalGateScreen::OnWake() {
+  _animator = GetComponent<engine::Animator>();
+  ScreenSound::Preload(onStartSFX, &_onStartSFX);
+  ScreenSound::Preload(onEndSFX, &_onEndSFX);
+  ScreenSound::Preload(onKeySFX, &_onKeySFX);
+  ScreenSound::Preload(onRightSFX, &_onRightSFX);
+  ScreenSound::Preload(onWrongSFX, &_onWrongSFX);
+}
+
+engine::Routine ParentalGateScreen::OnEnter(engine::Ref<IScreen>, engine::Ref<engine::Canvas>) {
+  SetIsActive(true);
+  if (answerText) _answerRectTransform = &answerText->rectTransform();
+  ScreenSound::Play(_onStartSFX);
+  if (_animator) _animator->SetTrigger(In);
+  co_await engine::NextFrame();
+}
+
+engine::Routine ParentalGateScreen::OnExit(engine::Ref<IScreen>) {
+  SetIsActive(false);
+  ScreenSound::Play(_onEndSFX);
+  DestroyInstanceLater();
+  co_await engine::NextFrame();
+}
+
+bool ParentalGateScreen::OnBack() {
+  // Sent away unsolved: the caller hears so at once, and keys pressed on the way out count for nothing.
+  if (_instance) _instance->_answered = true;
+  DestroyInstanceLater();
+  return false;
+}
+
+void ParentalGateScreen::DestroyInstanceLater() {
+  if (!_instance) return;
+  if (_instance->_animator) _instance->_animator->SetTrigger(Out);
+  engine::Destroy(&_instance->Owner(), DESTROY_DELAY);
+}
+
+}  // namespace game
