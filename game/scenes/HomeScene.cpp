@@ -4,6 +4,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LoadingScreen.h"
 #include "game/core/SceneBuilder.h"
+#include "game/screens/PrivacyPolicyScreen.h"
 
 namespace game {
 
@@ -24,7 +25,15 @@ void HomeScene::OnWake() {
   audio->LoadBGMusic(bgMusic, AudioSystem::PlayLoadedMusic());
 }
 
-engine::Routine HomeScene::OnSceneLoaded(SceneNodePtr) { co_await engine::NextFrame(); }
+engine::Routine HomeScene::OnSceneLoaded(SceneNodePtr) {
+  co_await engine::NextFrame();
+  // The privacy-policy consent is asked for the first time the title is shown in a run, before the
+  // child can tap anything; the root object lives for the run, so it marks the run.
+  GameManager* gm = GameManager::Instance();
+  if (!gm || _policyCheckedFor == engine::Ref<GameManager>(gm)) co_return;
+  _policyCheckedFor = gm;
+  gm->StartRoutine(PrivacyPolicyScreen::CheckStatus());
+}
 
 void HomeScene::OnPointerClick(const engine::PointerEventData&) {
   // Clicks are not blocked while a transition runs: each one starts its own.

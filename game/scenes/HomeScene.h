@@ -11,6 +11,8 @@
 
 namespace game {
 
+class GameManager;
+
 class HomeScene : public SceneDelegate, public engine::IPointerClickHandler {
   DD_TYPE(HomeScene)
  public:
@@ -28,6 +30,8 @@ class HomeScene : public SceneDelegate, public engine::IPointerClickHandler {
  private:
   // Runs on the root object, so it outlives this scene.
   static engine::Routine PlayTransition(std::string clickKey, engine::Ref<engine::Animator> animator);
+  // The root object of the run in which the consent was last checked.
+  static inline engine::Ref<GameManager> _policyCheckedFor;
 };
 
 }  // namespace game

@@ -1,0 +1,104 @@
+// The menu scenes on a headless engine with the game's own content: a private data folder (with the
+// privacy policy accepted unless a test says otherwise), a fresh navigator, and a stand-in for the
+// customization scene that records the node it is handed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/scene/ContentRoot.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/PersistentData.h"
+#include "engine/storage/Preferences.h"
+#include "game/core/GameManager.h"
+#include "game/core/LoadingScreen.h"
+#include "game/core/SceneBuilder.h"
+#include "game/core/SceneDelegate.h"
+#include "game/core/ScreenManager.h"
+#include "tests/support/EngineFixture.h"
+
+namespace scenes_test {
+
+// The controller of the stand-in scene.
+class NextSceneProbe : public game::SceneDelegate {
+  DD_TYPE(NextSceneProbe)
+ public:
+  engine::Routine OnSceneLoaded(game::SceneNodePtr sceneNode) override {
+    received.push_back(sceneNode);
+    co_await engine::NextFrame();
+  }
+  static inline std::vector<game::SceneNodePtr> received;
+};
+
+class MenuSceneTest : public testing_support::EngineTest {
+ protected:
+  static constexpr float FRAME = 1.0f / 60.0f;
+
+  void SetUp() override {
+    EngineTest::SetUp();
+    _contentRoot = engine::ContentRoot::Path();
+    engine::ContentRoot::SetPath(std::string(DD_SOURCE_DIR) + "/content");
+    std::string pattern = (std::filesystem::temp_directory_path() / "dd-scenes-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    _dataDir = pattern;
+    engine::PersistentData::SetPath(_dataDir);
+    engine::Preferences::Open(_dataDir);
+    engine::Preferences::SetInt("POLICY_STATUS", 1);
+    game::SceneBuilder::ResetForNewRun();
+    NextSceneProbe::received.clear();
+    engine::AssetStore::Get();
+    engine::SceneManager::Get().Builds().Add(
+        {"CarCustomizationScene", 50, std::string(DD_FIXTURES) + "/NextSceneProbe.json"});
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    game::SceneBuilder::ResetForNewRun();
+    NextSceneProbe::received.clear();
+    engine::ContentRoot::SetPath(_contentRoot);
+    engine::PersistentData::SetPath("");
+    std::error_code ec;
+    std::filesystem::remove_all(_dataDir, ec);
+  }
+
+  // Steps frames until the condition holds; false if it does not within the limit.
+  bool FramesUntil(const std::function<bool()>& done, int limit = 900) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      runtime->Step();
+    }
+    return done();
+  }
+  static std::string ActiveSceneName() { return engine::Runtime::Get().ActiveScene().Name(); }
+  // A scene change through the navigator has finished: no load and no screen change running.
+  static bool Settled() {
+    return !game::SceneBuilder::IsLoading() && !game::ScreenManager::IsSettingScreen() &&
+           !game::ScreenManager::current();
+  }
+
+  // The game as it starts: the home scene with the root object, handed to its controller.
+  void StartAtHome() {
+    ASSERT_TRUE(engine::SceneManager::Get().LoadScene("HomeScene"));
+    Frames(3);
+    ASSERT_NE(game::GameManager::Instance(), nullptr);
+  }
+  // From home to the given built-in scene, as a player's forward change does.
+  void GoTo(const std::string& scene) {
+    game::SceneBuilder::SaveSceneNode();
+    game::GameManager::Instance()->StartRoutine(game::LoadingScreen::LoadScene(game::MakeSceneNode(scene, false)));
+    ASSERT_TRUE(FramesUntil([&] { return ActiveSceneName() == scene && Settled(); }));
+  }
+
+ private:
+  std::string _contentRoot;
+  std::string _dataDir;
+};
+
+}  // namespace scenes_test
