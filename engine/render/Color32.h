@@ -15,7 +15,10 @@ struct Color32 {
 
   // Rounds to the nearest step after clamping each channel to 0..1.
   static Color32 FromColor(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
-  constexpr Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+  // Multiplying by the reciprocal (rather than dividing) is exact enough that FromColor(ToColor())
+  // gives every value back, and far cheaper in shaders' inner loops.
+  constexpr Color ToColor() const { return {r * INV_255, g * INV_255, b * INV_255, a * INV_255}; }
+  static constexpr float INV_255 = 1.0f / 255.0f;
 
  private:
   static uint8_t Channel(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }

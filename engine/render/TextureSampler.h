@@ -40,9 +40,12 @@ struct TextureSampler {
     float tx = fx - x0, ty = fy - y0;
     int xa = Index(x0, width), xb = Index(x0 + 1, width);
     int ya = Index(y0, height), yb = Index(y0 + 1, height);
-    Color c00 = Texel(xa, ya).ToColor(), c10 = Texel(xb, ya).ToColor();
-    Color c01 = Texel(xa, yb).ToColor(), c11 = Texel(xb, yb).ToColor();
-    return Color::Lerp(Color::Lerp(c00, c10, tx), Color::Lerp(c01, c11, tx), ty);
+    Color32 a = Texel(xa, ya), b = Texel(xb, ya), c = Texel(xa, yb), d = Texel(xb, yb);
+    // Weights applied to the bytes, scaled to 0..1 once at the end.
+    float w00 = (1 - tx) * (1 - ty) * Color32::INV_255, w10 = tx * (1 - ty) * Color32::INV_255;
+    float w01 = (1 - tx) * ty * Color32::INV_255, w11 = tx * ty * Color32::INV_255;
+    return {a.r * w00 + b.r * w10 + c.r * w01 + d.r * w11, a.g * w00 + b.g * w10 + c.g * w01 + d.g * w11,
+            a.b * w00 + b.b * w10 + c.b * w01 + d.b * w11, a.a * w00 + b.a * w10 + c.a * w01 + d.a * w11};
   }
   // The pixel a point sample at uv reads, whatever the filter.
   Color32 SamplePoint(Vec2 uv) const {
