@@ -1,9 +1,11 @@
 #include "engine/render/SortingLayer.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/storage/PersistentData.h"
 
 namespace engine {
 namespace {
@@ -26,6 +28,30 @@ void SortingLayer::Define(std::vector<std::string> names) {
   s.names = std::move(names);
   s.reported.clear();
   ++s.version;
+}
+
+bool SortingLayer::LoadProjectFile(const std::string& path) {
+  std::optional<std::string> text = PersistentData::ReadAllText(path);
+  nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+  if (!text || j.is_discarded() || !j.is_object()) {
+    Log::Write("Sorting layers: project file '", path, "' cannot be read");
+    return false;
+  }
+  std::vector<std::string> names;
+  if (j.contains("sortingLayers")) {
+    const nlohmann::json& list = j["sortingLayers"];
+    bool ok = list.is_array();
+    for (size_t i = 0; ok && i < list.size(); ++i) {
+      ok = list[i].is_string();
+      if (ok) names.push_back(list[i].get<std::string>());
+    }
+    if (!ok) {
+      Log::Write("Sorting layers: \"sortingLayers\" in '", path, "' must be a list of names");
+      return false;
+    }
+  }
+  Define(std::move(names));
+  return true;
 }
 
 void SortingLayer::ResetToDefault() { Define({DEFAULT}); }

@@ -14,6 +14,10 @@ class SortingLayer {
 
   // Sets the layers, back to front. "Default" is put at the back when the list does not name it.
   static void Define(std::vector<std::string> names);
+  // Reads "sortingLayers" (names, back to front) from the project file ({"sortingLayers": ["Back",
+  // "Default", "Front"], ...}). A file without the key keeps the default layer; an unreadable one logs
+  // a line and returns false.
+  static bool LoadProjectFile(const std::string& path);
   static void ResetToDefault();
   static const std::vector<std::string>& Layers();
   // The layer's place from the back; an unknown name counts as "Default" (with one log line per name).

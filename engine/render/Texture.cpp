@@ -9,14 +9,15 @@ namespace {
 std::atomic<uint64_t> nextSerial{1};
 
 // Textures may be dropped on any thread (a load finishing on a worker); the drawing system collects
-// the serials on the main thread.
-std::mutex& DestroyedMutex() {
-  static std::mutex m;
-  return m;
-}
-std::vector<uint64_t>& Destroyed() {
-  static std::vector<uint64_t> serials;
-  return serials;
+// the serials on the main thread. Never destroyed: textures held in static storage are released during
+// exit, after function-local statics made later are gone.
+struct DestroyedList {
+  std::mutex mutex;
+  std::vector<uint64_t> serials;
+};
+DestroyedList& Destroyed() {
+  static DestroyedList* list = new DestroyedList;
+  return *list;
 }
 
 }  // namespace
@@ -25,14 +26,16 @@ Texture::Texture() : _serial(nextSerial.fetch_add(1)) {}
 
 Texture::~Texture() {
   if (!_uploaded) return;
-  std::lock_guard lock(DestroyedMutex());
-  Destroyed().push_back(_serial);
+  DestroyedList& d = Destroyed();
+  std::lock_guard lock(d.mutex);
+  d.serials.push_back(_serial);
 }
 
 std::vector<uint64_t> Texture::TakeDestroyedSerials() {
-  std::lock_guard lock(DestroyedMutex());
+  DestroyedList& d = Destroyed();
+  std::lock_guard lock(d.mutex);
   std::vector<uint64_t> out;
-  out.swap(Destroyed());
+  out.swap(d.serials);
   return out;
 }
 
