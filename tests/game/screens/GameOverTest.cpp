@@ -1,0 +1,161 @@
+#include "game/core/AudioSystem.h"
+#include "game/core/LoadingScreen.h"
+#include "game/core/SceneNode.h"
+#include "tests/game/screens/ScreensFixture.h"
+
+namespace screens_test {
+namespace {
+
+using game::GameOverScreen;
+
+class GameOverTest : public ScreensTest {
+ protected:
+  void SetUp() override {
+    ScreensTest::SetUp();
+    // As a level does: reached through navigation, so it can be reloaded and left.
+    Run(game::SceneBuilder::LoadSceneAsync(game::MakeSceneNode("ScreensDemo")));
+    ASSERT_TRUE(FramesUntil([] { return !game::SceneBuilder::IsLoading() && game::SceneBuilder::CurrentSceneNode(); }));
+    Frames(5);
+  }
+  static GameOverScreen* Screen() { return GameOverScreen::Current(); }
+  bool ShowGameOver() {
+    Run(GameOverScreen::ShowScreen());
+    return FramesUntil([] { return Screen() && Current() == Screen() && Idle(); });
+  }
+  // What the root object does for sounds it lists: loaded before any screen wants them.
+  bool PreloadSounds() {
+    auto& proto = Prototype<GameOverScreen>(GameOverScreen::ADDRESS);
+    int pending = 0;
+    for (const std::string& id : {proto.onStartSFX, proto.onEndSFX, proto.onClickSFX}) {
+      ++pending;
+      game::AudioSystem::Instance()->LoadAudioClip(id, [&pending](const std::string&) { --pending; });
+    }
+    return FramesUntil([&] { return pending == 0; });
+  }
+  static engine::Ref<engine::SceneObject> Demo() { return engine::Runtime::FindByName("ScreensDemo"); }
+  // The level scene was loaded again behind the loading screen, which has left.
+  bool SceneReloaded(engine::Ref<engine::SceneObject> before) {
+    bool covered = false;
+    bool done = FramesUntil([&] {
+      covered = covered || (game::LoadingScreen::Current() && Current() == game::LoadingScreen::Current());
+      return covered && !before && Demo() && !Current() && Idle();
+    });
+    return done;
+  }
+};
+
+TEST_F(GameOverTest, TheStartSoundPlaysOnceItsLoadHasCompleted) {
+  struct Case {
+    const char* name;
+    bool preloaded;
+    bool firstPlays;
+  };
+  // Silent first: once loaded, a sound stays in the audio system's library for the run.
+  const Case cases[] = {{"loaded by the first screen", false, false}, {"preloaded by the root object", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameOverScreen::ResetForNewRun();
+    if (c.preloaded) {
+      ASSERT_TRUE(PreloadSounds());
+    }
+    Frames(90);  // earlier sounds have faded
+    int before = Voices();
+    ASSERT_TRUE(ShowGameOver());
+    EXPECT_EQ(Voices() > before, c.firstPlays);
+    EXPECT_TRUE(Screen()->IsActive());
+    EXPECT_EQ(Screen()->Owner().Parent(), &game::ScreenManager::Canvas()->Owner());  // on the overlay canvas
+
+    // The next game over of the run has every key at once.
+    Frames(90);
+    EXPECT_EQ(GameOverScreen::StartKey(), "screens/sound/fanfare.wav");
+    EXPECT_EQ(GameOverScreen::EndKey(), "screens/sound/slide_down.wav");
+    EXPECT_EQ(GameOverScreen::ClickKey(), "menus/sound/click.wav");
+    before = Voices();
+    ASSERT_TRUE(ShowGameOver());
+    EXPECT_GT(Voices(), before);
+    game::ScreenManager::SetScreen(nullptr);
+    ASSERT_TRUE(FramesUntil([] { return !Screen() && Idle(); }));
+  }
+}
+
+TEST_F(GameOverTest, ASecondGameOverReusesTheTemplateAndLoadsNoSounds) {
+  ASSERT_TRUE(ShowGameOver());
+  ASSERT_TRUE(FramesUntil([] { return !GameOverScreen::StartKey().empty(); }));
+  engine::Ref<GameOverScreen> first = Screen();
+  // Were the second screen to load its sounds, this id would fail and clear the key.
+  Prototype<GameOverScreen>(GameOverScreen::ADDRESS).onStartSFX = "screens/sound/none.wav";
+  ASSERT_TRUE(ShowGameOver());
+  EXPECT_NE(Screen(), first.Get());
+  Frames(30);
+  EXPECT_EQ(GameOverScreen::StartKey(), "screens/sound/fanfare.wav");
+  EXPECT_FALSE(log.Contains("none.wav"));
+  EXPECT_FALSE(first);  // replaced and gone
+}
+
+TEST_F(GameOverTest, HomeButtonAndBackKeyLeaveTheLevelWithTheBackSound) {
+  ASSERT_TRUE(PreloadSounds());
+  for (bool backKey : {false, true}) {
+    SCOPED_TRACE(backKey ? "back key" : "home button");
+    game::SceneBuilder::SaveSceneNode();  // the scene the level was entered from
+    ASSERT_EQ(game::SceneBuilder::sceneStack().size(), 1u);
+    ASSERT_TRUE(ShowGameOver());
+    engine::Ref<GameOverScreen> screen = Screen();
+    engine::Ref<engine::SceneObject> demo = Demo();
+    Frames(90);
+    int before = Voices();
+    if (backKey) {
+      TapBackKey();
+    } else {
+      screen->homeButton->Press();
+    }
+    EXPECT_GT(Voices(), before);  // the root object's back sound
+    EXPECT_TRUE(game::SceneBuilder::sceneStack().empty());
+    EXPECT_FALSE(screen->homeButton->interactable);
+    Frames(35);
+    EXPECT_FALSE(screen);  // gone within half a second of the back action
+    EXPECT_TRUE(SceneReloaded(demo));
+  }
+}
+
+TEST_F(GameOverTest, ReplayPlaysTheEndSoundAsTheLoadingScreenTakesOverAndStartsTheLevelAgain) {
+  ASSERT_TRUE(PreloadSounds());
+  ASSERT_TRUE(ShowGameOver());
+  engine::Ref<GameOverScreen> screen = Screen();
+  engine::Ref<engine::SceneObject> demo = Demo();
+  Frames(90);
+  screen->replayButton->Press();
+  screen->replayButton->Press();  // a second tap does not reload twice
+  EXPECT_FALSE(screen->replayButton->interactable);
+  int before = Voices();
+  ASSERT_TRUE(FramesUntil([&] { return !screen || !screen->IsActive(); }));
+  EXPECT_GT(Voices(), before);  // the end sound
+  ASSERT_TRUE(SceneReloaded(demo));
+  EXPECT_FALSE(screen);
+  EXPECT_TRUE(game::SceneBuilder::sceneStack().empty());
+  EXPECT_EQ(game::SceneBuilder::CurrentSceneNode()->sceneId, "ScreensDemo");
+  EXPECT_FALSE(game::SceneBuilder::IsLoading());
+}
+
+TEST_F(GameOverTest, ATemplateWithoutSoundIdsGivesASilentScreenWithWorkingButtons) {
+  auto& proto = Prototype<GameOverScreen>(GameOverScreen::ADDRESS);
+  proto.onStartSFX = proto.onEndSFX = proto.onClickSFX = "";
+  Frames(90);
+  int before = Voices();
+  ASSERT_TRUE(ShowGameOver());
+  EXPECT_EQ(Voices(), before);
+  EXPECT_EQ(GameOverScreen::StartKey(), "");
+  engine::Ref<engine::SceneObject> demo = Demo();
+  Screen()->replayButton->Press();
+  EXPECT_TRUE(SceneReloaded(demo));
+}
+
+TEST_F(GameOverTest, WithoutATemplateNoScreenIsShown) {
+  ASSERT_TRUE(engine::AssetStore::Get().LoadCatalog(DD_FIXTURES "/catalog_without_screens.json"));
+  Run(GameOverScreen::ShowScreen());
+  Frames(20);
+  EXPECT_EQ(Screen(), nullptr);
+  EXPECT_EQ(Current(), nullptr);
+}
+
+}  // namespace
+}  // namespace screens_test
