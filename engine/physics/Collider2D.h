@@ -8,10 +8,14 @@
 // called on the enabled behaviours of each collider's object and, if different, of its body's object,
 // with the other collider. Hooks may create, destroy, enable and disable bodies and colliders.
 //
-// Disabling rule: disabling a collider, deactivating or destroying its object, or taking its body out
-// of the simulation ends its contacts at once. The end hooks run before the call returns, or, when it is
-// made inside a contact hook, right after the hook that is running. Enabling it again while it still
-// overlaps reports a new begin after the next step.
+// Overlaps are tested at the start of a step, where the previous step left the bodies.
+//
+// Disabling rule: disabling a collider (or its body), switching its trigger flag, deactivating or
+// destroying its object, or taking its body out of the simulation ends its contacts at once. The end
+// hooks run before the call returns; inside a contact hook they run as soon as the contact being
+// reported has reached all its hooks (so both sides always hear the begin before the end), and a
+// collider destroyed outright in a hook still reports its ends before it is gone. Enabling it again
+// while it still overlaps reports a new begin after the next step.
 #pragma once
 
 #include <memory>
