@@ -22,7 +22,13 @@ void Animator::Describe(TypeBuilder<Animator>& t) {
 
 namespace {
 std::string Named(int id, std::string_view name) {
-  return name.empty() ? "#" + std::to_string(id) : "\"" + std::string(name) + "\"";
+  std::string out;
+  if (name.empty()) {
+    out.append(1, '#').append(std::to_string(id));
+  } else {
+    out.append(1, '"').append(name).append(1, '"');
+  }
+  return out;
 }
 }  // namespace
 

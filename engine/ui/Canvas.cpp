@@ -69,7 +69,7 @@ void Canvas::OnEnabled() {
 }
 
 void Canvas::OnDisabled() {
-  if (auto* rt = dynamic_cast<RectTransform*>(&GetTransform())) rt->_drivenByCanvas = false;
+  if (RectTransform* rt = RectTransform::Of(&GetTransform())) rt->_drivenByCanvas = false;
   if (Runtime::Exists()) Runtime::Get().System<UISystem>().Remove(*this);
 }
 

@@ -45,6 +45,16 @@ SceneObject* Common(SceneObject* a, SceneObject* b) {
   return nullptr;
 }
 
+// The graphics that take pointer hits under an active object, in drawing order.
+void CollectTargets(SceneObject& o, std::vector<Graphic*>& out) {
+  if (!o.ActiveSelf()) return;
+  const auto& components = o.Components();
+  for (size_t i = 1; i < components.size(); ++i)  // the first is the transform
+    if (auto* g = dynamic_cast<Graphic*>(components[i].get()); g && g->IsActiveAndEnabled() && g->raycastTarget)
+      out.push_back(g);
+  for (int i = 0; i < o.ChildCount(); ++i) CollectTargets(o.GetChild(i), out);
+}
+
 // Hover hooks go to every live behaviour of the object.
 void Hover(SceneObject* o, void (Behaviour::*hook)(), const char* name) {
   if (!o || !o->ActiveInHierarchy()) return;
@@ -92,11 +102,7 @@ RaycastResult EventSystem::RaycastUI(Vec2 screen) {
     Canvas* canvas = *it;
     Vec3 world = canvas->ScreenToWorld(screen);
     std::vector<Graphic*> graphics;
-    canvas->Owner().VisitDepthFirst([&](SceneObject& o) {
-      if (!o.ActiveInHierarchy()) return;
-      for (Graphic* g : o.GetComponents<Graphic>())
-        if (g->IsActiveAndEnabled() && g->raycastTarget) graphics.push_back(g);
-    });
+    CollectTargets(canvas->Owner(), graphics);
     for (int i = static_cast<int>(graphics.size()) - 1; i >= 0; --i) {
       Graphic* g = graphics[i];
       RectTransform& rt = g->rectTransform();

@@ -26,40 +26,40 @@ void HorizontalLayoutGroup::Describe(TypeBuilder<HorizontalLayoutGroup>& t) {
 }
 void VerticalLayoutGroup::Describe(TypeBuilder<VerticalLayoutGroup>& t) { t.Base<HorizontalOrVerticalLayoutGroup>(); }
 
-void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform& child, int axis, float& min, float& preferred,
-                                                 float& flexible) const {
+LayoutUtility::Sizes HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform& child, int axis) const {
   bool control = axis == 0 ? childControlWidth : childControlHeight;
   bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+  LayoutUtility::Sizes s;
   if (control) {
-    min = LayoutUtility::MinSize(child, axis);
-    preferred = LayoutUtility::PreferredSize(child, axis);
-    flexible = LayoutUtility::FlexibleSize(child, axis);
+    s = LayoutUtility::SizesOf(child, axis);
   } else {
-    min = preferred = axis == 0 ? child.sizeDelta().x : child.sizeDelta().y;
-    flexible = 0;
+    s.min = s.preferred = axis == 0 ? child.sizeDelta().x : child.sizeDelta().y;
   }
-  if (expand) flexible = std::max(flexible, 1.0f);
+  if (expand) s.flexible = std::max(s.flexible, 1.0f);
+  return s;
 }
 
 void HorizontalOrVerticalLayoutGroup::CalculateLayout(int axis) {
   float pad = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
   bool across = _vertical != (axis == 1);
   float totalMin = pad, totalPreferred = pad, totalFlexible = 0;
-  auto children = Children();
-  for (RectTransform* c : children) {
-    float min, preferred, flexible;
-    ChildSizes(*c, axis, min, preferred, flexible);
+  _children = Children();
+  _sizes.clear();
+  _sizesAxis = axis;
+  for (RectTransform* c : _children) {
+    LayoutUtility::Sizes s = ChildSizes(*c, axis);
+    _sizes.push_back(s);
     if (across) {
-      totalMin = std::max(min + pad, totalMin);
-      totalPreferred = std::max(preferred + pad, totalPreferred);
-      totalFlexible = std::max(flexible, totalFlexible);
+      totalMin = std::max(s.min + pad, totalMin);
+      totalPreferred = std::max(s.preferred + pad, totalPreferred);
+      totalFlexible = std::max(s.flexible, totalFlexible);
     } else {
-      totalMin += min + spacing;
-      totalPreferred += preferred + spacing;
-      totalFlexible += flexible;
+      totalMin += s.min + spacing;
+      totalPreferred += s.preferred + spacing;
+      totalFlexible += s.flexible;
     }
   }
-  if (!across && !children.empty()) {
+  if (!across && !_children.empty()) {
     totalMin -= spacing;
     totalPreferred -= spacing;
   }
@@ -67,25 +67,26 @@ void HorizontalOrVerticalLayoutGroup::CalculateLayout(int axis) {
 }
 
 void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
+  if (_sizesAxis != axis) CalculateLayout(axis);
+  _sizesAxis = -1;  // used now; a later placement measures again
   Vec2 sz = rectTransform().size();
   float size = axis == 0 ? sz.x : sz.y;
   bool control = axis == 0 ? childControlWidth : childControlHeight;
   float pad = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
   float alignment = AlignmentOnAxis(axis);
-  auto children = Children();
   if (_vertical != (axis == 1)) {
     // Across the row: each child fills what it may of the inner size and is aligned in the rest.
     float inner = size - pad;
-    for (RectTransform* c : children) {
-      float min, preferred, flexible;
-      ChildSizes(*c, axis, min, preferred, flexible);
-      float required = std::clamp(inner, min, std::max(min, flexible > 0 ? size : preferred));
+    for (size_t i = 0; i < _children.size(); ++i) {
+      RectTransform& c = *_children[i];
+      const LayoutUtility::Sizes& s = _sizes[i];
+      float required = std::clamp(inner, s.min, std::max(s.min, s.flexible > 0 ? size : s.preferred));
       float start = StartOffset(axis, required);
       if (control) {
-        SetChildAlongAxis(*c, axis, start, required);
+        SetChildAlongAxis(c, axis, start, required);
       } else {
-        float own = axis == 0 ? c->sizeDelta().x : c->sizeDelta().y;
-        SetChildAlongAxis(*c, axis, start + (required - own) * alignment);
+        float own = axis == 0 ? c.sizeDelta().x : c.sizeDelta().y;
+        SetChildAlongAxis(c, axis, start + (required - own) * alignment);
       }
     }
     return;
@@ -104,15 +105,15 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
   float lerp = 0;
   if (MinSize(axis) != PreferredSize(axis))
     lerp = Mathf::Clamp01((size - MinSize(axis)) / (PreferredSize(axis) - MinSize(axis)));
-  for (RectTransform* c : children) {
-    float min, preferred, flexible;
-    ChildSizes(*c, axis, min, preferred, flexible);
-    float childSize = Mathf::LerpUnclamped(min, preferred, lerp) + flexible * perFlexible;
+  for (size_t i = 0; i < _children.size(); ++i) {
+    RectTransform& c = *_children[i];
+    const LayoutUtility::Sizes& s = _sizes[i];
+    float childSize = Mathf::LerpUnclamped(s.min, s.preferred, lerp) + s.flexible * perFlexible;
     if (control) {
-      SetChildAlongAxis(*c, axis, pos, childSize);
+      SetChildAlongAxis(c, axis, pos, childSize);
     } else {
-      float own = axis == 0 ? c->sizeDelta().x : c->sizeDelta().y;
-      SetChildAlongAxis(*c, axis, pos + (childSize - own) * alignment);
+      float own = axis == 0 ? c.sizeDelta().x : c.sizeDelta().y;
+      SetChildAlongAxis(c, axis, pos + (childSize - own) * alignment);
     }
     pos += childSize + spacing;
   }

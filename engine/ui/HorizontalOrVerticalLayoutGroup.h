@@ -3,8 +3,11 @@
 // expand) share the room left over, and aligns them across the row.
 #pragma once
 
+#include <vector>
+
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutUtility.h"
 
 namespace engine {
 
@@ -25,8 +28,12 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   explicit HorizontalOrVerticalLayoutGroup(bool vertical) : _vertical(vertical) {}
 
  private:
-  void ChildSizes(RectTransform& child, int axis, float& min, float& preferred, float& flexible) const;
+  LayoutUtility::Sizes ChildSizes(RectTransform& child, int axis) const;
   bool _vertical;
+  // The children and their sizes along the axis last calculated, for the placement that follows.
+  std::vector<RectTransform*> _children;
+  std::vector<LayoutUtility::Sizes> _sizes;
+  int _sizesAxis = -1;
 };
 
 }  // namespace engine

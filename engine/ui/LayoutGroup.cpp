@@ -33,7 +33,7 @@ std::vector<RectTransform*> LayoutGroup::Children() const {
   SceneObject& o = Owner();
   for (int i = 0; i < o.ChildCount(); ++i) {
     SceneObject& c = o.GetChild(i);
-    auto* rt = dynamic_cast<RectTransform*>(&c.GetTransform());
+    RectTransform* rt = RectTransform::Of(&c.GetTransform());
     if (rt && c.ActiveSelf() && !LayoutUtility::IgnoresLayout(*rt)) out.push_back(rt);
   }
   return out;

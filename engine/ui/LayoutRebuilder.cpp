@@ -8,16 +8,27 @@
 
 namespace engine {
 
+namespace {
+
+// Active objects with an enabled layout group or fitter, parents before children.
+void Collect(SceneObject& o, std::vector<SceneObject*>& nodes) {
+  if (!o.ActiveSelf()) return;
+  const auto& components = o.Components();
+  for (size_t i = 1; i < components.size(); ++i) {  // the first is the transform
+    Component* c = components[i].get();
+    if (c->IsEnabled() && (dynamic_cast<LayoutGroup*>(c) || dynamic_cast<ContentSizeFitter*>(c))) {
+      nodes.push_back(&o);
+      break;
+    }
+  }
+  for (int i = 0; i < o.ChildCount(); ++i) Collect(o.GetChild(i), nodes);
+}
+
+}  // namespace
+
 void LayoutRebuilder::Rebuild(SceneObject& root) {
-  std::vector<SceneObject*> nodes;  // parents before children
-  root.VisitDepthFirst([&](SceneObject& o) {
-    if (!o.ActiveInHierarchy()) return;
-    for (auto& c : o.Components())
-      if (c->IsEnabled() && (dynamic_cast<LayoutGroup*>(c.get()) || dynamic_cast<ContentSizeFitter*>(c.get()))) {
-        nodes.push_back(&o);
-        return;
-      }
-  });
+  std::vector<SceneObject*> nodes;
+  if (root.ActiveInHierarchy()) Collect(root, nodes);
   if (nodes.empty()) return;
   for (int axis = 0; axis < 2; ++axis) {
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)

@@ -12,45 +12,55 @@ namespace engine {
 
 namespace {
 
-enum class Kind { Min, Preferred, Flexible };
-
 const LayoutElement* ElementOf(const RectTransform& rect) {
-  for (LayoutElement* e : rect.Owner().GetComponents<LayoutElement>())
-    if (e->IsEnabled()) return e;
+  const auto& components = rect.Owner().Components();
+  // The first component is the transform itself.
+  for (size_t i = 1; i < components.size(); ++i)
+    if (auto* e = dynamic_cast<const LayoutElement*>(components[i].get()); e && e->IsEnabled()) return e;
   return nullptr;
-}
-
-float Read(const RectTransform& rect, int axis, Kind kind) {
-  if (const LayoutElement* e = ElementOf(rect)) {
-    float v = kind == Kind::Min         ? (axis == 0 ? e->minWidth : e->minHeight)
-              : kind == Kind::Preferred ? (axis == 0 ? e->preferredWidth : e->preferredHeight)
-                                        : (axis == 0 ? e->flexibleWidth : e->flexibleHeight);
-    if (v >= 0) return v;
-  }
-  float best = -1;
-  for (auto& c : rect.Owner().Components()) {
-    if (!c->IsEnabled()) continue;
-    if (auto* g = dynamic_cast<LayoutGroup*>(c.get())) {
-      best = std::max(best, kind == Kind::Min         ? g->MinSize(axis)
-                            : kind == Kind::Preferred ? g->PreferredSize(axis)
-                                                      : g->FlexibleSize(axis));
-    } else if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && kind == Kind::Preferred) {
-      Vec2 p = gr->PreferredSize();
-      best = std::max(best, axis == 0 ? p.x : p.y);
-    }
-  }
-  return std::max(best, 0.0f);
 }
 
 }  // namespace
 
-float LayoutUtility::MinSize(const RectTransform& rect, int axis) { return Read(rect, axis, Kind::Min); }
-
-float LayoutUtility::PreferredSize(const RectTransform& rect, int axis) {
-  return std::max(Read(rect, axis, Kind::Min), Read(rect, axis, Kind::Preferred));
+LayoutUtility::Sizes LayoutUtility::SizesOf(const RectTransform& rect, int axis) {
+  float min = -1, preferred = -1, flexible = -1;
+  const LayoutElement* element = nullptr;
+  const auto& components = rect.Owner().Components();
+  for (size_t i = 1; i < components.size(); ++i) {
+    const Component* c = components[i].get();
+    if (!c->IsEnabled()) continue;
+    if (auto* g = dynamic_cast<const LayoutGroup*>(c)) {
+      min = std::max(min, g->MinSize(axis));
+      preferred = std::max(preferred, g->PreferredSize(axis));
+      flexible = std::max(flexible, g->FlexibleSize(axis));
+    } else if (auto* gr = dynamic_cast<const Graphic*>(c)) {
+      Vec2 p = gr->PreferredSize();
+      preferred = std::max(preferred, axis == 0 ? p.x : p.y);
+    } else if (!element) {
+      element = dynamic_cast<const LayoutElement*>(c);
+    }
+  }
+  // A layout element overrides what it sets.
+  if (element) {
+    float m = axis == 0 ? element->minWidth : element->minHeight;
+    float p = axis == 0 ? element->preferredWidth : element->preferredHeight;
+    float f = axis == 0 ? element->flexibleWidth : element->flexibleHeight;
+    if (m >= 0) min = m;
+    if (p >= 0) preferred = p;
+    if (f >= 0) flexible = f;
+  }
+  Sizes s;
+  s.min = std::max(min, 0.0f);
+  s.preferred = std::max(s.min, std::max(preferred, 0.0f));
+  s.flexible = std::max(flexible, 0.0f);
+  return s;
 }
 
-float LayoutUtility::FlexibleSize(const RectTransform& rect, int axis) { return Read(rect, axis, Kind::Flexible); }
+float LayoutUtility::MinSize(const RectTransform& rect, int axis) { return SizesOf(rect, axis).min; }
+
+float LayoutUtility::PreferredSize(const RectTransform& rect, int axis) { return SizesOf(rect, axis).preferred; }
+
+float LayoutUtility::FlexibleSize(const RectTransform& rect, int axis) { return SizesOf(rect, axis).flexible; }
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
   const LayoutElement* e = ElementOf(rect);

@@ -8,6 +8,13 @@ class RectTransform;
 
 class LayoutUtility {
  public:
+  struct Sizes {
+    float min = 0;
+    float preferred = 0;  // never below min
+    float flexible = 0;
+  };
+  // All three in one look at the element's components.
+  static Sizes SizesOf(const RectTransform& rect, int axis);
   static float MinSize(const RectTransform& rect, int axis);
   static float PreferredSize(const RectTransform& rect, int axis);
   static float FlexibleSize(const RectTransform& rect, int axis);

@@ -10,7 +10,7 @@ DD_REGISTER_COMPONENT(RectMask2D)
 void RectMask2D::Describe(TypeBuilder<RectMask2D>&) {}
 
 bool RectMask2D::Contains(Vec3 worldPoint) const {
-  auto* rt = dynamic_cast<RectTransform*>(&GetTransform());
+  const RectTransform* rt = RectTransform::Of(&GetTransform());
   if (!rt) return true;
   Vec3 l = rt->InverseTransformPoint(worldPoint);
   Rect r = rt->rect();

@@ -18,15 +18,26 @@ void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
 }
 
 RectTransform& RectTransform::Ensure(SceneObject& object) {
-  if (auto* rt = dynamic_cast<RectTransform*>(&object.GetTransform())) return *rt;
+  if (RectTransform* rt = Of(&object.GetTransform())) return *rt;
   auto& rt = object.AddComponent<RectTransform>();
   // Under a rectangle, the plain transform's local position becomes the anchored position.
   rt.OnPlacementChanged();
   return rt;
 }
 
+RectTransform* RectTransform::ParentRect() const {
+  Transform* p = Parent();
+  if (!p) return nullptr;
+  // Ids are never reused, so a parent (or a replaced transform) seen before is the same one.
+  if (p->Id() != _parentId) {
+    _parentId = p->Id();
+    _parentRect = Of(p);
+  }
+  return _parentRect;
+}
+
 Vec2 RectTransform::ParentSize() const {
-  auto* p = dynamic_cast<RectTransform*>(Parent());
+  RectTransform* p = ParentRect();
   return p ? p->size() : Vec2{};
 }
 
@@ -41,7 +52,7 @@ Rect RectTransform::rect() const {
 }
 
 Vec2 RectTransform::AnchorReference() const {
-  auto* p = dynamic_cast<RectTransform*>(Parent());
+  RectTransform* p = ParentRect();
   if (!p) return {};
   Rect pr = p->rect();
   Vec2 lo{pr.x + pr.width * _anchorMin.x, pr.y + pr.height * _anchorMin.y};
@@ -77,7 +88,7 @@ void RectTransform::OnPlacementChanged() {
 void RectTransform::RefreshChildren() {
   SceneObject& o = Owner();
   for (int i = 0; i < o.ChildCount(); ++i)
-    if (auto* rt = dynamic_cast<RectTransform*>(&o.GetChild(i).GetTransform())) rt->Refresh();
+    if (RectTransform* rt = Of(&o.GetChild(i).GetTransform())) rt->Refresh();
 }
 
 void RectTransform::Refresh() {

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <array>
+#include <typeinfo>
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/TypeRegistry.h"
 
@@ -14,7 +16,7 @@ namespace engine {
 
 class SceneObject;
 
-class RectTransform : public Transform {
+class RectTransform final : public Transform {
   DD_TYPE(RectTransform)
 
  public:
@@ -23,6 +25,14 @@ class RectTransform : public Transform {
 
   // The object's rect transform, replacing a plain transform (which keeps its local placement).
   static RectTransform& Ensure(SceneObject& object);
+  // The transform as a rect transform, or nullptr when it is a plain one (cheaper than a dynamic cast,
+  // which layout would otherwise do for every element and parent every frame).
+  static RectTransform* Of(Transform* transform) {
+    return transform && typeid(*transform) == typeid(RectTransform) ? static_cast<RectTransform*>(transform) : nullptr;
+  }
+  static const RectTransform* Of(const Transform* transform) { return Of(const_cast<Transform*>(transform)); }
+  // The parent's rect transform, if the parent has one.
+  RectTransform* ParentRect() const;
 
   Vec2 anchorMin() const { return _anchorMin; }
   void SetAnchorMin(Vec2 v);
@@ -77,6 +87,8 @@ class RectTransform : public Transform {
   Vec2 _pivot{0.5f, 0.5f};
   Vec2 _anchoredPosition{};
   Vec2 _sizeDelta{100, 100};
+  mutable ObjectId _parentId{};  // the parent transform last looked at, and whether it is a rect transform
+  mutable RectTransform* _parentRect = nullptr;
   Vec2 _knownLocal{};  // the local position the anchors last gave (or that was last set)
   bool _applying = false;
   bool _drivenByCanvas = false;  // a root canvas places and sizes its own rectangle

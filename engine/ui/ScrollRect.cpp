@@ -54,7 +54,7 @@ float SmoothDamp(float current, float target, float& speed, float smoothTime, fl
 
 RectTransform* ScrollRect::View() const {
   if (RectTransform* v = viewport.Get()) return v;
-  return dynamic_cast<RectTransform*>(&GetTransform());
+  return RectTransform::Of(&GetTransform());
 }
 
 void ScrollRect::UpdateBounds() {

@@ -91,9 +91,9 @@ void Slider::UpdateVisuals() {
 void Slider::UpdateDrag(const PointerEventData& e) {
   // The value follows the pointer across the area the fill or the handle moves in.
   RectTransform* area = nullptr;
-  if (RectTransform* h = handleRect.Get()) area = dynamic_cast<RectTransform*>(h->Parent());
+  if (RectTransform* h = handleRect.Get()) area = h->ParentRect();
   if (!area)
-    if (RectTransform* f = fillRect.Get()) area = dynamic_cast<RectTransform*>(f->Parent());
+    if (RectTransform* f = fillRect.Get()) area = f->ParentRect();
   if (!area) return;
   Vec2 local;
   if (!area->ScreenPointToLocalPoint(e.position, local)) return;

@@ -73,12 +73,16 @@ void UISystem::Draw(UIRenderer& renderer) {
 void UISystem::DrawTree(SceneObject& o, UIRenderer& renderer) {
   if (!o.ActiveSelf()) return;
   const RectTransform* clip = nullptr;
-  for (RectMask2D* m : o.GetComponents<RectMask2D>())
-    if (m->IsEnabled()) clip = dynamic_cast<const RectTransform*>(&o.GetTransform());
-  for (Graphic* g : o.GetComponents<Graphic>()) {
-    if (!g->IsActiveAndEnabled()) continue;
-    g->Draw(renderer);
-    ++_drawn;
+  const auto& components = o.Components();
+  for (size_t i = 1; i < components.size(); ++i) {  // the first is the transform
+    Component* c = components[i].get();
+    if (auto* g = dynamic_cast<Graphic*>(c)) {
+      if (!g->IsActiveAndEnabled()) continue;
+      g->Draw(renderer);
+      ++_drawn;
+    } else if (auto* m = dynamic_cast<RectMask2D*>(c); m && m->IsEnabled()) {
+      clip = RectTransform::Of(&o.GetTransform());
+    }
   }
   if (clip) renderer.PushClip(*clip);
   for (int i = 0; i < o.ChildCount(); ++i) DrawTree(o.GetChild(i), renderer);
