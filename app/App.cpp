@@ -7,19 +7,19 @@
 #include <filesystem>
 #include <iostream>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/assets/ContentCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/ContentRoot.h"
-#include "engine/assets/AssetStore.h"
-#include "engine/physics/Collider2D.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/scene/ProjectSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PersistentData.h"
@@ -148,7 +148,6 @@ int App::Run() {
   engine::ContentRoot::SetPath(content);
   // Optional: without it the built-in layers apply. A broken file is reported and the game goes on.
   if (engine::ContentRoot::Exists(engine::ProjectSettings::FILE)) engine::ProjectSettings::Load();
-  engine::Physics2D::SetCollisionMatrix(engine::ProjectSettings::IgnoredCollisions());
   if (o.checkContent) return engine::ContentCheck::Run(std::cout);
   if (o.seed) engine::Random::Seed(*o.seed);
   if (!o.dataDir.empty()) engine::PersistentData::SetPath(o.dataDir);
@@ -186,8 +185,11 @@ int App::Run() {
 }
 
 bool App::StartFirstScene(engine::Runtime& /*runtime*/) {
+  // The collision matrix lives in the runtime's physics world, so it is applied once the runtime runs.
+  engine::Physics2D::SetCollisionMatrix(engine::ProjectSettings::IgnoredCollisions());
   // The asset store resolves the asset references and template instances of every scene file.
   engine::AssetStore::Get();
+  engine::Physics2D::SetCollisionMatrix(engine::ProjectSettings::IgnoredCollisions());
   engine::SceneManager& scenes = engine::SceneManager::Get();
   std::string name = _options.scene;
   if (name.empty()) {
