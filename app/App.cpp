@@ -189,7 +189,6 @@ bool App::StartFirstScene(engine::Runtime& /*runtime*/) {
   engine::Physics2D::SetCollisionMatrix(engine::ProjectSettings::IgnoredCollisions());
   // The asset store resolves the asset references and template instances of every scene file.
   engine::AssetStore::Get();
-  engine::Physics2D::SetCollisionMatrix(engine::ProjectSettings::IgnoredCollisions());
   engine::SceneManager& scenes = engine::SceneManager::Get();
   std::string name = _options.scene;
   if (name.empty()) {
