@@ -260,7 +260,7 @@ std::shared_ptr<AnimationData> AnimationData::LoadFile(const std::string& path, 
     Log::Write("Animation data ", path, ": cannot open the file");
     return nullptr;
   }
-  json doc = json::parse(in, nullptr, false);
+  json doc = json::parse(in, nullptr, false, true);  // comments allowed, as in every content file
   if (doc.is_discarded()) {
     Log::Write("Animation data ", path, ": not valid JSON");
     return nullptr;

@@ -170,6 +170,7 @@ void EventSystem::OnInput() {
       p.pointerId = t.fingerId;
       p.position = t.position;
     }
+    p.pressure = t.pressure;
     ProcessPointer(p, {t.position, began, ended});
     if (ended) {
       HandleEnterAndExit(p, nullptr);

@@ -20,6 +20,7 @@ struct PointerEventData {
   Vec2 position;       // screen pixels, origin bottom left
   Vec2 pressPosition;  // where the current press began
   Vec2 delta;          // since the last frame
+  float pressure = 1;  // of a touch, as the device reports it; 1 for the mouse
   RaycastResult pointerCurrentRaycast;
   RaycastResult pointerPressRaycast;
   Ref<SceneObject> pointerEnter;     // the object entered last

@@ -172,6 +172,17 @@ TEST_F(PointerTest, OverlayCanvasesAreAboveCameraCanvasesThenBySortingOrder) {
   EXPECT_EQ(Hit({320 + 80, 180}), "Low");
   low.Owner().SetActive(false);
   EXPECT_EQ(Hit({320 + 80, 180}), "OnCamera");
+  // A canvas in the world, seen through the main camera: a 100-unit box at a hundredth of a unit each,
+  // centred on world (-4, 2), which is 144 pixels left of and 72 above the screen's centre.
+  Canvas& world = MakeCanvas({}, 0, CanvasRenderMode::WorldSpace);
+  world.rectTransform().SetSizeDelta({200, 200});
+  world.GetTransform().SetPosition({-4, 2, 0});
+  world.GetTransform().SetLocalScale({0.01f, 0.01f, 1});
+  Box("InWorld", world.Owner(), {0, 0}, {100, 100});
+  Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(Hit({320 - 144, 180 + 72}), "InWorld");
+  EXPECT_EQ(Hit({320 - 144 + 17, 180 + 72}), "InWorld");
+  EXPECT_EQ(Hit({320 - 144 + 19, 180 + 72}), "-");  // half a unit is 18 pixels
 }
 
 TEST_F(PointerTest, DragAndDropSendsEveryStepInOrderWithPositions) {
