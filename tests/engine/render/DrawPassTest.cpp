@@ -88,6 +88,12 @@ TEST_F(DrawPassTest, ClipRectanglesNestAndPop) {
     c.PopClipRect();
     c.FillRect({0, 0, 20, 20}, {0, 0, 1, 1});
     c.PopClipRect();  // one too many is ignored
+    // Rectangles that do not meet leave nothing to draw in.
+    c.PushClipRect({400, 0, 50, 50});
+    c.PushClipRect({500, 0, 50, 50});
+    c.FillRect({0, 0, 640, 360}, {1, 1, 1, 1});
+    c.PopClipRect();
+    c.PopClipRect();
   });
   Draw();
   EXPECT_EQ(At(120, 120), GREEN);
@@ -96,6 +102,8 @@ TEST_F(DrawPassTest, ClipRectanglesNestAndPop) {
   EXPECT_EQ(At(10, 10), BLUE);
   // The red fill survived only inside both rectangles, and the green one painted over it there.
   EXPECT_EQ(At(175, 125), GREEN);
+  EXPECT_EQ(At(420, 20), BLACK);
+  EXPECT_EQ(At(600, 300), BLACK);
 }
 
 TEST_F(DrawPassTest, CameraWithATargetTextureDrawsIntoIt) {
