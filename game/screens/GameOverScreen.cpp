@@ -34,7 +34,8 @@ void GameOverScreen::ResetForNewRun() {
 }
 
 engine::Routine GameOverScreen::ShowScreen() {
-  if (!_screenPrefab) {
+  std::shared_ptr<engine::ObjectTemplate> prefab = _screenPrefab.lock();
+  if (!prefab) {
     auto load = AssetLoader::Load<engine::ObjectTemplate>(ADDRESS);
     co_await load;
     std::shared_ptr<engine::ObjectTemplate> loaded = load->Result();
@@ -43,9 +44,10 @@ engine::Routine GameOverScreen::ShowScreen() {
       engine::Log::Write("Template ", ADDRESS, " has no GameOverScreen");
       co_return;
     }
-    _screenPrefab = std::move(loaded);
+    _screenPrefab = loaded;
+    prefab = std::move(loaded);
   }
-  GameOverScreen* screen = ScreenManager::Instantiate<GameOverScreen>(*_screenPrefab);
+  GameOverScreen* screen = ScreenManager::Instantiate<GameOverScreen>(*prefab);
   if (!screen) co_return;
   _instance = screen;
   screen->WireButtons();

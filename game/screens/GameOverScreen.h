@@ -52,7 +52,8 @@ class GameOverScreen : public IScreen {
   static inline std::string _onEndSFX;
   static inline std::string _onClickSFX;
   static inline engine::Ref<GameOverScreen> _instance;
-  static inline std::shared_ptr<engine::ObjectTemplate> _screenPrefab;
+  // The asset store keeps the loaded template for the run; a class-wide owner would outlive the engine.
+  static inline std::weak_ptr<engine::ObjectTemplate> _screenPrefab;
 };
 
 }  // namespace game

@@ -43,7 +43,8 @@ void ParentalGateScreen::ResetForNewRun() {
 }
 
 engine::Routine ParentalGateScreen::ShowScreen(std::function<void(bool)> callback) {
-  if (!_screenPrefab) {
+  std::shared_ptr<engine::ObjectTemplate> prefab = _screenPrefab.lock();
+  if (!prefab) {
     auto load = AssetLoader::Load<engine::ObjectTemplate>(ADDRESS);
     co_await load;
     std::shared_ptr<engine::ObjectTemplate> loaded = load->Result();
@@ -55,9 +56,10 @@ engine::Routine ParentalGateScreen::ShowScreen(std::function<void(bool)> callbac
       if (callback) callback(false);  // no gate, no way through
       co_return;
     }
-    _screenPrefab = std::move(loaded);
+    _screenPrefab = loaded;
+    prefab = std::move(loaded);
   }
-  engine::Ref<ParentalGateScreen> gate = ScreenManager::Instantiate<ParentalGateScreen>(*_screenPrefab);
+  engine::Ref<ParentalGateScreen> gate = ScreenManager::Instantiate<ParentalGateScreen>(*prefab);
   _instance = gate;
   co_await ScreenManager::SetScreenAsync(gate);
   if (gate) gate->AskQuestion();

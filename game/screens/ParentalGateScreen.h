@@ -80,7 +80,8 @@ class ParentalGateScreen : public IScreen {
   static inline std::string _onRightSFX;
   static inline std::string _onWrongSFX;
   static inline engine::Ref<ParentalGateScreen> _instance;
-  static inline std::shared_ptr<engine::ObjectTemplate> _screenPrefab;
+  // The asset store keeps the loaded template for the run; a class-wide owner would outlive the engine.
+  static inline std::weak_ptr<engine::ObjectTemplate> _screenPrefab;
 };
 
 }  // namespace game
