@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -68,9 +69,11 @@ class MenuSceneTest : public testing_support::EngineTest {
     std::filesystem::remove_all(_dataDir, ec);
   }
 
-  // Steps frames until the condition holds; false if it does not within the limit.
+  // Steps frames until the condition holds; false once both the frame limit and a few real seconds
+  // have passed without it (loads finish on a worker thread, in real time).
   bool FramesUntil(const std::function<bool()>& done, int limit = 900) {
-    for (int i = 0; i < limit; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < limit || std::chrono::steady_clock::now() - start < std::chrono::seconds(5); ++i) {
       if (done()) return true;
       runtime->Step();
     }
