@@ -45,6 +45,17 @@ SceneObject* Common(SceneObject* a, SceneObject* b) {
   return nullptr;
 }
 
+// A collider's object under a screen point; the point on the scene plane through the main camera.
+RaycastResult WorldHit(SceneObject& o, Vec2 screen) {
+  RaycastResult hit;
+  hit.object = Ref<SceneObject>(o);
+  hit.screenPosition = screen;
+  const Camera* camera = Camera::Main();
+  Vec3 w = camera ? camera->ScreenToWorldPoint({screen.x, screen.y, 0}) : o.GetTransform().position();
+  hit.worldPosition = {w.x, w.y, 0};
+  return hit;
+}
+
 // The graphics that take pointer hits under an active object, in drawing order.
 void CollectTargets(SceneObject& o, std::vector<Graphic*>& out) {
   if (!o.ActiveSelf()) return;
@@ -129,13 +140,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) {
   // Only the topmost element counts among user-interface hits: what it covers cannot be reached.
   RaycastResult ui = RaycastUI(screen);
   if (ui.IsValid()) hits.push_back(ui);
-  for (SceneObject* o : PickWorld(screen)) {
-    RaycastResult hit;
-    hit.object = Ref<SceneObject>(o);
-    hit.screenPosition = screen;
-    hit.worldPosition = o->GetTransform().position();
-    hits.push_back(hit);
-  }
+  for (SceneObject* o : PickWorld(screen)) hits.push_back(WorldHit(*o, screen));
   return hits;
 }
 
@@ -199,8 +204,12 @@ void EventSystem::OnInput() {
 void EventSystem::ProcessPointer(PointerEventData& p, const PointerFrame& f) {
   p.delta = f.position - p.position;
   p.position = f.position;
-  std::vector<RaycastResult> hits = RaycastAll(p.position);
-  p.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+  p.pointerCurrentRaycast = RaycastUI(p.position);
+  if (!p.pointerCurrentRaycast.IsValid()) {
+    // Colliders are looked up only where no element takes the pointer.
+    std::vector<SceneObject*> under = PickWorld(p.position);
+    if (!under.empty()) p.pointerCurrentRaycast = WorldHit(*under.front(), p.position);
+  }
   HandleEnterAndExit(p, p.pointerCurrentRaycast.object.Get());
   if (f.pressed) ProcessPress(p);
   if (f.released) {

@@ -348,6 +348,9 @@ TEST_F(PointerTest, ThroughTheMainCameraCollidersTakePointerEventsWhereNoElement
   EXPECT_EQ(events,
             (std::vector<std::string>{"Crate:enter", "Crate:hover enter", "Crate:down", "Crate:up", "Crate:click"}));
   EXPECT_FALSE(EventSystem::Get().IsPointerOverUI());
+  Vec3 at = onCrate.seen[1].pointerCurrentRaycast.worldPosition;  // the press, on the scene plane
+  EXPECT_NEAR(at.x, 2, 1e-3f);
+  EXPECT_NEAR(at.y, 0, 1e-3f);
   // An element over the crate takes the pointer events; the hover hooks carry on regardless.
   events.clear();
   Box("Cover", canvas->Owner(), {72, 0}, {50, 50});
