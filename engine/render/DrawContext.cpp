@@ -299,6 +299,17 @@ void DrawContext::PushClipRect(Rect px) {
   ApplyClip();
 }
 
+void DrawContext::PushClipRectWorld(Rect w) {
+  if (!_camera) return PushClipRect({0, 0, 0, 0});
+  Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+  for (Vec3 c : {Vec3{w.x, w.y}, Vec3{w.xMax(), w.y}, Vec3{w.xMax(), w.yMax()}, Vec3{w.x, w.yMax()}}) {
+    Vec2 p = WorldToPixel(c);
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  PushClipRect({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+}
+
 void DrawContext::PopClipRect() {
   if (_clips.empty()) return;
   Flush();

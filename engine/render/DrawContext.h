@@ -64,6 +64,8 @@ class DrawContext {
   void FillRectWorld(Rect world, Color color);
   void DrawLineWorld(Vec3 from, Vec3 to, float width, Color color);
   void DrawTrianglesWorld(const Texture* texture, std::span<const DrawVertex> vertices, std::span<const int> indices);
+  // Clips to the screen rectangle around a world rectangle (until the matching PopClipRect).
+  void PushClipRectWorld(Rect world);
   // Whether any part of the world quad falls on the target (renderers skip the rest).
   bool IsVisibleWorld(const std::array<Vec3, 4>& corners) const;
 

@@ -94,6 +94,10 @@ TEST_F(DrawPassTest, ClipRectanglesNestAndPop) {
     c.FillRect({0, 0, 640, 360}, {1, 1, 1, 1});
     c.PopClipRect();
     c.PopClipRect();
+    // A world rectangle clips to the pixels it covers: x 5..6, y -5..-4 is (500..536, 0..36).
+    c.PushClipRectWorld({5, -5, 1, 1});
+    c.FillRect({0, 0, 640, 360}, {1, 0, 1, 1});
+    c.PopClipRect();
   });
   Draw();
   EXPECT_EQ(At(120, 120), GREEN);
@@ -104,6 +108,9 @@ TEST_F(DrawPassTest, ClipRectanglesNestAndPop) {
   EXPECT_EQ(At(175, 125), GREEN);
   EXPECT_EQ(At(420, 20), BLACK);
   EXPECT_EQ(At(600, 300), BLACK);
+  EXPECT_EQ(At(510, 10), Color32(255, 0, 255, 255));
+  EXPECT_EQ(At(545, 10), BLACK);
+  EXPECT_EQ(At(510, 45), BLACK);
 }
 
 TEST_F(DrawPassTest, CameraWithATargetTextureDrawsIntoIt) {
