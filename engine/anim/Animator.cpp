@@ -39,7 +39,7 @@ void Animator::OnEnabled() {
 }
 
 void Animator::OnDisabled() {
-  if (Runtime::Exists()) Runtime::Get().System<AnimatorSystem>().Remove(*this);
+  if (auto* s = Runtime::Exists() ? Runtime::Get().FindSystem<AnimatorSystem>() : nullptr) s->Remove(*this);
 }
 
 bool Animator::EnsureStarted() {

@@ -78,7 +78,8 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
 
 void Tween::Kill(bool complete) {
   auto s = _state.lock();
-  if (s && Runtime::Exists()) Runtime::Get().System<TweenSystem>().Kill(*s, complete);
+  auto* system = s && Runtime::Exists() ? Runtime::Get().FindSystem<TweenSystem>() : nullptr;
+  if (system) system->Kill(*s, complete);
 }
 
 bool Tween::IsActive() const {

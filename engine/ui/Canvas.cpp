@@ -70,7 +70,7 @@ void Canvas::OnEnabled() {
 
 void Canvas::OnDisabled() {
   if (RectTransform* rt = RectTransform::Of(&GetTransform())) rt->_drivenByCanvas = false;
-  if (Runtime::Exists()) Runtime::Get().System<UISystem>().Remove(*this);
+  if (auto* ui = Runtime::Exists() ? Runtime::Get().FindSystem<UISystem>() : nullptr) ui->Remove(*this);
 }
 
 Vec3 Canvas::ScreenToWorld(Vec2 screen) const {

@@ -43,7 +43,10 @@ void Control::Describe(TypeBuilder<Control>& t) {
 
 bool Control::IsInteractable() const { return interactable && CanvasGroup::On(Owner()).interactable; }
 
-bool Control::IsSelected() const { return Runtime::Exists() && EventSystem::Get().CurrentSelected() == &Owner(); }
+bool Control::IsSelected() const {
+  auto* events = Runtime::Exists() ? Runtime::Get().FindSystem<EventSystem>() : nullptr;
+  return events && events->CurrentSelected() == &Owner();
+}
 
 Control::State Control::CurrentState() const {
   if (!IsInteractable()) return State::Disabled;
@@ -126,7 +129,7 @@ void Control::OnEnabled() { Evaluate(true); }
 
 void Control::OnDisabled() {
   _pointerInside = _pointerDown = false;
-  if (Runtime::Exists() && IsSelected()) EventSystem::Get().SetSelected(nullptr);
+  if (IsSelected()) EventSystem::Get().SetSelected(nullptr);
   DoStateTransition(State::Normal, true);
 }
 
