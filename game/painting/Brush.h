@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/Asset.h"
 #include "engine/core/Math.h"
+#include "engine/scene/DataAsset.h"
 #include "engine/scene/TypeRegistry.h"
 
 namespace engine {
@@ -16,7 +16,7 @@ class Texture2D;
 
 namespace game {
 
-class Brush : public engine::Asset {
+class Brush : public engine::DataAsset {
   DD_TYPE(Brush)
 
  public:

@@ -18,7 +18,10 @@ Affine AffineOf(const engine::Mat4& m) { return {m(0, 0), m(0, 1), m(1, 0), m(1,
 
 bool PositionInside(engine::Vec2 p) { return p.x >= 0 && p.x <= 1 && p.y >= 0 && p.y <= 1; }
 
-int Weight256(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 256.0f)); }
+int Weight255(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// x / 255, rounded to the nearest, for 0 <= x <= 255 * 255.
+inline int Div255(int x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
 
 // Nearest-sample column of a layer `from` pixels wide for output column x of `to`.
 int SampleIndex(int x, int to, int from) {
@@ -87,10 +90,10 @@ void PaintPixels::ApplyStamp(const View& buffer, const ConstView& brush, const S
   if (buffer.Empty() || brush.Empty()) return;
   Area area = Footprint(buffer.width, buffer.height, stamp);
   if (area.Empty()) return;
-  int weight = Weight256(stamp.color.a * std::clamp(stamp.opacity, 0.0f, 1.0f));
+  int weight = Weight255(stamp.color.a * std::clamp(stamp.opacity, 0.0f, 1.0f));
   if (weight == 0) return;
-  int tint[3] = {Weight256(stamp.color.r), Weight256(stamp.color.g), Weight256(stamp.color.b)};
-  bool whiteTint = tint[0] == 256 && tint[1] == 256 && tint[2] == 256;
+  int tint[3] = {Weight255(stamp.color.r), Weight255(stamp.color.g), Weight255(stamp.color.b)};
+  bool whiteTint = tint[0] == 255 && tint[1] == 255 && tint[2] == 255;
 
   Affine m = AffineOf(stamp.trs);
   float side = static_cast<float>(std::min(buffer.width, buffer.height));
@@ -109,15 +112,15 @@ void PaintPixels::ApplyStamp(const View& buffer, const ConstView& brush, const S
       int tx = std::min(static_cast<int>(u * bw), brush.width - 1);
       int ty = std::min(static_cast<int>(v * bh), brush.height - 1);
       const uint8_t* s = brush.Row(brush.height - 1 - ty) + tx * 4;
-      int w = (s[3] * weight + 128) >> 8;
+      int w = Div255(s[3] * weight);
       if (w == 0) continue;
       if (stamp.eraser) {
         Erase(out, w);
       } else if (whiteTint) {
         BlendOver(out, s, w);
       } else {
-        uint8_t tinted[3] = {static_cast<uint8_t>((s[0] * tint[0]) >> 8), static_cast<uint8_t>((s[1] * tint[1]) >> 8),
-                             static_cast<uint8_t>((s[2] * tint[2]) >> 8)};
+        uint8_t tinted[3] = {static_cast<uint8_t>(Div255(s[0] * tint[0])), static_cast<uint8_t>(Div255(s[1] * tint[1])),
+                             static_cast<uint8_t>(Div255(s[2] * tint[2]))};
         BlendOver(out, tinted, w);
       }
     }
@@ -138,7 +141,7 @@ void PaintPixels::CopyAndStamp(const ConstView& src, const View& dst, const Cons
 }
 
 void PaintPixels::ComposePixel(uint8_t* o, const Texel& base, const Texel& overlay, const Texel& border) {
-  auto weight = [](const Texel& t) { return t.opacity >= 256 ? t.pixel[3] : (t.pixel[3] * t.opacity + 128) >> 8; };
+  auto weight = [](const Texel& t) { return t.opacity >= 255 ? t.pixel[3] : Div255(t.pixel[3] * t.opacity); };
   if (base.pixel) {
     o[0] = base.pixel[0], o[1] = base.pixel[1], o[2] = base.pixel[2];
     o[3] = static_cast<uint8_t>(weight(base));
@@ -157,8 +160,8 @@ void PaintPixels::ComposePixel(uint8_t* o, const Texel& base, const Texel& overl
 
 void PaintPixels::Compose(const View& out, const Layers& layers) {
   if (out.Empty()) return;
-  int baseW = Weight256(layers.baseOpacity), overlayW = Weight256(layers.overlayOpacity);
-  int borderW = Weight256(layers.borderOpacity);
+  int baseW = Weight255(layers.baseOpacity), overlayW = Weight255(layers.overlayOpacity);
+  int borderW = Weight255(layers.borderOpacity);
   bool base = !layers.base.Empty(), overlay = !layers.overlay.Empty() && overlayW > 0;
   bool border = !layers.border.Empty() && borderW > 0;
   for (int y = 0; y < out.height; ++y) {
@@ -175,6 +178,6 @@ void PaintPixels::Compose(const View& out, const Layers& layers) {
   }
 }
 
-int PaintPixels::OpacityWeight(float opacity) { return Weight256(opacity); }
+int PaintPixels::OpacityWeight(float opacity) { return Weight255(opacity); }
 
 }  // namespace game

@@ -71,10 +71,10 @@ class PaintPixels {
   };
   static void Compose(const View& out, const Layers& layers);
 
-  // One pixel of a layer and its opacity as a weight of 0..256; no pixel skips the layer.
+  // One pixel of a layer and its opacity as a weight of 0..255; no pixel skips the layer.
   struct Texel {
     const uint8_t* pixel = nullptr;
-    int opacity = 256;
+    int opacity = 255;
   };
   // The layering of Compose for one output pixel.
   static void ComposePixel(uint8_t* out, const Texel& base, const Texel& overlay, const Texel& border);

@@ -8,6 +8,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/storage/ImageCodec.h"
+#include "game/painting/DebugSpritePaint.h"
 #include "tests/game/painting/PaintingFixture.h"
 
 namespace painting_test {
@@ -343,6 +344,55 @@ TEST_F(SpritePaintTest, SaveRestoresTheActiveRenderTarget) {
   p.SaveAsPng();
   EXPECT_EQ(engine::RenderTexture::Active(), target);
   engine::RenderTexture::SetActive(nullptr);
+}
+
+}  // namespace
+}  // namespace painting_test
+
+namespace painting_test {
+namespace {
+
+class TuningAidTest : public PaintingTest {
+ protected:
+  static void Key(engine::InputEvent::Kind kind, engine::Key key) { engine::Input::Push({kind, key, {}, 0}); }
+};
+
+TEST_F(TuningAidTest, SpaceStepsThroughTipsAndArrowsSizeAndTurnTheBrush) {
+  std::vector<std::shared_ptr<engine::Texture2D>> tips = {MakeTexture(2, 2, WHITE), MakeTexture(2, 2, RED),
+                                                          MakeTexture(2, 2, CLEAR)};
+  paintBrush->SetBrushTexture(tips[1]);
+  paintBrush->SetBrushScale(0.5f);
+  engine::SceneObject& o = engine::SceneObject::Create("Tuning");
+  o.SetActive(false);
+  auto& aid = o.AddComponent<game::DebugSpritePaint>();
+  aid.brush = paintBrush;
+  aid.brushTextures = tips;
+  o.SetActive(true);
+  EXPECT_EQ(aid.currentTextureIndex, 1);
+
+  for (int expected : {2, 0}) {
+    Key(engine::InputEvent::Kind::KeyDown, engine::Key::Space);
+    Frames(1);
+    Key(engine::InputEvent::Kind::KeyUp, engine::Key::Space);
+    Frames(1);
+    EXPECT_EQ(paintBrush->BrushTexture(), tips[expected]);
+  }
+  Key(engine::InputEvent::Kind::KeyDown, engine::Key::Up);
+  Frames(3);
+  Key(engine::InputEvent::Kind::KeyUp, engine::Key::Up);
+  Key(engine::InputEvent::Kind::KeyDown, engine::Key::Left);
+  Frames(2);
+  Key(engine::InputEvent::Kind::KeyUp, engine::Key::Left);
+  Key(engine::InputEvent::Kind::KeyDown, engine::Key::Right);
+  Frames(1);
+  Key(engine::InputEvent::Kind::KeyUp, engine::Key::Right);
+  Key(engine::InputEvent::Kind::KeyDown, engine::Key::Down);
+  Frames(1);
+  Key(engine::InputEvent::Kind::KeyUp, engine::Key::Down);
+  Frames(1);
+  // One step for every frame a key was held.
+  EXPECT_NEAR(paintBrush->BrushScale(), 0.5f - 0.03f + 0.01f, 1e-5);
+  EXPECT_NEAR(paintBrush->BrushRotation(), -0.25f, 1e-5);
 }
 
 }  // namespace

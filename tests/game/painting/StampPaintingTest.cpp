@@ -147,16 +147,19 @@ TEST_F(StampPaintingTest, ToolHighlightsFollowTheFlagsEveryFrame) {
 
 TEST_F(StampPaintingTest, ColourChoiceTintsTheStampAndHighlightsOneImage) {
   ColorManager& m = MakePalette();
-  using Choice = void (ColorManager::*)();
-  const std::pair<Choice, Color> choices[] = {
-      {&ColorManager::ColorRed, {1, 0, 0, 1}},           {&ColorManager::ColorYellow, {1, 235 / 255.0f, 4 / 255.0f, 1}},
-      {&ColorManager::ColorGreen, {0, 1, 0, 1}},         {&ColorManager::ColorBlue, {0, 0, 1, 1}},
-      {&ColorManager::ColorBlack, {0, 0, 0, 1}},         {&ColorManager::ColorCyan, {0, 1, 1, 1}},
-      {&ColorManager::ColorGray, {0.5f, 0.5f, 0.5f, 1}}, {&ColorManager::ColorMagenta, {1, 0, 1, 1}},
-      {&ColorManager::ColorWhite, {1, 1, 1, 1}}};
+  const std::pair<void (*)(ColorManager&), Color> choices[] = {
+      {[](ColorManager& c) { c.ColorRed(); }, {1, 0, 0, 1}},
+      {[](ColorManager& c) { c.ColorYellow(); }, {1, 235 / 255.0f, 4 / 255.0f, 1}},
+      {[](ColorManager& c) { c.ColorGreen(); }, {0, 1, 0, 1}},
+      {[](ColorManager& c) { c.ColorBlue(); }, {0, 0, 1, 1}},
+      {[](ColorManager& c) { c.ColorBlack(); }, {0, 0, 0, 1}},
+      {[](ColorManager& c) { c.ColorCyan(); }, {0, 1, 1, 1}},
+      {[](ColorManager& c) { c.ColorGray(); }, {0.5f, 0.5f, 0.5f, 1}},
+      {[](ColorManager& c) { c.ColorMagenta(); }, {1, 0, 1, 1}},
+      {[](ColorManager& c) { c.ColorWhite(); }, {1, 1, 1, 1}}};
   for (size_t i = 0; i < std::size(choices); ++i) {
     SCOPED_TRACE(i);
-    (m.*choices[i].first)();
+    choices[i].first(m);
     EXPECT_EQ(stamp->Root().GetComponent<engine::SpriteRenderer>()->color, choices[i].second);
     for (size_t j = 0; j < std::size(COLOR_IMAGES); ++j)
       EXPECT_EQ(Tint(m.*COLOR_IMAGES[j]), i == j ? ColorManager::YELLOW : ColorManager::WHITE);
@@ -165,16 +168,15 @@ TEST_F(StampPaintingTest, ColourChoiceTintsTheStampAndHighlightsOneImage) {
 
 TEST_F(StampPaintingTest, SizeChoiceScalesTheStampAndLogsTheScale) {
   ColorManager& m = MakePalette();
-  using Choice = void (ColorManager::*)();
-  const std::pair<Choice, float> choices[] = {{&ColorManager::SizeTooSmall, 0.03f},
-                                              {&ColorManager::SizeSmall, 0.04f},
-                                              {&ColorManager::Sizemedium, 0.05f},
-                                              {&ColorManager::SizeLarge, 0.06f},
-                                              {&ColorManager::SizeTooLarge, 0.07f}};
+  const std::pair<void (*)(ColorManager&), float> choices[] = {{[](ColorManager& c) { c.SizeTooSmall(); }, 0.03f},
+                                                               {[](ColorManager& c) { c.SizeSmall(); }, 0.04f},
+                                                               {[](ColorManager& c) { c.Sizemedium(); }, 0.05f},
+                                                               {[](ColorManager& c) { c.SizeLarge(); }, 0.06f},
+                                                               {[](ColorManager& c) { c.SizeTooLarge(); }, 0.07f}};
   for (size_t i = 0; i < std::size(choices); ++i) {
     SCOPED_TRACE(i);
     log.Clear();
-    (m.*choices[i].first)();
+    choices[i].first(m);
     float s = choices[i].second;
     EXPECT_EQ(stamp->Root().GetTransform().localScale(), (engine::Vec3{s, s, s}));
     EXPECT_EQ(log.Lines().back(), std::to_string(s).substr(0, 4));
