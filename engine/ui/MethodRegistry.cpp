@@ -8,7 +8,7 @@ MethodRegistry& MethodRegistry::Instance() {
 }
 
 MethodRegistry::MethodRegistry() {
-  AddInvoker("SceneObject", "SetActive", [](SceneObject& target, const nlohmann::json& arg, std::string& error) {
+  AddInvoker("SceneObject", "SetActive", [](SceneObject& target, const MethodArgument& arg, std::string& error) {
     bool active = false;
     if (!Convert(arg, active, error)) return false;
     target.SetActive(active);
@@ -26,7 +26,7 @@ bool MethodRegistry::Has(const std::string& type, const std::string& method) con
 }
 
 bool MethodRegistry::Call(SceneObject& target, const std::string& type, const std::string& method,
-                          const nlohmann::json& argument, std::string& error) const {
+                          const MethodArgument& argument, std::string& error) const {
   auto it = _methods.find({type, method});
   if (it == _methods.end()) {
     error = "no method " + type + "." + method + " is registered";

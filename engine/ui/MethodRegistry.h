@@ -9,20 +9,20 @@
 
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/MethodArgument.h"
 
 namespace engine {
 
 class MethodRegistry {
  public:
   // Calls the method on the target; false with a reason when it cannot.
-  using Invoker = std::function<bool(SceneObject& target, const nlohmann::json& argument, std::string& error)>;
+  using Invoker = std::function<bool(SceneObject& target, const MethodArgument& argument, std::string& error)>;
 
   static MethodRegistry& Instance();
 
@@ -30,7 +30,7 @@ class MethodRegistry {
   bool Add(const std::string& type, const std::string& method, void (C::*member)(A...)) {
     static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<Component, T>);
     static_assert(sizeof...(A) <= 1, "methods called from content take at most one argument");
-    return AddInvoker(type, method, [member, type](SceneObject& target, const nlohmann::json& arg, std::string& error) {
+    return AddInvoker(type, method, [member, type](SceneObject& target, const MethodArgument& arg, std::string& error) {
       T* component = target.GetComponent<T>();
       if (!component) {
         error = "\"" + target.name + "\" has no " + type;
@@ -51,22 +51,22 @@ class MethodRegistry {
   bool AddInvoker(const std::string& type, const std::string& method, Invoker invoker);
 
   bool Has(const std::string& type, const std::string& method) const;
-  bool Call(SceneObject& target, const std::string& type, const std::string& method, const nlohmann::json& argument,
+  bool Call(SceneObject& target, const std::string& type, const std::string& method, const MethodArgument& argument,
             std::string& error) const;
 
  private:
   MethodRegistry();
   template <class V>
-  static bool Convert(const nlohmann::json& arg, V& out, std::string& error) {
+  static bool Convert(const MethodArgument& arg, V& out, std::string& error) {
     if constexpr (std::is_same_v<V, bool>) {
-      if (!arg.is_boolean()) return Wrong(error, "a truth value");
-      out = arg.get<bool>();
+      if (arg.kind != MethodArgument::Kind::Bool) return Wrong(error, "a truth value");
+      out = arg.truth;
     } else if constexpr (std::is_arithmetic_v<V>) {
-      if (!arg.is_number()) return Wrong(error, "a number");
-      out = arg.get<V>();
+      if (arg.kind != MethodArgument::Kind::Number) return Wrong(error, "a number");
+      out = static_cast<V>(arg.number);
     } else if constexpr (std::is_same_v<V, std::string>) {
-      if (!arg.is_string()) return Wrong(error, "a text");
-      out = arg.get<std::string>();
+      if (arg.kind != MethodArgument::Kind::Text) return Wrong(error, "a text");
+      out = arg.text;
     } else {
       static_assert(sizeof(V) == 0, "methods called from content take a number, truth value or text");
     }

@@ -15,7 +15,7 @@ void PersistentCall::Describe(TypeBuilder<PersistentCall>& t) {
       .Field("argument", &PersistentCall::argument);
 }
 
-void PersistentCall::Invoke(const nlohmann::json& eventArgument, const std::string& caller) const {
+void PersistentCall::Invoke(const MethodArgument& eventArgument, const std::string& caller) const {
   SceneObject* o = target.Get();
   if (!o) {
     Log::Write(caller, ": cannot call ", component, ".", method, ": the target is gone");
@@ -23,7 +23,7 @@ void PersistentCall::Invoke(const nlohmann::json& eventArgument, const std::stri
   }
   std::string error;
   try {
-    if (!MethodRegistry::Instance().Call(*o, component, method, argument.is_null() ? eventArgument : argument, error))
+    if (!MethodRegistry::Instance().Call(*o, component, method, argument.IsNone() ? eventArgument : argument, error))
       Log::Write(caller, ": cannot call ", component, ".", method, ": ", error);
   } catch (const std::exception& e) {
     Log::Write("Exception in ", caller, " calling ", component, ".", method, ": ", e.what());

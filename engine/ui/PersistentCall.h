@@ -2,11 +2,11 @@
 // or (when the argument is null) the value the event carries.
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/Object.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/MethodArgument.h"
 
 namespace engine {
 
@@ -16,10 +16,10 @@ struct PersistentCall {
   Ref<SceneObject> target;
   std::string component;  // registered type name, or "SceneObject"
   std::string method;
-  nlohmann::json argument;
+  MethodArgument argument;
 
   // Makes the call; a missing target or method writes a log line naming the caller.
-  void Invoke(const nlohmann::json& eventArgument, const std::string& caller) const;
+  void Invoke(const MethodArgument& eventArgument, const std::string& caller) const;
 
   DD_TYPE(PersistentCall)
 };

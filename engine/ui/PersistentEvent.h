@@ -3,7 +3,6 @@
 #pragma once
 
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -34,9 +33,8 @@ class PersistentEvent {
 
   // caller names the object in log lines about calls that fail.
   void Invoke(const std::string& caller, Args... args) {
-    nlohmann::json value;
-    if constexpr (sizeof...(Args) == 1 && std::is_constructible_v<nlohmann::json, Args...>)
-      value = nlohmann::json(args...);
+    MethodArgument value;
+    if constexpr (sizeof...(Args) == 1) value = MethodArgument::From(args...);
     auto calls = persistentCalls;  // a call may change the list
     for (const PersistentCall& c : calls) c.Invoke(value, caller);
     _listeners.Invoke(args...);

@@ -100,7 +100,7 @@ TEST_F(ContentCallsTest, CallsThatCannotBeMadeAreLoggedAndTheRestGoOn) {
       {"target": {"id": 7}, "component": "Garage", "method": "Pedal"},
       {"target": {"id": 7}, "component": "Garage", "method": "Open"}]})"))
       << error;
-  button.onClick.persistentCalls.push_back({Ref<SceneObject>(other), "Garage", "Open", nullptr});
+  button.onClick.persistentCalls.push_back({Ref<SceneObject>(other), "Garage", "Open", {}});
   button.Press();
   EXPECT_EQ(garage->calls, (std::vector<std::string>{"Open"}));
   EXPECT_TRUE(log.Contains("Canvas1/Door: cannot call Garage.Fly: no method Garage.Fly is registered"));
