@@ -1,0 +1,177 @@
+// The painting content as the game ships it: the colouring scene played by a script (paint a stroke,
+// confirm, restart, find the picture again) and the stamp painting scene.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/InputScript.h"
+#include "engine/render/Screenshot.h"
+#include "engine/scene/ContentRoot.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/ImageCodec.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "game/painting/ColorManager.h"
+#include "game/painting/ColorSelectionScreen.h"
+#include "game/painting/SaveAndShow.h"
+#include "game/painting/Selectable.h"
+#include "tests/game/painting/PaintingFixture.h"
+
+namespace painting_test {
+namespace {
+
+// Where a named object shows on screen: a user-interface element's centre, else its world position.
+std::optional<engine::Vec2> Locate(const std::string& name) {
+  engine::SceneObject* object = engine::Runtime::FindByName(name);
+  if (!object) return std::nullopt;
+  if (auto* rect = dynamic_cast<engine::RectTransform*>(&object->GetTransform())) {
+    if (engine::Canvas* canvas = engine::Canvas::RootOf(*object)) {
+      engine::Canvas::ForceUpdateCanvases();
+      auto corners = rect->WorldCorners();
+      return canvas->WorldToScreen((corners[0] + corners[2]) * 0.5f);
+    }
+  }
+  engine::Camera* camera = engine::Camera::Main();
+  if (!camera) return std::nullopt;
+  return camera->WorldToScreenPoint(object->GetTransform().position()).xy();
+}
+
+class ContentScenesTest : public PaintingTest {
+ protected:
+  void SetUp() override {
+    PaintingTest::SetUp();
+    engine::ContentRoot::SetPath(std::string(DD_SOURCE_DIR) + "/content");
+    std::error_code ec;
+    screenshots = std::filesystem::canonical("/proc/self/exe", ec).parent_path() / "painting-screenshots";
+    std::filesystem::create_directories(screenshots, ec);
+  }
+  void TearDown() override {
+    game::Selectable::OnClick_Selectable.Clear();
+    game::ColorManager::instance.Reset();
+    PaintingTest::TearDown();
+  }
+  void Load(const std::string& scene) {
+    runtime->System<engine::UISystem>();
+    engine::AssetStore::Get();  // resolves the scene's asset references through the catalogue
+    ASSERT_TRUE(engine::SceneManager::Get().LoadSceneFile("painting/scenes/" + scene + ".json")) << log.Lines().back();
+  }
+  // Plays a script to its end (at most `frames` frames).
+  void Play(const std::string& text, int frames = 600) {
+    std::string error;
+    std::optional<engine::InputScript> script = engine::InputScript::Parse(text, &error);
+    ASSERT_TRUE(script) << error;
+    script->SetObjectLocator(&Locate);
+    for (int i = 0; i < frames && !script->Finished(); ++i) {
+      script->BeforeFrame();
+      runtime->Step();
+    }
+    ASSERT_TRUE(script->Finished());
+  }
+  template <class T>
+  static T* Find(const std::string& name) {
+    engine::SceneObject* o = engine::Runtime::FindByName(name);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
+  static int Count(const engine::Texture& t, engine::Color32 c) {
+    int n = 0;
+    for (engine::Color32 p : t.Pixels()) n += p == c;
+    return n;
+  }
+  void Shoot(const std::string& name) const {
+    std::string path = (screenshots / name).string();
+    ASSERT_TRUE(engine::Screenshot::Save(path));
+    auto bytes = engine::PersistentData::ReadAllBytes(path);
+    ASSERT_TRUE(bytes && engine::ImageCodec::Decode(*bytes));
+  }
+
+  // Beside the test program, kept to be looked at.
+  std::filesystem::path screenshots;
+};
+
+// Screen pixels of the script (origin top left) for world points of the 640 x 360 screen the camera
+// shows 5 units above and below the centre.
+std::string At(float worldX, float worldY) {
+  return std::to_string(static_cast<int>(320 + worldX * 36)) + " " +
+         std::to_string(static_cast<int>(180 - worldY * 36));
+}
+
+TEST_F(ContentScenesTest, ColouringPictureIsPaintedConfirmedAndFoundAgainAfterARestart) {
+  Load("ColoringScene");
+  ASSERT_NE(Find<game::SpritePaint>("Painter"), nullptr);
+  auto& painter = *Find<game::SpritePaint>("Painter");
+  ASSERT_EQ(painter.paintables.size(), 2u);
+  game::Paintable& car = *painter.paintables[0];
+  EXPECT_EQ(car.PaintableSprite()->name, "coloring_car_fill");
+  EXPECT_EQ(car.bufferTex->Width(), 512);
+  EXPECT_EQ(car.bufferTex->Height(), 256);
+  EXPECT_TRUE(car.borderTexture);
+  EXPECT_EQ(painter.paintMaterial, painter.Brush()->PaintMaterial());  // one material asset
+  ASSERT_NE(Find<game::ColorSelectionScreen>("Palette"), nullptr);
+  EXPECT_EQ(Find<game::ColorSelectionScreen>("Palette")->selectables.size(), 10u);
+
+  // A stroke across the car's body in the initial red, then the tick.
+  Play("at frame 3 press " + At(-6, 0.5) + "\n" + "at frame 4 move " + At(-5, 0.6) + "\n" + "at frame 5 move " +
+       At(-4, 0.7) + "\n" + "at frame 6 move " + At(-3, 0.8) + "\n" + "at frame 7 release " + At(-3, 0.8) + "\n" +
+       "at frame 10 tap @ConfirmButton\n" + "at frame 14 move 0 0\n");
+  const engine::Color32 red{255, 59, 59, 255};
+  int painted = Count(*car.bufferTex, red);
+  EXPECT_GT(painted, 500);
+  EXPECT_EQ(PaintedPixels(*painter.paintables[1]->bufferTex), 0);
+  EXPECT_TRUE(engine::PersistentData::FileExists(PicturePath("coloring_car_fill")));
+  EXPECT_TRUE(engine::PersistentData::FileExists(PicturePath("coloring_flower_fill")));
+  Shoot("coloring_painted.png");
+
+  Restart();
+  Load("ColoringScene");
+  Frames(2);
+  game::SpritePaint* again = Find<game::SpritePaint>("Painter");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(Count(*again->paintables[0]->bufferTex, red), painted);
+  Shoot("coloring_after_restart.png");
+}
+
+TEST_F(ContentScenesTest, PaletteButtonsOfTheColouringSceneSetTheBrush) {
+  Load("ColoringScene");
+  ASSERT_NE(Find<game::SpritePaint>("Painter"), nullptr);
+  auto& painter = *Find<game::SpritePaint>("Painter");
+  Play("at frame 3 tap @GreenButton\n");
+  EXPECT_EQ(painter.Brush()->BrushColor(), (engine::Color{0x33 / 255.0f, 0xCC / 255.0f, 0x44 / 255.0f, 1}));
+  Play("at frame 1 tap @EraserButton\n");
+  EXPECT_EQ(painter.Brush()->UseEraser(), 1);
+  Play("at frame 1 tap @MixedButton\n");
+  EXPECT_EQ(painter.Brush()->UseEraser(), 0);
+  EXPECT_TRUE(Find<game::ColorSelectionScreen>("Palette")->isMixedColorMode);
+}
+
+TEST_F(ContentScenesTest, StampPaintingSceneStampsSavesAndShowsThePicture) {
+  Load("StampPaintingScene");
+  ASSERT_NE(Find<game::SaveAndShow>("Saver"), nullptr);
+  ASSERT_TRUE(Find<game::SaveAndShow>("Saver")->ATexture);
+  ASSERT_TRUE(game::ColorManager::instance);
+  ASSERT_NE(engine::Runtime::FindByName("DrawingStore"), nullptr);
+  engine::SceneObject& store = *engine::Runtime::FindByName("DrawingStore");
+
+  Play("at frame 3 tap @BlueColour\n" + std::string("at frame 5 press ") + At(-1, 0.5) + "\n" + "at frame 6 move " +
+       At(0, 0.5) + "\n" + "at frame 7 move " + At(1, 0.5) + "\n" + "at frame 8 release " + At(1, 0.5) + "\n" +
+       "at frame 10 tap @SaveButton\n" + "at frame 12 move 0 0\n");
+  ASSERT_GE(store.ChildCount(), 3);
+  EXPECT_EQ(store.GetChild(0).GetComponent<engine::SpriteRenderer>()->color, game::ColorManager::BLUE);
+  ASSERT_TRUE(engine::PersistentData::FileExists(game::SaveAndShow::SavedImagePath()));
+  Shoot("stamp_painted.png");
+
+  Play("at frame 1 tap @ShowButton\n" + std::string("at frame 300 move 0 0\n"));
+  ASSERT_NE(Find<engine::SpriteRenderer>("CarBody"), nullptr);
+  auto* body = Find<engine::SpriteRenderer>("CarBody")->sprite.get();
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->name, "savedImage");
+  EXPECT_EQ(store.ChildCount(), 0);  // the stamps went four seconds after showing
+  Shoot("stamp_shown.png");
+}
+
+}  // namespace
+}  // namespace painting_test
