@@ -34,9 +34,7 @@ TEST_F(OutsideLinkTest, TheAddressOpensOnlyOnceTheGateIsSolved) {
     ASSERT_TRUE(FramesUntil([] { return Gate() && !Gate()->Answer().empty() && Idle(); }));
     EXPECT_TRUE(OutsideLink::IsBusy());
     switch (ending) {
-      case Ending::Solved:
-        Type("8");
-        break;
+      case Ending::Solved: Type("8"); break;
       case Ending::WrongThenSolved:
         Type("9");
         ASSERT_TRUE(FramesUntil([] { return Gate()->IsChecking(); }));
@@ -44,12 +42,8 @@ TEST_F(OutsideLinkTest, TheAddressOpensOnlyOnceTheGateIsSolved) {
         EXPECT_TRUE(opened.empty());  // a wrong answer opens nothing
         Type("8");
         break;
-      case Ending::Closed:
-        Gate()->OnClose();
-        break;
-      case Ending::BackKey:
-        TapBackKey();
-        break;
+      case Ending::Closed: Gate()->OnClose(); break;
+      case Ending::BackKey: TapBackKey(); break;
     }
     ASSERT_TRUE(FramesUntil([&] { return result->done; }));
     bool solved = ending == Ending::Solved || ending == Ending::WrongThenSolved;

@@ -2,7 +2,6 @@
 #include <regex>
 
 #include "engine/render/Color32.h"
-
 #include "tests/game/screens/ScreensFixture.h"
 
 namespace screens_test {
@@ -23,8 +22,8 @@ TEST_F(ParentalGateTest, AsksASumOfTwoNumbersFromZeroToEleven) {
     const char* answer;
   };
   const Case cases[] = {
-      {0, 0, "0 + 0 = ", "0"}, {11, 11, "11 + 11 = ", "22"}, {3, 4, "3 + 4 = ", "7"},
-      {9, 1, "9 + 1 = ", "10"}, {0, 11, "0 + 11 = ", "11"},  {10, 0, "10 + 0 = ", "10"},
+      {0, 0, "0 + 0 = ", "0"},  {11, 11, "11 + 11 = ", "22"}, {3, 4, "3 + 4 = ", "7"},
+      {9, 1, "9 + 1 = ", "10"}, {0, 11, "0 + 11 = ", "11"},   {10, 0, "10 + 0 = ", "10"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);
