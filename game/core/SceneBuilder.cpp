@@ -31,6 +31,11 @@ engine::Scene* SceneBuilder::CurrentScene() {
 }
 
 engine::Routine SceneBuilder::LoadSceneAsync(SceneNodePtr sceneNode, std::function<void(float)> progress) {
+  if (!sceneNode) {
+    // A reload in a run that began outside the home scene has no node to go to.
+    engine::Log::Line("SceneBuilder: no scene to load");
+    co_return;
+  }
   while (_isLoading) co_await engine::NextFrame();
   _isLoading = true;
   _loadingProgress = 0;
