@@ -1,4 +1,4 @@
-// A headless engine with helpers to build canvases and elements in code and to drive the pointer:
+// A headless engine with shortcuts that build canvases and elements in code and drive the pointer:
 // touches (finger 1 unless told) and the mouse, each pushed for the next frame.
 #pragma once
 
