@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/assets/ContentCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -189,6 +190,8 @@ bool App::StartFirstScene(engine::Runtime& /*runtime*/) {
   engine::Physics2D::SetCollisionMatrix(engine::ProjectSettings::IgnoredCollisions());
   // The asset store resolves the asset references and template instances of every scene file.
   engine::AssetStore::Get();
+  // Pointer events reach colliders even in a scene without a canvas.
+  engine::Runtime::Get().System<engine::EventSystem>();
   engine::SceneManager& scenes = engine::SceneManager::Get();
   std::string name = _options.scene;
   if (name.empty()) {
