@@ -97,6 +97,8 @@ void SpritePaint::Stamp(size_t index, bool isPreview) {
   Paintable* paintable = paintables[index].Get();
   engine::SpriteRenderer* renderer = paintable ? paintable->PaintableRenderer() : nullptr;
   if (!renderer || index >= spriteBounds.size()) return;
+  // A camera that went away is looked up again, so a scene that swaps its camera keeps painting.
+  if (!mainCamera) mainCamera = engine::Camera::Main();
   engine::Camera* camera = mainCamera.Get();
   if (!camera) return;
 
