@@ -50,8 +50,9 @@ TEST_F(GameOverTest, TheStartSoundPlaysOnceItsLoadHasCompleted) {
     bool preloaded;
     bool firstPlays;
   };
-  // Silent first: once loaded, a sound stays in the audio system's library for the run.
-  const Case cases[] = {{"loaded by the first screen", false, false}, {"preloaded by the root object", true, true}};
+  // The root object loads the game-over sounds with its interface sounds, so even the run's first game
+  // over has them; once loaded, a sound stays in the audio system's library for the run.
+  const Case cases[] = {{"loaded with the root's interface sounds", false, true}, {"preloaded again", true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameOverScreen::ResetForNewRun();
