@@ -3,20 +3,14 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Runtime.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
 template <class T>
 class PersistentSingleton : public engine::Behaviour {
  public:
-  static T* Instance() {
-    if (!_instance) {
-      T* found = engine::Runtime::FindObjectOfType<T>();
-      if (!found) found = &engine::SceneObject::Create(typeid(T).name()).AddComponent<T>();
-      _instance = found;
-    }
-    return _instance.Get();
-  }
+  static T* Instance() { return FindOrCreateInstance(_instance); }
   void OnWake() override {
     if (!_instance) {
       _instance = static_cast<T*>(this);

@@ -4,6 +4,7 @@
 #include "engine/core/Layers.h"
 #include "game/core/ComponentExtension.h"
 #include "game/core/Constants.h"
+#include "game/core/PersistentSingleton.h"
 #include "game/core/DateTimeExtension.h"
 #include "game/core/TransformExtension.h"
 #include "game/core/Vector3Extension.h"
@@ -103,4 +104,26 @@ TEST(ConstantsTest, CarLayerMaskAndRandomColours) {
     EXPECT_LE(c.b, 1);
     EXPECT_EQ(c.a, 1);
   }
+}
+
+namespace {
+struct Solo : game::Singleton<Solo> {};
+struct Keeper : game::PersistentSingleton<Keeper> {};
+}  // namespace
+
+TEST_F(HierarchyTest, SingletonsFindOrCreateTheirInstanceAndAPersistentSecondRemovesItself) {
+  auto& placed = engine::SceneObject::Create("Placed").AddComponent<Solo>();
+  EXPECT_EQ(Solo::Instance(), &placed);
+  engine::DestroyImmediate(&placed.Owner());
+  Solo* made = Solo::Instance();  // none left: a new object carries one
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(made->Owner().name, "Placed");
+
+  auto& first = engine::SceneObject::Create("First").AddComponent<Keeper>();
+  engine::Ref<engine::SceneObject> second(engine::SceneObject::Create("Second"));
+  second->AddComponent<Keeper>();
+  Frames(1);
+  EXPECT_EQ(Keeper::Instance(), &first);
+  EXPECT_EQ(first.Owner().GetScene(), &runtime->KeptScene());
+  EXPECT_FALSE(second);
 }
