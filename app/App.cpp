@@ -33,6 +33,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int EXIT_BAD_START = 1;
+constexpr int EXIT_EXPECTATION_FAILED = 3;
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "doodle-drive: %s\n", message.c_str());
@@ -177,6 +178,10 @@ int App::Run() {
       status = EXIT_BAD_START;
     } else {
       Loop(runtime, script ? &*script : nullptr);
+      if (script && script->FailedExpectations() > 0) {
+        engine::Log::Write("doodle-drive: ", script->FailedExpectations(), " expectation(s) of the input script failed");
+        status = EXIT_EXPECTATION_FAILED;
+      }
     }
   }
   // Values set since the last explicit save are kept on a clean quit.
@@ -216,7 +221,7 @@ void App::StartScreenshots() {
 }
 
 std::optional<engine::Vec2> App::LocateOnScreen(const std::string& name) {
-  engine::SceneObject* object = engine::Runtime::FindByName(name);
+  engine::SceneObject* object = engine::InputScript::FindObject(name);
   if (!object) return std::nullopt;
   // A user-interface element: the centre of its rectangle, through its canvas.
   if (auto* rect = dynamic_cast<engine::RectTransform*>(&object->GetTransform())) {
@@ -232,7 +237,10 @@ std::optional<engine::Vec2> App::LocateOnScreen(const std::string& name) {
 }
 
 void App::Loop(engine::Runtime& runtime, engine::InputScript* script) {
-  if (script) script->SetObjectLocator(&App::LocateOnScreen);
+  if (script) {
+    script->SetObjectLocator(&App::LocateOnScreen);
+    script->SetScreenshotTaker([](const std::string& file) { engine::Screenshot::SaveNextFrame(file); });
+  }
   int64_t frame = 0;
   for (; !runtime.QuitRequested() && (_options.frames < 0 || frame < _options.frames); ++frame) {
     if (script) script->BeforeFrame();

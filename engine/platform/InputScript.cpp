@@ -113,6 +113,21 @@ struct LineParser {
       }
       return KeyName(rest, action);
     }
+    if (verb == "expect") {
+      std::string_view state = NextWord(rest);
+      if (state != "shown" && state != "hidden") return Fail("expect needs 'shown @Name' or 'hidden @Name'");
+      action.kind = state == "shown" ? Kind::ExpectShown : Kind::ExpectHidden;
+      rest = Trim(rest);
+      if (rest.empty() || rest.front() != '@') return Fail("expect " + std::string(state) + " needs @ObjectName");
+      return Target(rest, verb, action);
+    }
+    if (verb == "screenshot") {
+      action.kind = Kind::Screenshot;
+      action.file = std::string(Trim(rest));  // file names may hold spaces
+      rest = {};
+      if (action.file.empty()) return Fail("screenshot needs a file name");
+      return true;
+    }
     if (verb == "quit") {
       action.kind = Kind::Quit;
       return true;
@@ -181,6 +196,15 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
   auto script = Parse(text, &reason);
   if (!script && error) *error = path + ": " + reason;
   return script;
+}
+
+SceneObject* InputScript::FindObject(const std::string& name) {
+  if (!Runtime::Exists()) return nullptr;
+  size_t slash = name.find('/');
+  if (slash == std::string::npos) return Runtime::FindByName(name);
+  SceneObject* top = Runtime::FindByName(name.substr(0, slash));
+  SceneObject* found = top ? top->Find(name.substr(slash + 1)) : nullptr;
+  return found && found->ActiveInHierarchy() ? found : nullptr;
 }
 
 void InputScript::BeforeFrame() {
@@ -252,6 +276,27 @@ void InputScript::Fire(const Step& step, int64_t frame) {
     case Kind::KeyTap:
       Input::Push(KeyEvent(InputEvent::Kind::KeyDown, a.key));
       _followUps.push_back({frame + 1, KeyEvent(InputEvent::Kind::KeyUp, a.key)});
+      return;
+    case Kind::ExpectShown:
+    case Kind::ExpectHidden: {
+      bool wanted = a.kind == Kind::ExpectShown;
+      bool shown = FindObject(a.objectName) != nullptr;
+      const char* state = shown ? "shown" : "hidden";
+      if (shown == wanted) {
+        Log::Write("Input script line ", step.line, ": @", a.objectName, " is ", state, " as expected");
+      } else {
+        ++_failedExpectations;
+        Log::Write("Input script line ", step.line, ": FAILED: expected @", a.objectName, " ",
+                   wanted ? "shown" : "hidden", ", but it is ", state);
+      }
+      return;
+    }
+    case Kind::Screenshot:
+      if (_screenshot) {
+        _screenshot(a.file);
+      } else {
+        Log::Write("Input script line ", step.line, ": this run takes no screenshots; skipped");
+      }
       return;
     case Kind::Quit:
       if (Runtime::Exists()) Runtime::Get().Quit();

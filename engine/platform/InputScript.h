@@ -6,7 +6,10 @@
 //   at 2s key down Right
 //   at 4s quit
 //
-// Actions: tap/press/move/release X Y or @ObjectName; key down NAME, key up NAME, key NAME; quit.
+// Actions: tap/press/move/release X Y or @ObjectName; key down NAME, key up NAME, key NAME;
+// expect shown @ObjectName, expect hidden @ObjectName (checked against the frame before; a failed
+// expectation is logged and counted, and the run goes on); screenshot FILE (of the frame about to be
+// drawn); quit.
 // A step fires in the first frame that begins at or after its time (headless, frame N begins at
 // (N - 1) / 60 s) or in frame N (frames count from 1). Steps due in the same frame fire in file order.
 #pragma once
@@ -23,14 +26,17 @@
 
 namespace engine {
 
+class SceneObject;
+
 class InputScript {
  public:
   struct Action {
-    enum class Kind { Tap, Press, Move, Release, KeyDown, KeyUp, KeyTap, Quit };
+    enum class Kind { Tap, Press, Move, Release, KeyDown, KeyUp, KeyTap, ExpectShown, ExpectHidden, Screenshot, Quit };
     Kind kind = Kind::Quit;
     Vec2 position;           // as written: screen pixels, origin top left
     std::string objectName;  // set instead of a position for "@Name"
     Key key = Key::Unknown;
+    std::string file;  // for a screenshot
   };
   struct Step {
     int line = 0;
@@ -42,14 +48,23 @@ class InputScript {
   // Screen position (pixels, origin bottom left) of a named scene object, or none.
   using ObjectLocator = std::function<std::optional<Vec2>(const std::string& name)>;
 
+  // The active scene object a script names: "Name", or "Name/Child/Grandchild" below the first
+  // active object called Name. None when it is missing or inactive.
+  static SceneObject* FindObject(const std::string& name);
+
   // On a malformed line returns none and sets *error to "line N: ...".
   static std::optional<InputScript> Parse(std::string_view text, std::string* error);
   static std::optional<InputScript> Load(const std::string& path, std::string* error);
 
   void SetObjectLocator(ObjectLocator locator) { _locate = std::move(locator); }
+  // Writes the frame about to be drawn to a file; drawing lives above this layer.
+  using ScreenshotTaker = std::function<void(const std::string& file)>;
+  void SetScreenshotTaker(ScreenshotTaker taker) { _screenshot = std::move(taker); }
   // Pushes the input due in the frame about to run; call once before each Runtime::Step.
   void BeforeFrame();
   bool Finished() const;
+  // Expectations that did not hold so far; a scripted run with any of them has failed.
+  int FailedExpectations() const { return _failedExpectations; }
   const std::vector<Step>& Steps() const { return _steps; }
 
  private:
@@ -64,6 +79,8 @@ class InputScript {
   std::vector<bool> _fired;
   std::vector<FollowUp> _followUps;  // the second half of taps and key taps
   ObjectLocator _locate;
+  ScreenshotTaker _screenshot;
+  int _failedExpectations = 0;
 };
 
 }  // namespace engine

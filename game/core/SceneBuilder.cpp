@@ -86,7 +86,8 @@ void SceneBuilder::LoadScene(SceneNodePtr sceneNode, std::function<void(float)> 
 engine::Routine SceneBuilder::OnSceneLoaded(engine::Scene* scene) {
   if (!scene) co_return;
   _currentScene = scene->Handle();
-  if (scene->Name() == Constants::SCENE_HOME) _currentSceneNode = MakeSceneNode(Constants::SCENE_HOME, false);
+  const std::string name = scene->Name();  // the scene may be gone once its controller is done
+  if (name == Constants::SCENE_HOME) _currentSceneNode = MakeSceneNode(Constants::SCENE_HOME, false);
   for (engine::SceneObject* root : scene->GetRootObjects()) {
     SceneDelegate* controller = root->GetComponent<SceneDelegate>();
     if (!controller) continue;
@@ -95,6 +96,8 @@ engine::Routine SceneBuilder::OnSceneLoaded(engine::Scene* scene) {
     break;
   }
   UpdateBackButton();
+  // One line per hand-over: where the player is and how far back the back action reaches.
+  engine::Log::Write("SceneBuilder: ", name, " is ready, back stack ", _sceneStack.size());
 }
 
 void SceneBuilder::UpdateBackButton() {

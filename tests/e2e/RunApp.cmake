@@ -1,10 +1,21 @@
 # Runs the executable once and checks its exit status, its output and the files it leaves.
-#   cmake -DAPP=... -DARGS=a|b -DEXPECT=zero|nonzero [-DOUTPUT=regex] [-DFILE=path] [-DCLEAN=dir] -P RunApp.cmake
+#   cmake -DAPP=... -DARGS=a|b -DEXPECT=zero|nonzero [-DOUTPUT=regex] [-DFILE=path|path] [-DCLEAN=dir]
+#         [-DWORKDIR=dir] [-DRUN_TIMEOUT=seconds] -P RunApp.cmake
+# CLEAN is removed before the run; WORKDIR (created) is the run's working folder.
 string(REPLACE "|" ";" ARGS "${ARGS}")
+string(REPLACE "|" ";" FILE "${FILE}")
 if(CLEAN)
   file(REMOVE_RECURSE ${CLEAN})
 endif()
-execute_process(COMMAND ${APP} ${ARGS} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+if(NOT RUN_TIMEOUT)
+  set(RUN_TIMEOUT 60)
+endif()
+if(NOT WORKDIR)
+  set(WORKDIR ${CMAKE_CURRENT_BINARY_DIR})
+endif()
+file(MAKE_DIRECTORY ${WORKDIR})
+execute_process(COMMAND ${APP} ${ARGS} WORKING_DIRECTORY ${WORKDIR} RESULT_VARIABLE status OUTPUT_VARIABLE out
+                ERROR_VARIABLE err TIMEOUT ${RUN_TIMEOUT})
 set(all "${out}${err}")
 message("exit status ${status}\n${all}")
 if(EXPECT STREQUAL "zero" AND NOT status EQUAL 0)
@@ -15,6 +26,8 @@ endif()
 if(DEFINED OUTPUT AND NOT all MATCHES "${OUTPUT}")
   message(FATAL_ERROR "output does not match: ${OUTPUT}")
 endif()
-if(FILE AND NOT EXISTS ${FILE})
-  message(FATAL_ERROR "missing file: ${FILE}")
-endif()
+foreach(f IN LISTS FILE)
+  if(NOT EXISTS ${f})
+    message(FATAL_ERROR "missing file: ${f}")
+  endif()
+endforeach()

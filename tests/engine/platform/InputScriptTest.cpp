@@ -23,6 +23,7 @@ TEST(InputScriptParseTest, GoodLines) {
     Vec2 position;
     const char* object;
     Key key;
+    const char* file = "";
   };
   const Case cases[] = {
       {"at 1.5s tap 640 360", false, 0, 1.5, Kind::Tap, {640, 360}, "", Key::Unknown},
@@ -37,6 +38,10 @@ TEST(InputScriptParseTest, GoodLines) {
       {"at 4s key down", false, 0, 4, Kind::KeyTap, {}, "", Key::Down},  // the Down arrow
       {"at 4s key up  # arrow", false, 0, 4, Kind::KeyTap, {}, "", Key::Up},
       {"at 10s quit", false, 0, 10, Kind::Quit, {}, "", Key::Unknown},
+      {"at 5s expect shown @Back Button", false, 0, 5, Kind::ExpectShown, {}, "Back Button", Key::Unknown},
+      {"at frame 9 expect hidden @Gate", true, 9, 0, Kind::ExpectHidden, {}, "Gate", Key::Unknown},
+      {"at 6s screenshot shots/car selection.png # cars", false, 0, 6, Kind::Screenshot, {}, "", Key::Unknown,
+       "shots/car selection.png"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -53,6 +58,7 @@ TEST(InputScriptParseTest, GoodLines) {
     EXPECT_EQ(s.action.position, c.position);
     EXPECT_EQ(s.action.objectName, c.object);
     EXPECT_EQ(s.action.key, c.key);
+    EXPECT_EQ(s.action.file, c.file);
   }
 }
 
@@ -91,6 +97,11 @@ TEST(InputScriptParseTest, MalformedLinesNameTheirLine) {
       {"at 1s key Hyper", "line 1: unknown key 'Hyper'"},
       {"at 1s key down Left Right", "line 1: unexpected 'Right'"},
       {"at 1s quit now", "line 1: unexpected 'now'"},
+      {"at 1s screenshot", "line 1: screenshot needs a file name"},
+      {"at 1s expect @Gate", "line 1: expect needs 'shown @Name' or 'hidden @Name'"},
+      {"at 1s expect visible @Gate", "line 1: expect needs 'shown @Name' or 'hidden @Name'"},
+      {"at 1s expect shown 10 20", "line 1: expect shown needs @ObjectName"},
+      {"at 1s expect hidden @", "line 1: expect @ needs an object name"},
       {"# fine\nat 1s tap 1 1\nat 2s tap 1", "line 3: tap needs X Y"},
   };
   for (const Case& c : cases) {
@@ -136,7 +147,8 @@ class InputScriptPlaybackTest : public testing_support::EngineTest {
     gSeen.clear();
     auto proto = SceneObject::CreatePrototype("Watcher");
     proto->AddComponent<InputWatcher>();
-    runtime->Adopt(std::move(proto), &runtime->ActiveScene());
+    SceneObject& watcher = runtime->Adopt(std::move(proto), &runtime->ActiveScene());
+    SceneObject::Create("Pupil", &SceneObject::Create("Eye", &watcher));
   }
   // Steps like the app does until the script quits, at most a number of frames.
   int64_t Play(InputScript& script, int maxFrames) {
@@ -202,4 +214,36 @@ TEST_F(InputScriptPlaybackTest, StepsDueTogetherFireInFileOrderAndLateStepsCatch
   EXPECT_EQ(gSeen, (std::vector<std::string>{"f10 keydown " + Key_(Key::Space), "f11 keyup " + Key_(Key::Space),
                                              "f12 down 2,358"}));
   EXPECT_TRUE(Input::GetMouseButton(0));
+}
+
+TEST_F(InputScriptPlaybackTest, ExpectationsCheckTheFrameBeforeAndCountFailures) {
+  std::string error;
+  std::vector<std::string> shots;
+  // The watcher is active until frame 5 deactivates it; checks see the state the last frame left.
+  auto script = InputScript::Parse(
+      "at frame 2 expect shown @Watcher\n"
+      "at frame 2 expect hidden @Watcher\n"
+      "at frame 2 expect shown @Watcher/Eye/Pupil\n"
+      "at frame 2 expect hidden @Watcher/Ear\n"
+      "at frame 7 expect hidden @Watcher\n"
+      "at frame 7 expect hidden @Watcher/Eye\n"
+      "at frame 7 expect shown @Nobody\n"
+      "at frame 7 screenshot after.png\n"
+      "at frame 8 quit\n",
+      &error);
+  ASSERT_TRUE(script) << error;
+  script->SetScreenshotTaker(
+      [&](const std::string& file) { shots.push_back(file + " f" + std::to_string(Time::frameCount() + 1)); });
+  Play(*script, 4);
+  runtime->FindByName("Watcher")->SetActive(false);
+  Play(*script, 10);
+  EXPECT_EQ(script->FailedExpectations(), 2);
+  EXPECT_TRUE(log.Contains("Input script line 1: @Watcher is shown as expected"));
+  EXPECT_TRUE(log.Contains("Input script line 2: FAILED: expected @Watcher hidden, but it is shown"));
+  EXPECT_TRUE(log.Contains("Input script line 3: @Watcher/Eye/Pupil is shown as expected"));
+  EXPECT_TRUE(log.Contains("Input script line 4: @Watcher/Ear is hidden as expected"));
+  EXPECT_TRUE(log.Contains("Input script line 5: @Watcher is hidden as expected"));
+  EXPECT_TRUE(log.Contains("Input script line 6: @Watcher/Eye is hidden as expected"));
+  EXPECT_TRUE(log.Contains("Input script line 7: FAILED: expected @Nobody shown, but it is hidden"));
+  EXPECT_EQ(shots, std::vector<std::string>{"after.png f7"});
 }
