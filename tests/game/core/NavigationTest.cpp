@@ -147,6 +147,17 @@ TEST_F(NavigationTest, FirstRunCountsOneLaunchAndHandsTheHomeSceneItsNode) {
   EXPECT_FALSE(BackButtonShown());
 }
 
+TEST_F(NavigationTest, InterstitialRequestsAreGrantedAndLeaveThePendingAdCallbackAlone) {
+  StartHome();
+  GameManager* gm = GameManager::Instance();
+  ASSERT_TRUE(gm->AdManager());  // made on the root's first frame
+  bool called = false;
+  gm->AdManager()->interstitialAdCallback = [&] { called = true; };
+  for (int i = 0; i < 2; ++i) EXPECT_TRUE(gm->RequestInterstitial());
+  EXPECT_TRUE(gm->AdManager()->interstitialAdCallback);
+  EXPECT_FALSE(called);
+}
+
 TEST_F(NavigationTest, LoadingTheFirstSceneAgainKeepsTheFirstRootAndTheCount) {
   StartHome();
   GameManager* first = GameManager::Instance();
