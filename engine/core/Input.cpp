@@ -48,7 +48,21 @@ void Input::BeginFrame(float dt) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
   }
+  // A finger that went down this frame keeps its later events for the next frame, so a touch that
+  // begins and ends between two frames is still seen as Began before it is seen as Ended.
+  std::vector<InputEvent> later;
+  auto deferred = [&](const InputEvent& e) {
+    for (const InputEvent& l : later)
+      if (l.fingerId == e.fingerId) return true;
+    return false;
+  };
   for (const InputEvent& e : _queue) {
+    bool touch = e.kind == InputEvent::Kind::TouchDown || e.kind == InputEvent::Kind::TouchMove ||
+                 e.kind == InputEvent::Kind::TouchUp;
+    if (touch && deferred(e)) {
+      later.push_back(e);
+      continue;
+    }
     switch (e.kind) {
       case InputEvent::Kind::KeyDown:
         if (!_held[Index(e.key)]) _down[Index(e.key)] = true;
@@ -89,6 +103,10 @@ void Input::BeginFrame(float dt) {
       case InputEvent::Kind::TouchUp:
         for (auto& t : _touches) {
           if (t.fingerId != e.fingerId) continue;
+          if (e.kind == InputEvent::Kind::TouchUp && t.phase == TouchPhase::Began) {
+            later.push_back(e);
+            break;
+          }
           t.deltaPosition += e.position - t.position;
           t.position = e.position;
           t.pressure = e.pressure;
@@ -101,7 +119,7 @@ void Input::BeginFrame(float dt) {
         break;
     }
   }
-  _queue.clear();
+  _queue = std::move(later);
   // Keyboard axis: rises and falls towards the held direction at 3 units a second, snapping through 0.
   float target = GetAxisRaw("Horizontal");
   if (target != 0 && (_horizontal * target) < 0) _horizontal = 0;

@@ -4,6 +4,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -138,6 +139,9 @@ class DesktopPlatform final : public Platform {
     // Window points to renderer pixels, origin bottom left.
     int ww = 1, wh = 1;
     SDL_GetWindowSize(_window, &ww, &wh);
+    // A minimised window can report a size of 0; its events then map as if it were one pixel.
+    ww = std::max(ww, 1);
+    wh = std::max(wh, 1);
     Vec2 s = ScreenSize();
     return {x * s.x / ww, s.y - y * s.y / wh};
   }

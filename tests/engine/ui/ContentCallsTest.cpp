@@ -81,7 +81,7 @@ TEST_F(ContentCallsTest, AButtonsWiredCallsRunFirstWithTheirArguments) {
   button.onClick.AddListener([&] { garage->calls.push_back("code"); });
   TouchDown({320, 180});
   TouchUp({320, 180});
-  Frames(1);
+  Frames(2);  // a finger that lifts in the frame it pressed is seen lifting one frame later
   EXPECT_EQ(garage->calls, (std::vector<std::string>{"Open", "Pedal -1", "Say beep", "code"}));
   // Removing the listeners added by code keeps the wired calls.
   button.onClick.RemoveAllListeners();

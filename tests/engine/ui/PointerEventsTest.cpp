@@ -270,6 +270,8 @@ TEST_F(PointerTest, ClicksNeedThePressAndReleaseOnTheSameObject) {
   TouchDown(Center(b));
   TouchUp(Center(b));
   Frames(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"B:enter", "B:down"}));
+  Frames(1);
   EXPECT_EQ(events, (std::vector<std::string>{"B:enter", "B:down", "B:up", "B:click", "B:exit"}));
 }
 
