@@ -12,7 +12,7 @@ namespace engine {
 Material::Material(std::string shaderName) : _shaderName(std::move(shaderName)) {}
 
 Material::Material(const Material& other)
-    : Asset(other), _shaderName(other._shaderName), _properties(other._properties) {
+    : Asset(other), PropertySet(other), _shaderName(other._shaderName) {
   address.clear();
   guid.clear();
 }
@@ -23,32 +23,6 @@ void Material::SetShaderName(std::string shaderName) {
 }
 
 const Shader* Material::GetShader() const { return Shader::Find(_shaderName); }
-
-float Material::GetFloat(const std::string& property) const {
-  const float* f = _properties.FindFloat(property);
-  return f ? *f : 0.0f;
-}
-
-int Material::GetInt(const std::string& property) const { return static_cast<int>(GetFloat(property)); }
-
-Vec4 Material::GetVector(const std::string& property) const {
-  const Vec4* v = _properties.FindVector(property);
-  return v ? *v : Vec4{};
-}
-
-Color Material::GetColor(const std::string& property) const {
-  const Vec4* v = _properties.FindVector(property);
-  return v ? Color{v->x, v->y, v->z, v->w} : Color::Clear();
-}
-
-std::shared_ptr<Texture> Material::GetTexture(const std::string& property) const {
-  return _properties.FindTextureShared(property);
-}
-
-Mat4 Material::GetMatrix(const std::string& property) const {
-  const Mat4* m = _properties.FindMatrix(property);
-  return m ? *m : Mat4::Identity();
-}
 
 Vec4 Material::ST(const std::string& property) const {
   const Vec4* v = _properties.FindVector(property + "_ST");

@@ -10,14 +10,14 @@
 #include <string_view>
 
 #include "engine/core/Asset.h"
-#include "engine/render/ShaderProperties.h"
+#include "engine/render/PropertySet.h"
 
 namespace engine {
 
 class Shader;
 class Texture;
 
-class Material final : public Asset {
+class Material final : public Asset, public PropertySet {
  public:
   explicit Material(std::string shaderName = DEFAULT_SHADER);
   // A copy with the same shader and properties (the renderer's own instance of a shared material).
@@ -31,30 +31,12 @@ class Material final : public Asset {
   // The registered shader; nullptr when none has this name.
   const Shader* GetShader() const;
 
-  void SetFloat(const std::string& property, float value) { _properties.SetFloat(property, value); }
-  void SetInt(const std::string& property, int value) { _properties.SetFloat(property, static_cast<float>(value)); }
-  void SetVector(const std::string& property, Vec4 value) { _properties.SetVector(property, value); }
-  void SetColor(const std::string& property, Color value) { _properties.SetColor(property, value); }
-  void SetTexture(const std::string& property, std::shared_ptr<Texture> texture) {
-    _properties.SetTexture(property, std::move(texture));
-  }
-  void SetMatrix(const std::string& property, const Mat4& value) { _properties.SetMatrix(property, value); }
-
-  float GetFloat(const std::string& property) const;
-  int GetInt(const std::string& property) const;
-  Vec4 GetVector(const std::string& property) const;
-  Color GetColor(const std::string& property) const;
-  std::shared_ptr<Texture> GetTexture(const std::string& property) const;
-  Mat4 GetMatrix(const std::string& property) const;
-  bool HasProperty(const std::string& property) const { return _properties.Has(property); }
-
   // Scale and offset of a texture property, as (1, 1) and (0, 0) until set.
   void SetTextureOffset(const std::string& property, Vec2 offset);
   void SetTextureScale(const std::string& property, Vec2 scale);
   Vec2 GetTextureOffset(const std::string& property) const;
   Vec2 GetTextureScale(const std::string& property) const;
 
-  const ShaderProperties& Properties() const { return _properties; }
   // Changes whenever the shader or a property changes.
   uint64_t Version() const { return _properties.Version() + _shaderVersion; }
 
@@ -76,7 +58,6 @@ class Material final : public Asset {
  private:
   Vec4 ST(const std::string& property) const;
   std::string _shaderName;
-  ShaderProperties _properties;
   uint64_t _shaderVersion = 0;
 };
 
