@@ -16,9 +16,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SortingLayer.h"
-#include "engine/storage/ImageCodec.h"
 #include "engine/storage/PersistentData.h"
 
 namespace engine {
@@ -343,18 +343,7 @@ void RenderSystem::Capture() {
 }
 
 bool RenderSystem::WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
-  Image image{width, height, rgba};
-  std::string error;
-  auto png = ImageCodec::EncodePng(image, &error);
-  if (!png) {
-    Log::Write("Screenshot '", path, "' could not be encoded: ", error);
-    return false;
-  }
-  if (!PersistentData::WriteAllBytes(path, *png)) {
-    Log::Write("Screenshot '", path, "' could not be written");
-    return false;
-  }
-  return true;
+  return Screenshot::Write(path, Image{width, height, rgba});
 }
 
 }  // namespace engine

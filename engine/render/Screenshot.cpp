@@ -21,8 +21,12 @@ bool Screenshot::Save(const std::string& path) {
     Log::Write("Screenshot '", path, "' not written: no frame was drawn");
     return false;
   }
+  return Write(path, *image);
+}
+
+bool Screenshot::Write(const std::string& path, const Image& image) {
   std::string error;
-  auto png = ImageCodec::EncodePng(*image, &error);
+  auto png = ImageCodec::EncodePng(image, &error);
   if (!png) {
     Log::Write("Screenshot '", path, "' could not be encoded: ", error);
     return false;

@@ -15,6 +15,8 @@ class Screenshot {
   static std::optional<Image> Capture();
   // Writes the last presented frame now. False (with a log line) when there is none or writing fails.
   static bool Save(const std::string& path);
+  // Writes a picture as PNG; false with a log line when encoding or writing fails.
+  static bool Write(const std::string& path, const Image& image);
   // Writes the next frame that is drawn, read before it is presented.
   static void SaveNextFrame(const std::string& path);
   // Every frames-th frame into folder (created when missing); 0 stops.
