@@ -99,6 +99,10 @@ class AssetStore final : public EngineSystem, public AssetResolver {
   // Reports on the next frame, never inside the call that asked.
   static void Later(std::function<void()> work);
   void LogUnknown(const char* what, const std::string& key);
+  // One typed load of a catalogue entry, or of none (which finishes empty on a later frame).
+  template <class T>
+  std::shared_ptr<AssetLoad<T>> LoadEntry(const CatalogEntry* entry, std::string name, const char* what,
+                                          const std::string& key);
   static void LogWrongType(const CatalogEntry& entry, const std::type_info& wanted);
   std::shared_ptr<InstantiateLoad> StartInstance(const std::string& address, bool placed, Vec3 position, Quat rotation,
                                                  SceneObject* parent);
@@ -116,27 +120,21 @@ class AssetStore final : public EngineSystem, public AssetResolver {
 
 template <class T>
 std::shared_ptr<AssetLoad<T>> AssetStore::Load(const std::string& address) {
-  auto handle = std::make_shared<AssetLoad<T>>(address);
-  const CatalogEntry* entry = Catalog().FindByAddress(address);
-  if (!entry) {
-    LogUnknown("address", address);
-    Later([handle] { handle->Finish(nullptr); });
-    return handle;
-  }
-  Request(*entry, [handle](const std::shared_ptr<Asset>& asset, const CatalogEntry& e) {
-    auto typed = std::dynamic_pointer_cast<T>(asset);
-    if (asset && !typed) LogWrongType(e, typeid(T));
-    handle->Finish(std::move(typed));
-  });
-  return handle;
+  return LoadEntry<T>(Catalog().FindByAddress(address), address, "address", address);
 }
 
 template <class T>
 std::shared_ptr<AssetLoad<T>> AssetStore::Load(const AssetReference& reference) {
-  auto handle = std::make_shared<AssetLoad<T>>(reference.ToString());
   const CatalogEntry* entry = reference.IsSet() ? Catalog().FindByGuid(reference.guid) : nullptr;
+  return LoadEntry<T>(entry, reference.ToString(), "GUID", reference.guid);
+}
+
+template <class T>
+std::shared_ptr<AssetLoad<T>> AssetStore::LoadEntry(const CatalogEntry* entry, std::string name, const char* what,
+                                                    const std::string& key) {
+  auto handle = std::make_shared<AssetLoad<T>>(std::move(name));
   if (!entry) {
-    LogUnknown("GUID", reference.guid);
+    LogUnknown(what, key);
     Later([handle] { handle->Finish(nullptr); });
     return handle;
   }
