@@ -113,12 +113,16 @@ struct LineParser {
       }
       return KeyName(rest, action);
     }
-    if (verb == "expect") {
+    if (verb == "expect" || verb == "wait") {
+      bool expect = verb == "expect";
       std::string_view state = NextWord(rest);
-      if (state != "shown" && state != "hidden") return Fail("expect needs 'shown @Name' or 'hidden @Name'");
-      action.kind = state == "shown" ? Kind::ExpectShown : Kind::ExpectHidden;
+      if (state != "shown" && state != "hidden")
+        return Fail(std::string(verb) + " needs 'shown @Name' or 'hidden @Name'");
+      bool shown = state == "shown";
+      action.kind = expect ? (shown ? Kind::ExpectShown : Kind::ExpectHidden) : (shown ? Kind::WaitShown : Kind::WaitHidden);
       rest = Trim(rest);
-      if (rest.empty() || rest.front() != '@') return Fail("expect " + std::string(state) + " needs @ObjectName");
+      if (rest.empty() || rest.front() != '@')
+        return Fail(std::string(verb) + " " + std::string(state) + " needs @ObjectName");
       return Target(rest, verb, action);
     }
     if (verb == "screenshot") {
@@ -222,11 +226,36 @@ void InputScript::BeforeFrame() {
   for (size_t i = 0; i < _steps.size(); ++i) {
     if (_fired[i]) continue;
     const Step& s = _steps[i];
-    bool due = s.atFrame ? frame >= s.frame : frameStart + TIME_TOLERANCE >= s.seconds;
+    bool due = s.atFrame ? frame >= s.frame + _delayFrames : frameStart + TIME_TOLERANCE >= s.seconds + _delaySeconds;
     if (!due) continue;
+    if (IsWait(s.action.kind) && !Waited(s, frame, frameStart)) return;  // later steps wait with it
     _fired[i] = true;
     Fire(s, frame);
   }
+}
+
+bool InputScript::IsWait(Action::Kind kind) { return kind == Action::Kind::WaitShown || kind == Action::Kind::WaitHidden; }
+
+bool InputScript::Waited(const Step& step, int64_t frame, double frameStart) {
+  const Action& a = step.action;
+  bool wanted = a.kind == Action::Kind::WaitShown;
+  bool holds = (FindObject(a.objectName) != nullptr) == wanted;
+  if (!_waitingSince) _waitingSince = WaitStart{frame, frameStart};
+  double waited = frameStart - _waitingSince->seconds;
+  if (!holds && waited < WAIT_LIMIT_SECONDS) return false;
+  // Everything after the wait moves by as long as it took, so the spacing of later steps holds.
+  _delayFrames += frame - _waitingSince->frame;
+  _delaySeconds += waited;
+  _waitingSince.reset();
+  const char* state = wanted ? "shown" : "hidden";
+  if (holds) {
+    Log::Write("Input script line ", step.line, ": @", a.objectName, " is ", state, " after ", waited, " s");
+  } else {
+    ++_failedExpectations;
+    Log::Write("Input script line ", step.line, ": FAILED: @", a.objectName, " was not ", state, " within ",
+               WAIT_LIMIT_SECONDS, " s");
+  }
+  return true;
 }
 
 bool InputScript::Finished() const {
@@ -277,6 +306,8 @@ void InputScript::Fire(const Step& step, int64_t frame) {
       Input::Push(KeyEvent(InputEvent::Kind::KeyDown, a.key));
       _followUps.push_back({frame + 1, KeyEvent(InputEvent::Kind::KeyUp, a.key)});
       return;
+    case Kind::WaitShown:
+    case Kind::WaitHidden: return;  // settled before it fires
     case Kind::ExpectShown:
     case Kind::ExpectHidden: {
       bool wanted = a.kind == Kind::ExpectShown;

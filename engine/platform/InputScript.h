@@ -8,8 +8,9 @@
 //
 // Actions: tap/press/move/release X Y or @ObjectName; key down NAME, key up NAME, key NAME;
 // expect shown @ObjectName, expect hidden @ObjectName (checked against the frame before; a failed
-// expectation is logged and counted, and the run goes on); screenshot FILE (of the frame about to be
-// drawn); quit.
+// expectation is logged and counted, and the run goes on); wait shown @ObjectName, wait hidden
+// @ObjectName (holds back the later steps until it is so, at most WAIT_LIMIT_SECONDS, and then moves
+// them by as long as it took); screenshot FILE (of the frame about to be drawn); quit.
 // A step fires in the first frame that begins at or after its time (headless, frame N begins at
 // (N - 1) / 60 s) or in frame N (frames count from 1). Steps due in the same frame fire in file order.
 #pragma once
@@ -30,8 +31,11 @@ class SceneObject;
 
 class InputScript {
  public:
+  // A wait that is still not met after this long fails, and the script goes on.
+  static constexpr double WAIT_LIMIT_SECONDS = 30.0;
+
   struct Action {
-    enum class Kind { Tap, Press, Move, Release, KeyDown, KeyUp, KeyTap, ExpectShown, ExpectHidden, Screenshot, Quit };
+    enum class Kind { Tap, Press, Move, Release, KeyDown, KeyUp, KeyTap, ExpectShown, ExpectHidden, WaitShown, WaitHidden, Screenshot, Quit };
     Kind kind = Kind::Quit;
     Vec2 position;           // as written: screen pixels, origin top left
     std::string objectName;  // set instead of a position for "@Name"
@@ -72,7 +76,14 @@ class InputScript {
     int64_t frame;
     InputEvent event;
   };
+  struct WaitStart {
+    int64_t frame;
+    double seconds;
+  };
   void Fire(const Step& step, int64_t frame);
+  static bool IsWait(Action::Kind kind);
+  // True once the wait is over: met, or failed after the limit.
+  bool Waited(const Step& step, int64_t frame, double frameStart);
   std::optional<Vec2> ScreenPosition(const Step& step) const;
 
   std::vector<Step> _steps;
@@ -81,6 +92,9 @@ class InputScript {
   ObjectLocator _locate;
   ScreenshotTaker _screenshot;
   int _failedExpectations = 0;
+  std::optional<WaitStart> _waitingSince;
+  int64_t _delayFrames = 0;  // how long the waits so far have held the script back
+  double _delaySeconds = 0;
 };
 
 }  // namespace engine

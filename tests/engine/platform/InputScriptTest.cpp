@@ -40,6 +40,8 @@ TEST(InputScriptParseTest, GoodLines) {
       {"at 10s quit", false, 0, 10, Kind::Quit, {}, "", Key::Unknown},
       {"at 5s expect shown @Back Button", false, 0, 5, Kind::ExpectShown, {}, "Back Button", Key::Unknown},
       {"at frame 9 expect hidden @Gate", true, 9, 0, Kind::ExpectHidden, {}, "Gate", Key::Unknown},
+      {"at 2s wait shown @Car Strip", false, 0, 2, Kind::WaitShown, {}, "Car Strip", Key::Unknown},
+      {"at frame 3 wait hidden @Loading", true, 3, 0, Kind::WaitHidden, {}, "Loading", Key::Unknown},
       {"at 6s screenshot shots/car selection.png # cars", false, 0, 6, Kind::Screenshot, {}, "", Key::Unknown,
        "shots/car selection.png"},
   };
@@ -102,6 +104,8 @@ TEST(InputScriptParseTest, MalformedLinesNameTheirLine) {
       {"at 1s expect visible @Gate", "line 1: expect needs 'shown @Name' or 'hidden @Name'"},
       {"at 1s expect shown 10 20", "line 1: expect shown needs @ObjectName"},
       {"at 1s expect hidden @", "line 1: expect @ needs an object name"},
+      {"at 1s wait @Gate", "line 1: wait needs 'shown @Name' or 'hidden @Name'"},
+      {"at 1s wait hidden 3 4", "line 1: wait hidden needs @ObjectName"},
       {"# fine\nat 1s tap 1 1\nat 2s tap 1", "line 3: tap needs X Y"},
   };
   for (const Case& c : cases) {
@@ -246,4 +250,33 @@ TEST_F(InputScriptPlaybackTest, ExpectationsCheckTheFrameBeforeAndCountFailures)
   EXPECT_TRUE(log.Contains("Input script line 6: @Watcher/Eye is hidden as expected"));
   EXPECT_TRUE(log.Contains("Input script line 7: FAILED: expected @Nobody shown, but it is hidden"));
   EXPECT_EQ(shots, std::vector<std::string>{"after.png f7"});
+}
+
+TEST_F(InputScriptPlaybackTest, AWaitHoldsTheLaterStepsBackAndMovesThemByItsLength) {
+  std::string error;
+  auto script = InputScript::Parse(
+      "at frame 2 wait shown @Late\n"
+      "at frame 3 key Space\n"  // one frame after the wait was due, so one frame after it is met
+      "at frame 4 wait hidden @Nobody\n"
+      "at frame 5 quit\n",
+      &error);
+  ASSERT_TRUE(script) << error;
+  Play(*script, 9);
+  EXPECT_TRUE(gSeen.empty());
+  SceneObject::Create("Late");  // in place for frame 10
+  EXPECT_EQ(Play(*script, 100), 13);
+  EXPECT_EQ(gSeen, (std::vector<std::string>{"f11 keydown " + Key_(Key::Space), "f12 keyup " + Key_(Key::Space)}));
+  EXPECT_EQ(script->FailedExpectations(), 0);
+  EXPECT_TRUE(log.Contains("Input script line 1: @Late is shown after "));
+  EXPECT_TRUE(log.Contains("Input script line 3: @Nobody is hidden after 0 s"));
+}
+
+TEST_F(InputScriptPlaybackTest, AWaitThatIsNeverMetFailsAtItsLimitAndTheScriptGoesOn) {
+  std::string error;
+  auto script = InputScript::Parse("at 0s wait shown @Never\nat 0s quit\n", &error);
+  ASSERT_TRUE(script) << error;
+  int64_t frames = Play(*script, 3000);
+  EXPECT_NEAR(static_cast<double>(frames), InputScript::WAIT_LIMIT_SECONDS * 60 + 1, 1);
+  EXPECT_EQ(script->FailedExpectations(), 1);
+  EXPECT_TRUE(log.Contains("Input script line 1: FAILED: @Never was not shown within 30 s"));
 }
