@@ -272,10 +272,18 @@ std::optional<Vec2> InputScript::ScreenPosition(const Step& step) const {
   }
   std::optional<Vec2> found = _locate ? _locate(a.objectName) : std::nullopt;
   // Where a name led is worth a line: it is the part of a replay that depends on the scene.
-  if (found) {
-    Log::Write("Input script line ", step.line, ": @", a.objectName, " is at ", found->x, ",", found->y);
-  } else {
+  if (!found) {
     Log::Write("Input script line ", step.line, ": no screen position for @", a.objectName, "; skipped");
+    return std::nullopt;
+  }
+  Log::Write("Input script line ", step.line, ": @", a.objectName, " is at ", found->x, ",", found->y);
+  // A player cannot touch what lies beyond the screen's edge, so neither does the script.
+  if (Runtime::Exists()) {
+    Vec2 screen = Runtime::Get().GetPlatform().ScreenSize();
+    if (found->x < 0 || found->y < 0 || found->x >= screen.x || found->y >= screen.y) {
+      Log::Write("Input script line ", step.line, ": @", a.objectName, " is off the screen; skipped");
+      return std::nullopt;
+    }
   }
   return found;
 }

@@ -179,12 +179,14 @@ TEST_F(InputScriptPlaybackTest, StepsReachTheGameInTheirFrame) {
       "at frame 40 key up Right\n"
       "at frame 45 tap @Pedal\n"
       "at frame 46 tap @Missing\n"
+      "at frame 47 tap @Far\n"
       "at 1s key Space\n"  // frame 61, rounding of the summed frame times notwithstanding
       "at frame 70 quit\n",
       &error);
   ASSERT_TRUE(script) << error;
   script->SetObjectLocator([](const std::string& name) -> std::optional<Vec2> {
     if (name == "Pedal") return Vec2{5, 6};  // already bottom-left screen pixels
+    if (name == "Far") return Vec2{5000, 6};
     return std::nullopt;
   });
   EXPECT_EQ(Play(*script, 200), 70);
@@ -205,6 +207,7 @@ TEST_F(InputScriptPlaybackTest, StepsReachTheGameInTheirFrame) {
   EXPECT_EQ(gSeen, expected);
   EXPECT_TRUE(log.Contains("Input script line 8: no screen position for @Missing; skipped"));
   EXPECT_TRUE(log.Contains("Input script line 7: @Pedal is at 5,6"));
+  EXPECT_TRUE(log.Contains("Input script line 9: @Far is off the screen; skipped"));
 }
 
 TEST_F(InputScriptPlaybackTest, StepsDueTogetherFireInFileOrderAndLateStepsCatchUp) {
