@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -112,6 +113,9 @@ void App::AddOptions(CLI::App& cli) {
       ->type_name("FILE")
       ->check(Unlabelled(CLI::ExistingFile));
   cli.add_flag("--offline", o.offline, "Report the network as unreachable");
+  cli.add_option("--notch", o.notch, "Headless: keep the top N pixels out of the safe area, as a phone's notch does")
+      ->type_name("N")
+      ->check(Unlabelled(CLI::NonNegativeNumber));
   cli.add_option("--screenshot", o.screenshot, "Write the last frame drawn to FILE (PNG) at exit")->type_name("FILE");
   cli.add_option_function<std::vector<std::string>>(
          "--screenshot-every",
@@ -167,6 +171,7 @@ int App::Run() {
   auto platform = o.headless ? engine::CreateHeadlessPlatform(po) : engine::CreateDesktopPlatform(po);
   if (!platform) return Fail("could not open a window (--headless runs without one)");
   if (o.offline) platform->SetOffline(true);
+  if (o.notch > 0) platform->SetSafeArea({0, 0, static_cast<float>(o.width), static_cast<float>(std::max(0, o.height - o.notch))});
 
   engine::Log::Write("doodle-drive: content ", content, ", data ", engine::PersistentData::Path());
   engine::Preferences::Open();

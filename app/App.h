@@ -34,6 +34,7 @@ class App {
     std::string logFile;
     std::string inputScript;
     bool offline = false;
+    int notch = 0;  // pixels at the top outside the safe area (headless)
     bool checkContent = false;
     std::string screenshot;     // the last frame drawn, written at exit
     int screenshotEvery = 0;    // every N frames ...

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstring>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -61,8 +62,11 @@ class HeadlessPlatform final : public Platform {
   void CloseAudio() override {}
   bool NetworkReachable() const override { return !_offline; }
   void SetOffline(bool offline) override { _offline = offline; }
+  Rect SafeArea() const override { return _safeArea ? *_safeArea : Platform::SafeArea(); }
+  void SetSafeArea(const Rect& area) override { _safeArea = area; }
 
  private:
+  std::optional<Rect> _safeArea;
   int _width, _height;
   double _step;
   double _clock = 0;

@@ -36,6 +36,8 @@ class Platform {
   // Screen size in pixels and the part of it that is safe from notches and rounded corners.
   virtual Vec2 ScreenSize() const = 0;
   virtual Rect SafeArea() const { Vec2 s = ScreenSize(); return {0, 0, s.x, s.y}; }
+  // Narrows the safe area (origin bottom left, pixels), as a phone with a notch would; headless only.
+  virtual void SetSafeArea(const Rect& /*area*/) {}
   virtual void SetScreenSize(int width, int height) = 0;
   // SDL renderer that presents frames: accelerated in a window, software over a surface headless.
   virtual SDL_Renderer* Renderer() = 0;

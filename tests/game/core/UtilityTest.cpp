@@ -5,6 +5,7 @@
 #include "game/core/ComponentExtension.h"
 #include "game/core/Constants.h"
 #include "game/core/PersistentSingleton.h"
+#include "game/core/SafeArea.h"
 #include "game/core/DateTimeExtension.h"
 #include "game/core/TransformExtension.h"
 #include "game/core/Vector3Extension.h"
@@ -126,4 +127,54 @@ TEST_F(HierarchyTest, SingletonsFindOrCreateTheirInstanceAndAPersistentSecondRem
   EXPECT_EQ(Keeper::Instance(), &first);
   EXPECT_EQ(first.Owner().GetScene(), &runtime->KeptScene());
   EXPECT_FALSE(second);
+}
+
+// The safe area: a panel's top edge follows the part of the screen no notch covers.
+class SafeAreaTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    SafeAreaDetection::OnSafeAreaChanged.Clear();
+    engine::SceneObject::Create("Watcher").AddComponent<SafeAreaDetection>();
+    auto& canvas = engine::SceneObject::Create("Canvas");
+    canvas.AddComponent<engine::RectTransform>();
+    auto& panelObject = engine::SceneObject::Create("Panel", &canvas);
+    panelRect = &panelObject.AddComponent<engine::RectTransform>();
+    panelRect->SetAnchorMin({0.1f, 0.2f});
+    panelRect->SetAnchorMax({0.9f, 0.5f});
+    panel = &panelObject.AddComponent<SafeAreaPanel>();
+  }
+  void TearDown() override {
+    SafeAreaDetection::OnSafeAreaChanged.Clear();
+    EngineTest::TearDown();
+  }
+  engine::RectTransform* panelRect = nullptr;
+  SafeAreaPanel* panel = nullptr;
+};
+
+TEST_F(SafeAreaTest, WithoutANotchThePanelReachesTheTopAndOnlyItsTopEdgeMoves) {
+  Frames(1);
+  EXPECT_EQ(panelRect->anchorMax(), (Vec2{0.9f, 1.0f}));
+  EXPECT_EQ(panelRect->anchorMin(), (Vec2{0.1f, 0.2f}));
+}
+
+TEST_F(SafeAreaTest, AChangeAtRunTimeReachesEnabledPanelsWithinAPhysicsStep) {
+  Frames(1);
+  int announced = 0;
+  SafeAreaDetection::OnSafeAreaChanged.Add([&](engine::Rect) { ++announced; });
+  runtime->GetPlatform().SetSafeArea({0, 0, 640, 324});  // a 36-pixel notch at the top
+  Frames(4);                                             // a 1/60 s frame holds at most one 1/50 s step
+  EXPECT_EQ(announced, 1);
+  EXPECT_FLOAT_EQ(panelRect->anchorMax().y, 0.9f);
+
+  // A disabled panel stays where it is; enabled again, it follows the next change.
+  panel->SetEnabled(false);
+  runtime->GetPlatform().SetSafeArea({0, 0, 640, 288});
+  Frames(4);
+  EXPECT_EQ(announced, 2);
+  EXPECT_FLOAT_EQ(panelRect->anchorMax().y, 0.9f);
+  panel->SetEnabled(true);
+  runtime->GetPlatform().SetSafeArea({0, 0, 640, 360});
+  Frames(4);
+  EXPECT_FLOAT_EQ(panelRect->anchorMax().y, 1.0f);
 }
