@@ -2,6 +2,10 @@
 #include <cmath>
 
 #include "engine/core/Layers.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "game/core/Collider2DExtension.h"
 #include "game/core/ComponentExtension.h"
 #include "game/core/Constants.h"
 #include "game/core/PersistentSingleton.h"
@@ -177,4 +181,54 @@ TEST_F(SafeAreaTest, AChangeAtRunTimeReachesEnabledPanelsWithinAPhysicsStep) {
   runtime->GetPlatform().SetSafeArea({0, 0, 640, 360});
   Frames(4);
   EXPECT_FLOAT_EQ(panelRect->anchorMax().y, 1.0f);
+}
+
+using ColliderExtensionTest = testing_support::EngineTest;
+
+TEST_F(ColliderExtensionTest, CopyFromTakesTheShapeOfTheSameKindAndAlwaysTheOffset) {
+  auto& from = engine::SceneObject::Create("From");
+  auto& box = from.AddComponent<engine::BoxCollider2D>();
+  box.SetSize({3, 2});
+  box.SetOffset({1, -1});
+  auto& circle = from.AddComponent<engine::CircleCollider2D>();
+  circle.SetRadius(2.5f);
+  circle.SetOffset({0, 4});
+  auto& polygon = from.AddComponent<engine::PolygonCollider2D>();
+  polygon.SetPoints({{0, 0}, {2, 0}, {1, 3}});
+
+  auto& to = engine::SceneObject::Create("To");
+  auto& toBox = to.AddComponent<engine::BoxCollider2D>();
+  auto& toCircle = to.AddComponent<engine::CircleCollider2D>();
+  auto& toPolygon = to.AddComponent<engine::PolygonCollider2D>();
+  Collider2DExtension::CopyFrom(toBox, box);
+  Collider2DExtension::CopyFrom(toCircle, circle);
+  Collider2DExtension::CopyFrom(toPolygon, polygon);
+  EXPECT_EQ(toBox.Size(), (Vec2{3, 2}));
+  EXPECT_EQ(toBox.Offset(), (Vec2{1, -1}));
+  EXPECT_EQ(toCircle.Radius(), 2.5f);
+  EXPECT_EQ(toCircle.Offset(), (Vec2{0, 4}));
+  EXPECT_EQ(toPolygon.Points(), polygon.Points());
+
+  // Different kinds: only the offset travels.
+  Collider2DExtension::CopyFrom(toBox, circle);
+  EXPECT_EQ(toBox.Size(), (Vec2{3, 2}));
+  EXPECT_EQ(toBox.Offset(), (Vec2{0, 4}));
+}
+
+TEST_F(ColliderExtensionTest, IsOverlappingComparesWorldBoundingBoxes) {
+  auto box = [](const char* name, Vec2 at) -> engine::Collider2D& {
+    auto& o = engine::SceneObject::Create(name);
+    o.GetTransform().SetPosition({at.x, at.y, 0});
+    return o.AddComponent<engine::BoxCollider2D>();  // 1 x 1
+  };
+  engine::Collider2D& a = box("A", {0, 0});
+  engine::Collider2D& near = box("Near", {0.5f, 0.5f});
+  engine::Collider2D& touching = box("Touching", {1, 0});
+  engine::Collider2D& far = box("Far", {3, 0});
+  Frames(1);
+  EXPECT_TRUE(Collider2DExtension::IsOverlapping(a, near));
+  EXPECT_TRUE(Collider2DExtension::IsOverlapping(a, touching));
+  EXPECT_FALSE(Collider2DExtension::IsOverlapping(a, far));
+  far.SetEnabled(false);
+  EXPECT_FALSE(Collider2DExtension::IsOverlapping(far, far));
 }
