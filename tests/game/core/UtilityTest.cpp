@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "game/core/CameraWidthFit.h"
 #include "game/core/Collider2DExtension.h"
 #include "game/core/ComponentExtension.h"
 #include "game/core/Constants.h"
@@ -231,4 +232,21 @@ TEST_F(ColliderExtensionTest, IsOverlappingComparesWorldBoundingBoxes) {
   EXPECT_FALSE(Collider2DExtension::IsOverlapping(a, far));
   far.SetEnabled(false);
   EXPECT_FALSE(Collider2DExtension::IsOverlapping(far, far));
+}
+
+TEST(CameraWidthFitTest, GrowsTheSizeOnlyWhereTheWidthWouldNotFit) {
+  struct Case {
+    float sceneSize, minimumWidth, aspect, expected;
+  };
+  const Case cases[] = {
+      {5, 17, 16.0f / 9.0f, 5},       // 17.8 units already show
+      {5, 17, 4.0f / 3.0f, 6.375f},   // a tablet: grown until 17 units fit
+      {5, 17, 21.0f / 9.0f, 5},       // a wide phone shows more, the size stays
+      {5, 0, 4.0f / 3.0f, 5},         // switched off
+      {5, 17, 0, 5},                  // no screen yet
+  };
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(CameraWidthFit::FittedSize(c.sceneSize, c.minimumWidth, c.aspect), c.expected)
+        << "aspect " << c.aspect << " width " << c.minimumWidth;
+  }
 }
