@@ -18,7 +18,6 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/ContentRoot.h"
@@ -26,8 +25,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/Preferences.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenLocation.h"
 
 namespace fs = std::filesystem;
 
@@ -227,18 +225,7 @@ void App::StartScreenshots() {
 
 std::optional<engine::Vec2> App::LocateOnScreen(const std::string& name) {
   engine::SceneObject* object = engine::InputScript::FindObject(name);
-  if (!object) return std::nullopt;
-  // A user-interface element: the centre of its rectangle, through its canvas.
-  if (auto* rect = dynamic_cast<engine::RectTransform*>(&object->GetTransform())) {
-    if (engine::Canvas* canvas = engine::Canvas::RootOf(*object)) {
-      engine::Canvas::ForceUpdateCanvases();
-      auto corners = rect->WorldCorners();
-      return canvas->WorldToScreen((corners[0] + corners[2]) * 0.5f);
-    }
-  }
-  engine::Camera* camera = engine::Camera::Main();
-  if (!camera) return std::nullopt;
-  return camera->WorldToScreenPoint(object->GetTransform().position()).xy();
+  return object ? engine::ScreenLocation::Of(*object) : std::nullopt;
 }
 
 void App::Loop(engine::Runtime& runtime, engine::InputScript* script) {

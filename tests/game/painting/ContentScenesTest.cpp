@@ -13,8 +13,7 @@
 #include "engine/scene/ContentRoot.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/ImageCodec.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenLocation.h"
 #include "engine/ui/UISystem.h"
 #include "game/painting/ColorManager.h"
 #include "game/painting/ColorSelectionScreen.h"
@@ -25,20 +24,9 @@
 namespace painting_test {
 namespace {
 
-// Where a named object shows on screen: a user-interface element's centre, else its world position.
 std::optional<engine::Vec2> Locate(const std::string& name) {
-  engine::SceneObject* object = engine::Runtime::FindByName(name);
-  if (!object) return std::nullopt;
-  if (auto* rect = dynamic_cast<engine::RectTransform*>(&object->GetTransform())) {
-    if (engine::Canvas* canvas = engine::Canvas::RootOf(*object)) {
-      engine::Canvas::ForceUpdateCanvases();
-      auto corners = rect->WorldCorners();
-      return canvas->WorldToScreen((corners[0] + corners[2]) * 0.5f);
-    }
-  }
-  engine::Camera* camera = engine::Camera::Main();
-  if (!camera) return std::nullopt;
-  return camera->WorldToScreenPoint(object->GetTransform().position()).xy();
+  engine::SceneObject* object = engine::InputScript::FindObject(name);
+  return object ? engine::ScreenLocation::Of(*object) : std::nullopt;
 }
 
 class ContentScenesTest : public PaintingTest {
