@@ -41,6 +41,8 @@ void HomeScene::OnPointerClick(const engine::PointerEventData&) {
 }
 
 engine::Routine HomeScene::PlayTransition(std::string clickKey, engine::Ref<engine::Animator> animator) {
+  // The change begins with the click: back during the animation would pop the node just pushed.
+  LoadingScreen::SceneChange change;
   if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayOneShot(clickKey);
   SceneNodePtr next = MakeSceneNode(NextSceneID, false);
   SceneBuilder::SaveSceneNode();
