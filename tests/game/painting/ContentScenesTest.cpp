@@ -110,6 +110,7 @@ TEST_F(ContentScenesTest, ColouringPictureIsPaintedConfirmedAndFoundAgainAfterAR
   int painted = Count(*car.bufferTex, red);
   EXPECT_GT(painted, 500);
   EXPECT_EQ(PaintedPixels(*painter.paintables[1]->bufferTex), 0);
+  AwaitWrites();
   EXPECT_TRUE(engine::PersistentData::FileExists(PicturePath("coloring_car_fill")));
   EXPECT_TRUE(engine::PersistentData::FileExists(PicturePath("coloring_flower_fill")));
   Shoot("coloring_painted.png");
@@ -149,6 +150,7 @@ TEST_F(ContentScenesTest, StampPaintingSceneStampsSavesAndShowsThePicture) {
        "at frame 10 tap @SaveButton\n" + "at frame 12 move 0 0\n");
   ASSERT_GE(store.ChildCount(), 3);
   EXPECT_EQ(store.GetChild(0).GetComponent<engine::SpriteRenderer>()->color, game::ColorManager::BLUE);
+  AwaitWrites();
   ASSERT_TRUE(engine::PersistentData::FileExists(game::SaveAndShow::SavedImagePath()));
   Shoot("stamp_painted.png");
 
