@@ -86,7 +86,11 @@ void Paint2D::ExitEffects() {
     engine::Instantiate(PaintDropPrefab, {at.x, at.y, 0}, {});
   } else if (Tool(&ColorManager::IsEraser)) {
     while (UpCount < BUBBLE_COUNT) {
-      if (BubblePrefab) engine::Instantiate(BubblePrefab, {static_cast<float>(UpCount - 2), 3, 0}, {});
+      // A bubble lasts as long as the stamps it washes away, then pops and goes.
+      if (BubblePrefab) {
+        engine::SceneObject* bubble = engine::Instantiate(BubblePrefab, {static_cast<float>(UpCount - 2), 3, 0}, {});
+        if (bubble) engine::Destroy(bubble, CLEAR_DELAY);
+      }
       UpCount += 1;
     }
     UpCount = 0;

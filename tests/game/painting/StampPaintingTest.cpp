@@ -296,6 +296,7 @@ TEST_F(StampPaintingTest, LeavingWithTheEraserBlowsSixBubblesAndClearsTheStampsL
   Frames(61 + 1);
   EXPECT_EQ(store.ChildCount(), 0);
   EXPECT_FALSE(keptSticker);
+  EXPECT_EQ(engine::Runtime::FindByName("Bubble"), nullptr);  // the bubbles went with them
 }
 
 TEST_F(StampPaintingTest, LeavingWithoutHoldingHasNoEffect) {
