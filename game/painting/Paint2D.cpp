@@ -39,7 +39,8 @@ void Paint2D::OnFirstFrame() {
 }
 
 void Paint2D::OnFrame() {
-  if (inside && PointerWorld::Held() && !Carrying()) {
+  // The crayon draws lines through its own area; it never stamps.
+  if (inside && PointerWorld::Held() && !Carrying() && !Tool(&ColorManager::IsCrayon)) {
     if (Tool(&ColorManager::IsEraser)) {
       engine::Log::Write(UpCount);
     } else if (BrushPrefab) {
