@@ -401,10 +401,10 @@ void Runtime::DestroyComponentNow(Component& c) {
 void Runtime::KeepAcrossLoads(SceneObject& object) {
   SceneObject* root = &object;
   while (root->_parent) root = root->_parent;
-  if (root->_kept || !root->_scene) return;
+  if (!root->_scene) return;  // a free prototype
   Runtime& rt = Get();
   root->_kept = true;
-  if (root->_scene == rt._kept) return;
+  if (root->_scene == rt._kept) return;  // where it is decides, not the mark: it may have visited a scene
   auto owned = root->Detach();
   root->_scene = rt._kept;
   rt._kept->_roots.push_back(std::move(owned));

@@ -211,6 +211,44 @@ TEST_F(LifecycleTest, KeptObjectsSurviveSceneUnload) {
   EXPECT_EQ(kept->GetScene(), &runtime->KeptScene());
 }
 
+TEST_F(LifecycleTest, KeptObjectsVisitingASceneObjectAreKeptAgainBackAtTheRoot) {
+  // A kept car (or one of its parts) rides a lift platform of the level, then leaves it.
+  struct Case {
+    const char* mover;  // path from the kept root, "" for the root itself
+    bool backToRoot;
+    bool survives;
+  } cases[] = {{"", true, true}, {"Body", true, true}, {"", false, false}, {"Body", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mover) + (c.backToRoot ? " back at the root" : " left on the lift"));
+    Scene& level = runtime->ActiveScene();
+    SceneObject& car = SceneObject::Create("Car");
+    SceneObject::Create("Body", &car);
+    KeepAcrossLoads(car);
+    SceneObject& lift = SceneObject::Create("Lift");
+    EXPECT_EQ(lift.GetScene(), &level);
+    SceneObject& mover = *c.mover ? *car.Find(c.mover) : car;
+    Ref<SceneObject> moved(mover);
+    mover.SetParent(&lift);
+    EXPECT_EQ(mover.GetScene(), &level);
+    if (c.backToRoot) {
+      mover.SetParent(nullptr);
+      EXPECT_EQ(mover.GetScene(), &runtime->KeptScene());
+      KeepAcrossLoads(mover);  // asked again: already where it should be
+      EXPECT_EQ(mover.GetScene(), &runtime->KeptScene());
+    }
+    Scene& next = runtime->CreateScene("Next", 1);
+    runtime->ActivateScene(next);
+    runtime->SetActiveScene(next);
+    runtime->UnloadScene(level);
+    EXPECT_EQ(static_cast<bool>(moved), c.survives);
+    if (moved) {
+      EXPECT_EQ(moved->GetScene(), &runtime->KeptScene());
+    }
+    for (SceneObject* o : {runtime->FindByName("Car"), runtime->FindByName("Body")})
+      if (o && !o->Parent()) DestroyImmediate(o);
+  }
+}
+
 TEST_F(LifecycleTest, HookExceptionIsLoggedAndTheLoopGoesOn) {
   struct Thrower : Behaviour {
     void OnFrame() override { throw std::runtime_error("boom"); }
