@@ -152,6 +152,7 @@ class Runtime {
   HookList _hooks[3];
   std::vector<Behaviour*> _firstFramePending;
   std::vector<TimedCall> _timedCalls;
+  std::vector<TimedCall> _dueCalls;  // the batch running this frame
   std::vector<ObjectId> _destroyQueue;
   std::vector<std::pair<ObjectId, float>> _delayedDestroys;
   double _lastFrameStart = -1;

@@ -278,3 +278,58 @@ TEST_F(LifecycleTest, TimedCallsRunAfterTheirDelayAndCanBeCancelled) {
   Frames(20);
   EXPECT_EQ(t.fired, 1);
 }
+
+TEST_F(LifecycleTest, ATimedCallCancelledByAnEarlierOneOfTheSameFrameDoesNotRun) {
+  struct Timer : Behaviour {
+    std::vector<std::string> fired;
+    Timer* other = nullptr;
+    void First() {
+      fired.push_back("first");
+      CancelInvoke(&Timer::Second);
+      if (other) other->CancelInvoke();
+    }
+    void Second() { fired.push_back("second"); }
+    void Third() { fired.push_back("third"); }
+  };
+  auto& a = SceneObject::Create("A").AddComponent<Timer>();
+  auto& b = SceneObject::Create("B").AddComponent<Timer>();
+  a.other = &b;
+  // All three fall due in the same frame, in the order of their due times.
+  a.Invoke(&Timer::First, 0.11f);
+  a.Invoke(&Timer::Second, 0.112f);
+  b.Invoke(&Timer::Third, 0.114f);
+  a.Invoke(&Timer::Third, 0.114f);
+  Frames(6);  // 0.1 s
+  EXPECT_TRUE(a.fired.empty());
+  Frames(1);  // 0.117 s
+  EXPECT_EQ(a.fired, (std::vector<std::string>{"first", "third"}));
+  EXPECT_TRUE(b.fired.empty()) << "cancelled from another behaviour's call";
+  EXPECT_FALSE(a.IsInvoking(&Timer::Second));
+  Frames(30);
+  EXPECT_EQ(a.fired.size(), 2u);
+}
+
+TEST_F(LifecycleTest, TimedCallsRunOnInactiveObjectsAndDisabledBehavioursButNotDestroyedOnes) {
+  struct Timer : Behaviour {
+    int* fired = nullptr;
+    void Fire() { ++*fired; }
+  };
+  struct Case {
+    const char* name;
+    int action;  // 0 deactivate the object, 1 disable the behaviour, 2 destroy the object
+    int fired;
+  } cases[] = {{"inactive object", 0, 1}, {"disabled behaviour", 1, 1}, {"destroyed object", 2, 0}};
+  for (const Case& c : cases) {
+    int fired = 0;
+    auto& o = SceneObject::Create(c.name);
+    auto& t = o.AddComponent<Timer>();
+    t.fired = &fired;
+    t.Invoke(&Timer::Fire, 0.05f);
+    if (c.action == 0) o.SetActive(false);
+    if (c.action == 1) t.SetEnabled(false);
+    if (c.action == 2) DestroyImmediate(&o);
+    Frames(5);
+    EXPECT_EQ(fired, c.fired) << c.name;
+    if (c.action != 2) DestroyImmediate(&o);
+  }
+}

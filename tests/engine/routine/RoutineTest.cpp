@@ -229,6 +229,64 @@ TEST_F(RoutineTest, ExceptionIsLoggedWithTheHostAndTheFrameLoopGoesOn) {
   EXPECT_EQ(std::count(gTrace.begin(), gTrace.end(), "frame"), 2);
 }
 
+namespace {
+
+// depth levels of child routines; the deepest throws, at once or after a frame.
+Routine Failing(std::vector<std::string>* out, int depth, bool waitFirst) {
+  if (depth > 0) {
+    co_await Failing(out, depth - 1, waitFirst);
+    out->push_back("after child at depth " + std::to_string(depth));
+    co_return;
+  }
+  if (waitFirst) co_await NextFrame();
+  throw std::runtime_error("flat tyre");
+}
+
+Routine Outer(std::vector<std::string>* out, int depth, bool waitFirst, bool catches) {
+  try {
+    co_await Failing(out, depth, waitFirst);
+  } catch (const std::exception& e) {
+    if (!catches) throw;
+    out->push_back(std::string("caught ") + e.what());
+  }
+  out->push_back("outer goes on");
+  co_await NextFrame();
+  out->push_back("outer end");
+}
+
+}  // namespace
+
+TEST_F(RoutineTest, AChildsUncaughtExceptionEndsTheRoutinesThatAwaitItUnlessOneCatchesIt) {
+  struct Case {
+    const char* name;
+    int depth;
+    bool waitFirst, catches;
+    std::vector<std::string> out;
+  } cases[] = {
+      {"child throws at once", 0, false, false, {}},
+      {"child throws a frame later", 0, true, false, {}},
+      {"grandchild throws", 1, true, false, {}},
+      {"the outer routine catches", 1, true, true, {"caught flat tyre", "outer goes on", "outer end"}},
+  };
+  auto& car = SceneObject::Create("Car");
+  auto& engineHost = SceneObject::Create("Engine", &car).AddComponent<Host>();
+  for (const Case& c : cases) {
+    log.Clear();
+    std::vector<std::string> out;
+    int localsGone = 0;
+    auto withLocals = [](std::vector<std::string>* o, int d, bool w, bool k, int* gone) -> Routine {
+      Sentinel s(gone);
+      co_await Outer(o, d, w, k);
+    };
+    auto handle = engineHost.StartRoutine(withLocals(&out, c.depth, c.waitFirst, c.catches, &localsGone));
+    Frames(3);
+    EXPECT_EQ(out, c.out) << c.name;
+    EXPECT_FALSE(handle.IsRunning()) << c.name;
+    EXPECT_EQ(localsGone, 1) << c.name << ": the whole chain is ended";
+    EXPECT_EQ(log.Count("Routine on Car/Engine failed: flat tyre"), c.catches ? 0u : 1u) << c.name;
+  }
+}
+
 TEST_F(RoutineTest, StopEndsARoutineAndAwaitingAHandleWaitsForItsEnd) {
   int ticks = 0;
   auto loop = [](int* t) -> Routine {
