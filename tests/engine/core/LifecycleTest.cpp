@@ -333,3 +333,22 @@ TEST_F(LifecycleTest, TimedCallsRunOnInactiveObjectsAndDisabledBehavioursButNotD
     if (c.action != 2) DestroyImmediate(&o);
   }
 }
+
+TEST_F(LifecycleTest, FrameHooksReachOnlyOverridesAndAnOverrideCallingTheBaseDropsOut) {
+  struct CallsBase : Behaviour {
+    int frames = 0;
+    void OnFrame() override {
+      ++frames;
+      Behaviour::OnFrame();  // the base hook marks the class as not overriding it
+    }
+  };
+  struct Overrides : Behaviour {
+    int frames = 0;
+    void OnFrame() override { ++frames; }
+  };
+  auto& base = SceneObject::Create("Base").AddComponent<CallsBase>();
+  auto& own = SceneObject::Create("Own").AddComponent<Overrides>();
+  Frames(3);
+  EXPECT_EQ(own.frames, 3);
+  EXPECT_EQ(base.frames, 1);
+}

@@ -1,4 +1,5 @@
 // Frame-stepped routines: every awaitable, nesting, synchronous start, death with the host.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -284,6 +285,58 @@ TEST_F(RoutineTest, AChildsUncaughtExceptionEndsTheRoutinesThatAwaitItUnlessOneC
     EXPECT_FALSE(handle.IsRunning()) << c.name;
     EXPECT_EQ(localsGone, 1) << c.name << ": the whole chain is ended";
     EXPECT_EQ(log.Count("Routine on Car/Engine failed: flat tyre"), c.catches ? 0u : 1u) << c.name;
+  }
+}
+
+TEST_F(RoutineTest, ZeroWaitsStartedBeforeTheRoutinePhaseResumeInTheSameFrame) {
+  // A behaviour starts the routine from OnFrame, which runs before the frame's routine phase.
+  struct Starter : Behaviour {
+    std::function<Routine()> make;
+    void OnFrame() override {
+      if (make) StartRoutine(make());
+      make = nullptr;
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<Routine(int64_t*)> routine;
+    int64_t framesLater;
+  } cases[] = {
+      {"zero seconds",
+       [](int64_t* at) -> Routine {
+         co_await Seconds(0);
+         *at = Time::frameCount();
+       },
+       0},
+      {"a condition already true",
+       [](int64_t* at) -> Routine {
+         co_await Until([] { return true; });
+         *at = Time::frameCount();
+       },
+       0},
+      {"the next frame",
+       [](int64_t* at) -> Routine {
+         co_await NextFrame();
+         *at = Time::frameCount();
+       },
+       1},
+      // Awaited again from inside the routine phase, a zero wait is seen in the next frame's phase.
+      {"zero seconds after a resume",
+       [](int64_t* at) -> Routine {
+         co_await Seconds(0);
+         co_await Seconds(0);
+         *at = Time::frameCount();
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    auto& starter = SceneObject::Create(c.name).AddComponent<Starter>();
+    int64_t resumedAt = -1;
+    starter.make = [&] { return c.routine(&resumedAt); };
+    Frames(1);
+    int64_t started = Time::frameCount();
+    Frames(2);
+    EXPECT_EQ(resumedAt - started, c.framesLater) << c.name;
   }
 }
 
