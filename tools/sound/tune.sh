@@ -32,9 +32,11 @@ tune() {
   track "$out/$name.wav" pluck "$tune_gain" "$@"
 }
 
-# drums FILE PATTERN: one step per eighth: k a kick, h a hi-hat, s a snare-like clap, - a rest.
+# drums FILE PATTERN...: one step per eighth: k a kick, h a hi-hat, s a snare-like clap, - a rest; the
+# pattern may be given in several words (spaces are ignored).
 drums() {
-  local file=$1 pattern=$2 parts=() i=0 base hit
+  local file=$1 pattern parts=() i=0 base hit
+  pattern=$(printf '%s' "${@:2}")
   base="$tmp/$(basename "${file%.wav}")"
   for ((i = 0; i < ${#pattern}; i++)); do
     case "${pattern:i:1}" in
