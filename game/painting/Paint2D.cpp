@@ -70,7 +70,9 @@ void Paint2D::OnPointerEnter(const engine::PointerEventData&) {
 void Paint2D::OnPointerExit(const engine::PointerEventData&) {
   engine::Log::Line("Exit");
   inside = false;
-  if (PointerWorld::Held()) ExitEffects();
+  // Only a pointer dragged out while held: not a finger lifted inside (it leaves as it lifts), nor a
+  // press somewhere else that moved the pointer away in the same frame.
+  if (PointerWorld::Held() && !PointerWorld::PressedThisFrame()) ExitEffects();
 }
 
 void Paint2D::ExitEffects() {
