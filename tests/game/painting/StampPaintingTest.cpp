@@ -135,17 +135,23 @@ class StampPaintingTest : public testing_support::EngineTest {
     TearDown();
     SetUp();
   }
-  // The stamping painter on a 300 x 200 element in the middle of a 1:1 overlay canvas.
-  game::Paint2D& MakeAreaOnCanvas() {
-    engine::SceneObject& c = engine::SceneObject::Create("Canvas");
-    c.AddComponent<engine::Canvas>().renderMode = engine::CanvasRenderMode::ScreenSpaceOverlay;
-    engine::SceneObject& o = engine::SceneObject::Create("Paint Area", &c);
+  // An invisible 300 x 200 element in the middle of the canvas that takes the pointer; inactive, for
+  // its components to be added first.
+  static engine::SceneObject& AreaElement(const std::string& name, engine::SceneObject& canvas) {
+    engine::SceneObject& o = engine::SceneObject::Create(name, &canvas);
     o.SetActive(false);
     auto& rt = engine::RectTransform::Ensure(o);
     rt.SetAnchorMin({0.5f, 0.5f});
     rt.SetAnchorMax({0.5f, 0.5f});
     rt.SetSizeDelta({300, 200});
     o.AddComponent<engine::UIImage>().color = {1, 1, 1, 0};
+    return o;
+  }
+  // The stamping painter on the area element of a 1:1 overlay canvas.
+  game::Paint2D& MakeAreaOnCanvas() {
+    engine::SceneObject& c = engine::SceneObject::Create("Canvas");
+    c.AddComponent<engine::Canvas>().renderMode = engine::CanvasRenderMode::ScreenSpaceOverlay;
+    engine::SceneObject& o = AreaElement("Paint Area", c);
     auto& p = o.AddComponent<game::Paint2D>();
     p.BrushPrefab = stamp;
     p.PaintDropPrefab = drop;
@@ -465,14 +471,8 @@ TEST_F(StampPaintingTest, TheCrayonDrawsLinesInTheChosenColourAndSizeOnlyWhileCh
     engine::SceneObject& store = MakeStore({});
     MakeAreaOnCanvas();
     // The crayon's own area lies over the stamp area; the crayon tool shows it while it is chosen.
-    engine::SceneObject& crayonArea = engine::SceneObject::Create("Crayon Area", canvasObject.Get());
-    auto& rt = engine::RectTransform::Ensure(crayonArea);
-    rt.SetAnchorMin({0.5f, 0.5f});
-    rt.SetAnchorMax({0.5f, 0.5f});
-    rt.SetSizeDelta({300, 200});
-    crayonArea.AddComponent<engine::UIImage>().color = {1, 1, 1, 0};
+    engine::SceneObject& crayonArea = AreaElement("Crayon Area", *canvasObject);
     crayonArea.AddComponent<game::DrawLine>().LinePrefab = line;
-    crayonArea.SetActive(false);
     palette.Owner().AddComponent<game::CrayonTool>().drawingArea = &crayonArea;
     auto lines = [] {
       std::vector<engine::LineRenderer*> found;
