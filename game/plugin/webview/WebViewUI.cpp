@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "game/plugin/PluginManager.h"
 #include "game/plugin/webview/NativePluginManager.h"
 
 namespace game::VorliPlugin {
@@ -68,6 +69,8 @@ void WebViewUI::Describe(engine::TypeBuilder<WebViewUI>& t) {
 }
 
 void WebViewUI::OnWake() {
+  // On a second copy of the plugin's root, which removes itself, the first root's panel stays.
+  if (auto* root = GetComponent<PluginManager>(); root && PluginManager::Instance() != root) return;
   for (engine::Canvas* c : engine::Runtime::FindObjectsOfType<engine::Canvas>(true))
     if (c->Owner().name == CANVAS_NAME) {
       canvas = c;
