@@ -32,8 +32,9 @@ class FeedServer {
 
   explicit FeedServer(Scheme scheme = Scheme::Http, int port = 0) : _scheme(scheme) {
     if (scheme == Scheme::Https) {
-      MakeCertificate();
-      _server = std::make_unique<httplib::SSLServer>(_cert, _key);
+      const Identity& id = ProcessIdentity();
+      _cert = id.cert;
+      _server = std::make_unique<httplib::SSLServer>(id.cert, id.key);
     } else {
       _server = std::make_unique<httplib::Server>();
     }
@@ -52,8 +53,6 @@ class FeedServer {
     _server->stop();
     if (_thread.joinable()) _thread.join();
     _server.reset();
-    X509_free(_cert);
-    EVP_PKEY_free(_key);
   }
   FeedServer(const FeedServer&) = delete;
   FeedServer& operator=(const FeedServer&) = delete;
@@ -62,11 +61,13 @@ class FeedServer {
   std::string Url(const std::string& path) const {
     return (_scheme == Scheme::Https ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(_port) + path;
   }
-  // The server's own certificate as PEM text (empty for http).
-  std::string CertificatePem() const {
-    if (!_cert) return {};
+  // The server's certificate as PEM text (empty for http). Every https server of a process shares one,
+  // so a client set up to trust it once (a JVM started with it) trusts each of them.
+  std::string CertificatePem() const { return _cert ? HttpsCertificatePem() : std::string(); }
+  // The certificate every https server of this process answers with.
+  static std::string HttpsCertificatePem() {
     BIO* bio = BIO_new(BIO_s_mem());
-    PEM_write_bio_X509(bio, _cert);
+    PEM_write_bio_X509(bio, ProcessIdentity().cert);
     char* data = nullptr;
     long n = BIO_get_mem_data(bio, &data);
     std::string pem(data, static_cast<size_t>(n));
@@ -140,33 +141,46 @@ class FeedServer {
     std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     r.set_content(body, "application/octet-stream");
   }
-  // A self-signed certificate for 127.0.0.1 and localhost, valid for a week from an hour ago.
-  void MakeCertificate() {
-    _key = EVP_EC_gen("P-256");
-    _cert = X509_new();
-    X509_set_version(_cert, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(_cert), static_cast<long>(std::chrono::system_clock::now().time_since_epoch().count() & 0x7fffffff));
-    X509_gmtime_adj(X509_getm_notBefore(_cert), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(_cert), 7 * 24 * 3600);
-    X509_set_pubkey(_cert, _key);
-    X509_NAME* name = X509_get_subject_name(_cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
-    X509_set_issuer_name(_cert, name);
-    X509V3_CTX ctx;
-    X509V3_set_ctx_nodb(&ctx);
-    X509V3_set_ctx(&ctx, _cert, _cert, nullptr, nullptr, 0);
-    for (auto [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost"},
-                              std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
-      X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
-      X509_add_ext(_cert, ext, -1);
-      X509_EXTENSION_free(ext);
+  // A self-signed certificate for 127.0.0.1 and localhost, valid for a week from an hour ago, made
+  // once per process.
+  struct Identity {
+    X509* cert = nullptr;
+    EVP_PKEY* key = nullptr;
+    Identity() {
+      key = EVP_EC_gen("P-256");
+      cert = X509_new();
+      X509_set_version(cert, 2);
+      auto serial = std::chrono::system_clock::now().time_since_epoch().count() & 0x7fffffff;
+      ASN1_INTEGER_set(X509_get_serialNumber(cert), static_cast<long>(serial));
+      X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+      X509_gmtime_adj(X509_getm_notAfter(cert), 7 * 24 * 3600);
+      X509_set_pubkey(cert, key);
+      X509_NAME* name = X509_get_subject_name(cert);
+      X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+      X509_set_issuer_name(cert, name);
+      X509V3_CTX ctx;
+      X509V3_set_ctx_nodb(&ctx);
+      X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
+      for (auto [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost"},
+                                std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+        X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
+        X509_add_ext(cert, ext, -1);
+        X509_EXTENSION_free(ext);
+      }
+      X509_sign(cert, key, EVP_sha256());
     }
-    X509_sign(_cert, _key, EVP_sha256());
+    ~Identity() {
+      X509_free(cert);
+      EVP_PKEY_free(key);
+    }
+  };
+  static const Identity& ProcessIdentity() {
+    static const Identity identity;
+    return identity;
   }
 
   Scheme _scheme;
   X509* _cert = nullptr;
-  EVP_PKEY* _key = nullptr;
   std::unique_ptr<httplib::Server> _server;
   int _port = 0;
   std::thread _thread;
