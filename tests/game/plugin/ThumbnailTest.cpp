@@ -1,6 +1,8 @@
 // The more-apps thumbnail against an https feed server: the weighted rotation across placements, the
 // feed cache and its version text, the placement by "Align", the web view's redirect decisions, and
 // what each failing answer leaves behind.
+#include <iostream>
+
 #include "engine/net/WebRequest.h"
 #include "engine/ui/RectTransform.h"
 #include "game/plugin/webview/WebViewUI.h"
@@ -273,10 +275,11 @@ TEST_F(ThumbnailTest, AStalledOrEndlessServerNeverHoldsAFrame) {
     }
     ASSERT_TRUE(Thumb().readyToDisplay) << "the start-up download never ended";
     EXPECT_TRUE(log.Contains("Error"));
-#if !defined(__SANITIZE_ADDRESS__)
-    // Sanitized builds run every frame several times slower; the bound holds for the real game.
-    EXPECT_LT(slowest, 33ms);
-#endif
+    // A frame that waited on the server would last the whole half-second time-out. The game's own
+    // bound is 33 ms (a quiet machine measures a few); this one leaves room for a busy machine.
+    EXPECT_LT(slowest, 250ms);
+    std::cout << "slowest frame while the server misbehaved: "
+              << std::chrono::duration_cast<std::chrono::microseconds>(slowest).count() << " us\n";
   }
 }
 
