@@ -4,7 +4,6 @@
 #include <tuple>
 
 #include "engine/render/Texture2D.h"
-
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
@@ -21,7 +20,8 @@ class BottomStripTest : public PluginTest {
   static engine::SceneObject* Strip() {
     engine::SceneObject* found = nullptr;
     engine::Runtime::Get().VisitLoaded([&found](engine::SceneObject& o) {
-      if (!found && o.name == MoreAppsThumb::STRIP_NAME && o.Parent() && o.Parent()->name == "MoreAppsStrip") found = &o;
+      if (!found && o.name == MoreAppsThumb::STRIP_NAME && o.Parent() && o.Parent()->name == "MoreAppsStrip")
+        found = &o;
     });
     return found;
   }
@@ -58,8 +58,8 @@ TEST_F(BottomStripTest, CarSelectionShowsThreeDifferentIconsWithTheirPictures) {
   EXPECT_FLOAT_EQ(rect.sizeDelta().x, 0.35f * 640);
   EXPECT_FLOAT_EQ(rect.sizeDelta().y, 0.25f * 640 / 3);
   auto& layout = *strip.GetComponent<engine::HorizontalLayoutGroup>();
-  EXPECT_EQ(layout.padding.left, 60);   // 0.3 × 640 / 3.2
-  EXPECT_EQ(layout.padding.right, 4);   // 0.3 × 640 / 40 = 4.8
+  EXPECT_EQ(layout.padding.left, 60);  // 0.3 × 640 / 3.2
+  EXPECT_EQ(layout.padding.right, 4);  // 0.3 × 640 / 40 = 4.8
   EXPECT_EQ(layout.padding.top, 4);
   EXPECT_EQ(layout.padding.bottom, 4);
   EXPECT_FLOAT_EQ(layout.spacing, 4);
@@ -113,7 +113,8 @@ TEST_F(BottomStripTest, OutsideCarSelectionNothingIsShownButTheIconsStillArrive)
   ASSERT_TRUE(FramesUntil([this] { return engine::PersistentData::ListFiles(Thumbs()).size() == 4; }));
   Frames(10);
   int strips = 0;
-  engine::Runtime::Get().VisitLoaded([&strips](engine::SceneObject& o) { strips += o.name == MoreAppsThumb::STRIP_NAME; });
+  engine::Runtime::Get().VisitLoaded(
+      [&strips](engine::SceneObject& o) { strips += o.name == MoreAppsThumb::STRIP_NAME; });
   EXPECT_EQ(strips, 0);
 }
 

@@ -28,6 +28,7 @@
 #include "game/plugin/PluginManager.h"
 #include "game/plugin/VorliPluginConfig.h"
 #include "game/plugin/webview/NativePluginManager.h"
+#include "game/plugin/webview/WebViewUI.h"
 #include "game/screens/ParentalGateScreen.h"
 #include "game/screens/PrivacyPolicyScreen.h"
 #include "tests/support/EngineFixture.h"
@@ -96,9 +97,13 @@ class PluginTest : public testing_support::EngineTest {
   void ServeSite(const std::string& version = "1.0") {
     server.Serve(VERSION_PATH, version);
     server.Serve(XML_PATH, Feed(), "application/xml");
-    for (const char* name : {"thumb_rocket", "thumb_boat"}) server.Serve(std::string("/pictures/") + name + ".png", Site("pictures/" + std::string(name) + ".png"), "image/png");
-    for (const char* name : {"icon_rocket", "icon_boat", "icon_train", "icon_plane"}) server.Serve(std::string("/icons/") + name + ".png", Site("icons/" + std::string(name) + ".png"), "image/png");
-    for (const char* name : {"rocket", "boat"}) server.Serve(std::string("/pages/") + name + ".html", Page(name), "text/html");
+    for (const char* name : {"thumb_rocket", "thumb_boat"})
+      server.Serve(std::string("/pictures/") + name + ".png", Site("pictures/" + std::string(name) + ".png"),
+                   "image/png");
+    for (const char* name : {"icon_rocket", "icon_boat", "icon_train", "icon_plane"})
+      server.Serve(std::string("/icons/") + name + ".png", Site("icons/" + std::string(name) + ".png"), "image/png");
+    for (const char* name : {"rocket", "boat"})
+      server.Serve(std::string("/pages/") + name + ".html", Page(name), "text/html");
   }
   std::string Feed(const std::string& images = "") const {
     std::string img = images.empty() ? Img(3, "0.25", "topleft", "rocket") + Img(1, "0.25", "topleft", "boat") : images;
@@ -110,14 +115,14 @@ class PluginTest : public testing_support::EngineTest {
   }
   std::string Img(int priority, const std::string& scale, const std::string& align, const std::string& app) const {
     return "<Img priority=\"" + std::to_string(priority) + "\" scale=\"" + scale + "\" Align=\"" + align +
-           "\" Imagelink=\"" + server.Url("/pictures/thumb_" + app + ".png") + "\" ImageClicklink=\"" +
-           PageUrl(app) + "\"/>";
+           "\" Imagelink=\"" + server.Url("/pictures/thumb_" + app + ".png") + "\" ImageClicklink=\"" + PageUrl(app) +
+           "\"/>";
   }
   std::string PageUrl(const std::string& app) const { return server.Url("/pages/" + app + ".html"); }
   std::string Page(const std::string& app) const {
     return "<html><head><title>" + app + "</title></head><body><img src=\"../pictures/thumb_" + app +
-           ".png\"><a href=\"https://promo.play.example.com/store?id=" + app + "\">Get " + app +
-           "</a><a href=\"" + server.Url("/pages/back") + "\">Back</a></body></html>";
+           ".png\"><a href=\"https://promo.play.example.com/store?id=" + app + "\">Get " + app + "</a><a href=\"" +
+           server.Url("/pages/back") + "\">Back</a></body></html>";
   }
   static std::string Site(const std::string& file) { return ReadFile(DD_SOURCE_DIR "/tools/feedserver/site/" + file); }
 
@@ -139,7 +144,9 @@ class PluginTest : public testing_support::EngineTest {
     }
     return done();
   }
-  bool Placed() { return FramesUntil([] { return Button() && Thumb().moreAppButtonImage->IsEnabled(); }); }
+  bool Placed() {
+    return FramesUntil([] { return Button() && Thumb().moreAppButtonImage->IsEnabled(); });
+  }
 
   // A tap of the primary pointer at an object's place on the screen, through the platform's input.
   void Tap(const engine::SceneObject& object) {
@@ -157,6 +164,25 @@ class PluginTest : public testing_support::EngineTest {
     ASSERT_TRUE(FramesUntil([] { return !Gate(); }));
   }
   static game::ParentalGateScreen* Gate() { return game::ParentalGateScreen::Current(); }
+
+  // The in-game web panel on the plugin's root, where the Java plugin shows its pages.
+  static game::VorliPlugin::WebViewUI& Panel() {
+    return *PluginManager::Instance()->GetComponent<game::VorliPlugin::WebViewUI>();
+  }
+  // The grown-up's way in: a tap on the thumbnail, the gate, and the page shown in the web panel.
+  void OpenPage() {
+    Tap(*Button());
+    SolveGate();
+    std::string page = Thumb().WebviewPageUrl();
+    ASSERT_TRUE(FramesUntil([&] { return Panel().ShownUrl() == page && Panel().webPanel->ActiveSelf(); }));
+  }
+  // The web panel's button for the page's link with that text.
+  static engine::SceneObject* Link(const std::string& text) {
+    const auto& links = Panel().ShownLinks();
+    for (size_t i = 0; i < links.size(); ++i)
+      if (links[i].text == text) return Panel().webPanel->Find("Page/Link_" + std::to_string(i));
+    return nullptr;
+  }
 
   tools::FeedServer server{tools::FeedServer::Scheme::Https};
   std::vector<std::string> opened;

@@ -5,7 +5,6 @@
 
 #include "engine/net/WebRequest.h"
 #include "engine/ui/RectTransform.h"
-#include "game/plugin/webview/WebViewUI.h"
 #include "tests/game/plugin/PluginFixture.h"
 
 namespace plugin_test {
@@ -17,26 +16,11 @@ std::string Cache(const std::string& root, const std::string& path) { return roo
 
 class ThumbnailTest : public PluginTest {
  protected:
-  static game::VorliPlugin::WebViewUI& Panel() {
-    return *PluginManager::Instance()->GetComponent<game::VorliPlugin::WebViewUI>();
-  }
-  // The grown-up's way in: a tap on the thumbnail, the gate, and the page shown in the web panel.
-  void OpenPage() {
-    Tap(*Button());
-    SolveGate();
-    std::string page = Thumb().WebviewPageUrl();
-    ASSERT_TRUE(FramesUntil([&] { return Panel().ShownUrl() == page && Panel().webPanel->ActiveSelf(); }));
-  }
-  // A tap on the web panel's link with that text.
-  void TapLink(const std::string& text) {
-    const auto& links = Panel().ShownLinks();
-    for (size_t i = 0; i < links.size(); ++i)
-      if (links[i].text == text) return Tap(*Panel().webPanel->Find("Page/Link_" + std::to_string(i)));
-    FAIL() << "no link " << text;
-  }
   int Index() { return engine::Preferences::GetInt("index", 0); }
   // The preferences file on disk: what the next start would read.
-  static nlohmann::json Saved() { return nlohmann::json::parse(ReadFile(engine::Preferences::FilePath()), nullptr, false); }
+  static nlohmann::json Saved() {
+    return nlohmann::json::parse(ReadFile(engine::Preferences::FilePath()), nullptr, false);
+  }
 };
 
 TEST_F(ThumbnailTest, PrioritiesThreeAndOneShareFourPlacementsAndTheFifthStartsAgain) {
@@ -51,14 +35,15 @@ TEST_F(ThumbnailTest, PrioritiesThreeAndOneShareFourPlacementsAndTheFifthStartsA
     OpenPage();
     EXPECT_FALSE(Thumb().moreAppButtonImage->IsEnabled());  // hidden while its page is shown
     EXPECT_EQ(Index(), placement + 1);
-    TapLink("Back");  // the page's way back into the game
+    ASSERT_NE(Link("Back"), nullptr);
+    Tap(*Link("Back"));  // the page's way back into the game
     ASSERT_TRUE(FramesUntil([&] { return !Panel().webPanel->ActiveSelf(); }));
   }
   std::vector<std::string> firstFour(shown.begin(), shown.begin() + 4);
   EXPECT_EQ(std::count(firstFour.begin(), firstFour.end(), PageUrl("rocket")), 3);
   EXPECT_EQ(std::count(firstFour.begin(), firstFour.end(), PageUrl("boat")), 1);
   EXPECT_EQ(shown[4], shown[0]);
-  EXPECT_EQ(Index(), 0);  // the fifth placement found 4 past the table's end and started again
+  EXPECT_EQ(Index(), 0);        // the fifth placement found 4 past the table's end and started again
   EXPECT_TRUE(opened.empty());  // a way back opens nothing outside the game
   EXPECT_EQ(log.Count("Redirecting to " + server.Url("/pages/back")), 4u);
 }
@@ -125,7 +110,7 @@ TEST_F(ThumbnailTest, AlignPicksTheCornerAndScaleTheSide) {
   };
   // The button is made with the rectangle's own anchors; an unknown corner name leaves them so.
   engine::Vec2 unchanged = engine::RectTransform().anchorMin();
-  const std::vector<Case> cases = {{"topleft", {0, 1}},    {"topright", {1, 1}},   {"bottomleft", {0, 0}},
+  const std::vector<Case> cases = {{"topleft", {0, 1}},     {"topright", {1, 1}},   {"bottomleft", {0, 0}},
                                    {"bottomright", {1, 0}}, {"TopLeft", unchanged}, {"centre", unchanged}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.align);
@@ -189,12 +174,13 @@ TEST_F(ThumbnailTest, FailingAnswersLeaveTheGameAsItWas) {
          t.server.Serve(VERSION_PATH, "gone", "text/plain", 404);
        },
        true, "Error"},
-      {"feed missing and not cached", [](ThumbnailTest& t) { t.server.Serve(XML_PATH, "gone", "text/plain", 404); }, false,
-       "Error"},
+      {"feed missing and not cached", [](ThumbnailTest& t) { t.server.Serve(XML_PATH, "gone", "text/plain", 404); },
+       false, "Error"},
       {"an entry without Align",
        [](ThumbnailTest& t) {
-         std::string broken = "<Img priority=\"1\" scale=\"0.2\" Imagelink=\"" + t.server.Url("/pictures/thumb_boat.png") +
-                              "\" ImageClicklink=\"" + t.PageUrl("boat") + "\"/>";
+         std::string broken = "<Img priority=\"1\" scale=\"0.2\" Imagelink=\"" +
+                              t.server.Url("/pictures/thumb_boat.png") + "\" ImageClicklink=\"" + t.PageUrl("boat") +
+                              "\"/>";
          t.server.Serve(XML_PATH, t.Feed(t.Img(3, "0.25", "topleft", "rocket") + broken), "application/xml");
        },
        false, "thumbnail entry 2 of the feed is not usable"},
@@ -213,8 +199,10 @@ TEST_F(ThumbnailTest, FailingAnswersLeaveTheGameAsItWas) {
        },
        false, "the feed cannot be read"},
       {"a picture that does not decode",
-       [](ThumbnailTest& t) { t.server.Serve("/pictures/thumb_rocket.png", "<html>not a picture</html>", "image/png");
-                              t.server.Serve(XML_PATH, t.Feed(t.Img(1, "0.25", "topleft", "rocket")), "application/xml"); },
+       [](ThumbnailTest& t) {
+         t.server.Serve("/pictures/thumb_rocket.png", "<html>not a picture</html>", "image/png");
+         t.server.Serve(XML_PATH, t.Feed(t.Img(1, "0.25", "topleft", "rocket")), "application/xml");
+       },
        false, "error = Cannot decode image"},
   };
   for (const Case& c : cases) {
@@ -225,8 +213,12 @@ TEST_F(ThumbnailTest, FailingAnswersLeaveTheGameAsItWas) {
     c.arrange(*this);
     StartGame();
     ASSERT_TRUE(FramesUntil([] { return Thumb().readyToDisplay; }));
-    Frames(30);
-    EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+    ASSERT_TRUE(FramesUntil([&] { return log.Contains(c.logged); })) << c.logged;
+    if (c.placed) {
+      ASSERT_TRUE(Placed());
+    } else {
+      FramesUntil([] { return false; }, 30);  // time for anything that must not follow
+    }
     bool visible = Button() && Thumb().moreAppButtonImage->IsEnabled();
     EXPECT_EQ(visible, c.placed);
     if (Button() && !visible) {

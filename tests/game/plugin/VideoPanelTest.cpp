@@ -32,7 +32,9 @@ class VideoPanelTest : public PluginTest {
   static std::string Link(const std::string& name, const std::string& video, const std::string& app) {
     return "<Link AppName=\"" + name + "\" VideoLink=\"" + video + "\" AppLink=\"" + app + "\"/>";
   }
-  void ServeVideos(const std::string& links) { server.Serve(VIDEO_PATH, "<LOAD>" + links + "</LOAD>", "application/xml"); }
+  void ServeVideos(const std::string& links) {
+    server.Serve(VIDEO_PATH, "<LOAD>" + links + "</LOAD>", "application/xml");
+  }
   // The panel as a template would make it: a label, and a raw image with the player, under it.
   MoreAppsVideo& MakePanel() {
     engine::Canvas& canvas = *PluginManager::Instance()->GetMoreAppsCanvas();
@@ -52,7 +54,9 @@ class VideoPanelTest : public PluginTest {
     return video;
   }
   MoreAppsVideo& Panel() { return *_panel; }
-  bool Playing() { return FramesUntil([this] { return Panel().IsShowing(); }); }
+  bool Playing() {
+    return FramesUntil([this] { return Panel().IsShowing(); });
+  }
 
  private:
   engine::Ref<MoreAppsVideo> _panel;
@@ -103,10 +107,13 @@ TEST_F(VideoPanelTest, WithoutAPlayableEntryThePanelStaysBlankAndATapOpensNothin
     const char* logged;
   };
   const std::vector<Case> cases = {
-      {"feed missing", [](VideoPanelTest& t) { t.server.Serve(VIDEO_PATH, "gone", "text/plain", 404); }, "HTTP error 404"},
+      {"feed missing", [](VideoPanelTest& t) { t.server.Serve(VIDEO_PATH, "gone", "text/plain", 404); },
+       "HTTP error 404"},
       {"feed without entries", [](VideoPanelTest& t) { t.ServeVideos(""); }, "Ganda XML"},
       {"every video broken",
-       [](VideoPanelTest& t) { t.ServeVideos(Link("Gone", t.server.Url("/videos/gone.mp4"), "https://promo.play.example.com/x")); },
+       [](VideoPanelTest& t) {
+         t.ServeVideos(Link("Gone", t.server.Url("/videos/gone.mp4"), "https://promo.play.example.com/x"));
+       },
        "Ganda XML"},
   };
   for (const Case& c : cases) {

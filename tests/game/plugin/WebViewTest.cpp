@@ -17,19 +17,6 @@ using game::VorliPlugin::WebViewUI;
 
 class WebViewTest : public PluginTest {
  public:
-  static WebViewUI& Panel() { return *PluginManager::Instance()->GetComponent<WebViewUI>(); }
-  void OpenPage() {
-    Tap(*Button());
-    SolveGate();
-    std::string page = Thumb().WebviewPageUrl();
-    ASSERT_TRUE(FramesUntil([&] { return Panel().ShownUrl() == page && Panel().webPanel->ActiveSelf(); }));
-  }
-  engine::SceneObject* Link(const std::string& text) {
-    const auto& links = Panel().ShownLinks();
-    for (size_t i = 0; i < links.size(); ++i)
-      if (links[i].text == text) return Panel().webPanel->Find("Page/Link_" + std::to_string(i));
-    return nullptr;
-  }
   // Records whether each webViewClosed event ran on the frame loop.
   struct Closes {
     std::atomic<int> count{0};
