@@ -133,7 +133,8 @@ void App::AddOptions(CLI::App& cli) {
          "Write every N-th frame into DIR as frame_<number>.png")
       ->expected(2)
       ->type_name("N DIR");
-  cli.add_option("--feed-server", o.feedServer, "Cross-promotion feed server, https://HOST[:PORT] (default: project.json's)")
+  cli.add_option("--feed-server", o.feedServer,
+                 "Cross-promotion feed server, https://HOST[:PORT] (default: project.json's)")
       ->type_name("URL");
   cli.add_option("--trusted-certificate", o.trustedCertificate, "Also trust this PEM certificate for https")
       ->type_name("FILE")
@@ -238,7 +239,8 @@ void App::SetUpPlugin(engine::Runtime& runtime, const std::string& content) {
   runtime.System<engine::WebRequestSystem>().settings.trustedCertificateFile = certificate;
   // The web view plugin's jar is built beside the executable, or installed beside the content.
   engine::JavaVmOptions java;
-  for (fs::path jar : {fs::path(ExecutableFolder()) / "VorliPlugin.jar", fs::path(content) / "../java/VorliPlugin.jar"}) {
+  for (fs::path jar :
+       {fs::path(ExecutableFolder()) / "VorliPlugin.jar", fs::path(content) / "../java/VorliPlugin.jar"}) {
     std::error_code ec;
     if (fs::is_regular_file(jar, ec)) {
       java.classPath.push_back(jar.lexically_normal().string());

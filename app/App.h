@@ -39,6 +39,7 @@ class App {
     std::string screenshot;     // the last frame drawn, written at exit
     int screenshotEvery = 0;    // every N frames ...
     std::string screenshotDir;  // ... into this folder
+
     std::string feedServer;          // the cross-promotion feed server, "https://host[:port]"
     std::string trustedCertificate;  // a PEM file of one more certificate that https answers may use
     std::string recordOpened;        // tests: addresses opened outside the game go to this file instead

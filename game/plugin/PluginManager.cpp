@@ -7,7 +7,9 @@
 namespace game::VorliPlugin {
 
 DD_REGISTER_COMPONENT(PluginManager)
-void PluginManager::Describe(engine::TypeBuilder<PluginManager>& t) { t.Field("moreAppsCanvas", &PluginManager::moreAppsCanvas); }
+void PluginManager::Describe(engine::TypeBuilder<PluginManager>& t) {
+  t.Field("moreAppsCanvas", &PluginManager::moreAppsCanvas);
+}
 
 void PluginManager::OnWake() {
   _isDebugBuild = engine::BuildInfo::IsDebugBuild();

@@ -1,9 +1,9 @@
 #include "game/plugin/VorliPluginConfig.h"
 
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "engine/core/Log.h"
-#include <nlohmann/json.hpp>
 #include "engine/scene/ContentRoot.h"
 
 namespace game::VorliPlugin {

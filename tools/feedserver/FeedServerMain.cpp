@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
   cli.add_option("--port", port, "Port on 127.0.0.1 (default: a free one)")->check(CLI::Range(0, 65535));
   cli.add_option("--certificate", certificate, "Write the server's certificate (PEM) to FILE");
   cli.add_option("--ready", ready, "Write the server's address to FILE once it answers");
-  cli.add_option("--misbehave", misbehave, "MODE PATH: stall, endless, malformed or 404 at PATH")->expected(2)->take_all();
+  cli.add_option("--misbehave", misbehave, "MODE PATH: stall, endless, malformed or 404 at PATH")
+      ->expected(2)
+      ->take_all();
   CLI11_PARSE(cli, argc, argv);
 
   tools::FeedServer server(tools::FeedServer::Scheme::Https, port);
@@ -42,9 +44,11 @@ int main(int argc, char** argv) {
   tools::FeedSite feeds(server, site);
 
   // The promotion clip is made here, as the video tests make theirs, rather than kept as a binary.
-  std::filesystem::path clip = std::filesystem::temp_directory_path() / ("feedserver-" + std::to_string(server.Port()) + ".mp4");
+  std::filesystem::path clip =
+      std::filesystem::temp_directory_path() / ("feedserver-" + std::to_string(server.Port()) + ".mp4");
   std::string error;
-  if (testing_support::WriteClip(clip.string(), {.width = 160, .height = 90, .fps = 10, .frames = 30, .codec = "mpeg4"}, &error)) {
+  if (testing_support::WriteClip(clip.string(), {.width = 160, .height = 90, .fps = 10, .frames = 30, .codec = "mpeg4"},
+                                 &error)) {
     std::ifstream in(clip, std::ios::binary);
     feeds.Publish(CLIP_PATH, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
   } else {

@@ -31,7 +31,8 @@ class FeedSite {
     _server.Serve(path, std::move(body), TypeOf(path));
   }
   // Makes path go wrong: hold the answer back, send without end, send broken XML, or not be there.
-  void Misbehave(const std::string& path, Misbehaviour how, std::chrono::milliseconds stall = std::chrono::seconds(30)) {
+  void Misbehave(const std::string& path, Misbehaviour how,
+                 std::chrono::milliseconds stall = std::chrono::seconds(30)) {
     switch (how) {
       case Misbehaviour::Stall:
         _server.Route(path, [this, stall](auto&, httplib::Response& r) {

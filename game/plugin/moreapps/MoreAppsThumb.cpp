@@ -58,7 +58,8 @@ void SetAnchorsAndPivot(engine::RectTransform& rect, Vec2 point) {
 std::shared_ptr<MoreAppsThumb> MoreAppsThumb::Create() {
   std::shared_ptr<MoreAppsThumb> thumb(new MoreAppsThumb());
   thumb->localMoreAppsPath = PersistentData::Path() + MORE_APPS_FOLDER;
-  if (!PersistentData::DirectoryExists(thumb->localMoreAppsPath)) PersistentData::CreateDirectory(thumb->localMoreAppsPath);
+  if (!PersistentData::DirectoryExists(thumb->localMoreAppsPath))
+    PersistentData::CreateDirectory(thumb->localMoreAppsPath);
   if (PluginManager* plugin = PluginManager::Instance()) plugin->StartRoutine(thumb->StartUp(thumb));
   return thumb;
 }
@@ -75,7 +76,8 @@ engine::Routine MoreAppsThumb::StartUp(std::shared_ptr<MoreAppsThumb> self) {
   }
   co_await CheckVersion(self);
   if (versionIncreased) {
-    for (const std::string& folder : PersistentData::ListDirectories(localMoreAppsPath)) PersistentData::DeleteDirectory(folder);
+    for (const std::string& folder : PersistentData::ListDirectories(localMoreAppsPath))
+      PersistentData::DeleteDirectory(folder);
   }
   co_await DownloadXml(self);
   readyToDisplay = true;
@@ -217,7 +219,8 @@ engine::Routine MoreAppsThumb::PlaceThumb(std::shared_ptr<MoreAppsThumb> self) {
     moreAppButtonImage = &button.AddComponent<engine::UIImage>();
     moreAppButtonComp = &button.AddComponent<engine::Button>();
     moreAppButton = &button;
-    if (PluginManager* plugin = PluginManager::Instance()) plugin->webViewClosed.Add(this, &MoreAppsThumb::WebViewClosed);
+    if (PluginManager* plugin = PluginManager::Instance())
+      plugin->webViewClosed.Add(this, &MoreAppsThumb::WebViewClosed);
   }
   LayoutThumb();
 }

@@ -17,7 +17,9 @@ constexpr int DEFAULT_HEIGHT = 180;
 }  // namespace
 
 DD_REGISTER_COMPONENT(MoreAppsVideo)
-void MoreAppsVideo::Describe(engine::TypeBuilder<MoreAppsVideo>& t) { t.Field("vidTexture", &MoreAppsVideo::vidTexture); }
+void MoreAppsVideo::Describe(engine::TypeBuilder<MoreAppsVideo>& t) {
+  t.Field("vidTexture", &MoreAppsVideo::vidTexture);
+}
 
 void MoreAppsVideo::OnWake() {
   SetChildrenActive(false);

@@ -13,7 +13,12 @@ std::optional<XmlContent> XmlContent::FromNode(const pugi::xml_node& node, std::
   auto align = XmlDocument::Attribute(node, "Align");
   auto image = XmlDocument::Attribute(node, "Imagelink");
   auto click = XmlDocument::Attribute(node, "ImageClicklink");
-  const char* bad = !priority ? "priority" : !scale ? "scale" : !align ? "Align" : !image ? "Imagelink" : !click ? "ImageClicklink" : nullptr;
+  const char* bad = !priority ? "priority"
+                    : !scale  ? "scale"
+                    : !align  ? "Align"
+                    : !image  ? "Imagelink"
+                    : !click  ? "ImageClicklink"
+                              : nullptr;
   if (bad) {
     if (error) *error = std::string("its \"") + bad + "\" is missing or not a number";
     return std::nullopt;

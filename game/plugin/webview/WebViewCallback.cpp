@@ -17,11 +17,12 @@ engine::JavaProxy WebViewCallback::Proxy() const {
   engine::JavaProxy proxy(INTERFACE_NAME);
   // The proxy outlives this object while Java holds it, so it keeps its own copy.
   auto self = std::make_shared<WebViewCallback>(*this);
-  proxy.On("redirectURL",
-           [self](std::string url) -> engine::JavaValue {
-             auto answer = self->redirectURL(url);
-             return answer ? engine::JavaValue(*answer) : engine::JavaValue();
-           })
+  proxy
+      .On("redirectURL",
+          [self](std::string url) -> engine::JavaValue {
+            auto answer = self->redirectURL(url);
+            return answer ? engine::JavaValue(*answer) : engine::JavaValue();
+          })
       .On("closeBrowserView", [self](int32_t result) { self->closeBrowserView(result); });
   return proxy;
 }

@@ -28,7 +28,8 @@ constexpr float LINK_HEIGHT = 90;
 constexpr float LINK_WIDTH = 520;
 constexpr float PICTURE_SIDE = 200;
 
-RectTransform& Place(engine::SceneObject& object, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
+RectTransform& Place(engine::SceneObject& object, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position,
+                     Vec2 size) {
   RectTransform& rect = RectTransform::Ensure(object);
   rect.SetAnchorMin(anchorMin);
   rect.SetAnchorMax(anchorMax);
@@ -83,7 +84,8 @@ void WebViewUI::OnWake() {
   }
   engine::SceneObject& panel = engine::SceneObject::Create("WebPanel", &target->Owner());
   panel.AddComponent<engine::UIImage>().color = CYAN;
-  RectTransform& rect = Place(panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, engine::Runtime::Get().GetPlatform().ScreenSize());
+  RectTransform& rect =
+      Place(panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, engine::Runtime::Get().GetPlatform().ScreenSize());
   rect.SetOffsetMin({0, 0});
   rect.SetOffsetMax({0, 0});
   webPanel = &panel;
@@ -170,9 +172,8 @@ void WebViewUI::ShowPage(const std::string& url, const std::string& title, const
     Place(button, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, y}, {LINK_WIDTH, LINK_HEIGHT});
     button.AddComponent<engine::UIImage>().color = LINK_COLOUR;
     std::string address = _links[i].url;
-    button.AddComponent<engine::Button>().onClick.AddListener([address] {
-      NativePluginManager::PluginInstance().Call("followLink", address);
-    });
+    button.AddComponent<engine::Button>().onClick.AddListener(
+        [address] { NativePluginManager::PluginInstance().Call("followLink", address); });
     Label(button, "Text", _links[i].text, 40).color = engine::Color::White();
   }
   OpenWebView();
