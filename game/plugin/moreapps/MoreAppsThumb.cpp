@@ -310,20 +310,17 @@ std::optional<std::string> MoreAppsThumb::RedirectURL(const std::string& url) {
     std::lock_guard lock(_pageMutex);
     if (url == webviewPageUrl) return url;
   }
-  std::string target;
   bool leaves = url.find("back") == std::string::npos;
-  if (leaves) {
-    target = url;
-    const std::string& prefix = VorliPluginConfig::HostPrefix();
-    if (!prefix.empty())
-      for (size_t at; (at = target.find(prefix)) != std::string::npos;) target.erase(at, prefix.size());
-  }
   // The web view may ask from its own thread; the game's side of the answer runs on the frame loop.
   std::weak_ptr<MoreAppsThumb> weak = weak_from_this();
-  auto act = [weak, leaves, target] {
+  auto act = [weak, leaves, url] {
     auto self = weak.lock();
     if (!self) return;
     if (leaves) {
+      std::string target = url;
+      const std::string& prefix = VorliPluginConfig::HostPrefix();
+      if (!prefix.empty())
+        for (size_t at; (at = target.find(prefix)) != std::string::npos;) target.erase(at, prefix.size());
       self->targetUrl = target;
       engine::UrlOpener::Open(target);
       self->OpenWebView();

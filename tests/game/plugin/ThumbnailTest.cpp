@@ -76,12 +76,13 @@ TEST_F(ThumbnailTest, TheVersionTextDecidesBetweenTheCachedFeedAndANewOne) {
     ServeSite(c.served);
     std::string served = "<LOAD>\r\n" + Img(1, "0.25", "topleft", "rocket") + "\r\n</LOAD>";
     server.Serve(XML_PATH, served, "application/xml");
-    int asked = server.RequestCount(XML_PATH);  // the server lives through every case
+    int asked = server.RequestCount(XML_PATH);  // the server and the log live through every case
+    size_t mismatches = log.Count("version not matched - download xml");
     StartGame();
     ASSERT_TRUE(FramesUntil([] { return Thumb().readyToDisplay; }));
 
     EXPECT_TRUE(log.Contains("versionInfo = " + c.served + " currentVersion = " + c.stored));
-    EXPECT_EQ(log.Contains("version not matched - download xml"), c.downloads);
+    EXPECT_EQ(log.Count("version not matched - download xml") - mismatches, c.downloads ? 1u : 0u);
     EXPECT_EQ(server.RequestCount(XML_PATH) - asked, c.downloads ? 1 : 0);
     EXPECT_EQ(engine::PersistentData::FileExists(Cache(root, "/Thumbs/icon_old.png")), !c.downloads);
     EXPECT_EQ(ReadFile(Cache(root, "/XmlForThumbs/moreApps.xml")), c.downloads ? served : cachedFeed);  // byte for byte
@@ -211,9 +212,10 @@ TEST_F(ThumbnailTest, FailingAnswersLeaveTheGameAsItWas) {
     SetUp();
     ServeSite();
     c.arrange(*this);
+    size_t before = log.Count(c.logged);  // the log runs on through every case
     StartGame();
     ASSERT_TRUE(FramesUntil([] { return Thumb().readyToDisplay; }));
-    ASSERT_TRUE(FramesUntil([&] { return log.Contains(c.logged); })) << c.logged;
+    ASSERT_TRUE(FramesUntil([&] { return log.Count(c.logged) > before; })) << c.logged;
     if (c.placed) {
       ASSERT_TRUE(Placed());
     } else {
@@ -256,6 +258,7 @@ TEST_F(ThumbnailTest, AStalledOrEndlessServerNeverHoldsAFrame) {
         });
       });
     }
+    size_t errors = log.Count("Error");
     StartGame();
     auto slowest = std::chrono::steady_clock::duration::zero();
     auto started = std::chrono::steady_clock::now();
@@ -266,7 +269,7 @@ TEST_F(ThumbnailTest, AStalledOrEndlessServerNeverHoldsAFrame) {
       std::this_thread::sleep_for(1ms);
     }
     ASSERT_TRUE(Thumb().readyToDisplay) << "the start-up download never ended";
-    EXPECT_TRUE(log.Contains("Error"));
+    EXPECT_GT(log.Count("Error"), errors);
     // A frame that waited on the server would last the whole half-second time-out. The game's own
     // bound is 33 ms (a quiet machine measures a few); this one leaves room for a busy machine.
     EXPECT_LT(slowest, 250ms);

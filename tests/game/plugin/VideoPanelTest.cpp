@@ -121,9 +121,10 @@ TEST_F(VideoPanelTest, WithoutAPlayableEntryThePanelStaysBlankAndATapOpensNothin
     TearDown();
     SetUp();
     c.arrange(*this);
+    size_t before = log.Count(c.logged);  // the log runs on through every case
     StartGame();
     MoreAppsVideo& panel = MakePanel();
-    ASSERT_TRUE(FramesUntil([&] { return log.Contains(c.logged); }));
+    ASSERT_TRUE(FramesUntil([&] { return log.Count(c.logged) > before; }));
     Frames(10);
     EXPECT_FALSE(panel.Owner().Find("AppName")->ActiveSelf());
     EXPECT_FLOAT_EQ(panel.Owner().Find("Screen")->GetComponent<engine::RawImage>()->color.a, 0);
