@@ -54,7 +54,7 @@ class CourseTest : public DrivingTest {
   }
   bool LoadLevel() {
     if (!engine::SceneManager::Get().LoadScene("Level")) return false;
-    return FramesUntil([] { return game::LevelManager::GameState() == game::GameState::CARDRIVE; });
+    return LoadsUntil([] { return game::LevelManager::GameState() == game::GameState::CARDRIVE; });
   }
 
  private:
