@@ -14,6 +14,7 @@ class App;
 }
 
 namespace engine {
+class FrameStats;
 class InputScript;
 class Runtime;
 }  // namespace engine
@@ -39,6 +40,7 @@ class App {
     std::string screenshot;     // the last frame drawn, written at exit
     int screenshotEvery = 0;    // every N frames ...
     std::string screenshotDir;  // ... into this folder
+    std::string statsFile;      // frame-time report, written at exit
   };
 
   App();
@@ -60,6 +62,7 @@ class App {
   // Screen position (pixels, origin bottom left) of the scene object of that name, for input scripts.
   static std::optional<engine::Vec2> LocateOnScreen(const std::string& name);
   void Loop(engine::Runtime& runtime, engine::InputScript* script);
+  static void AddFrameStats(engine::Runtime& runtime, engine::FrameStats& stats);
 
   Options _options;
 };

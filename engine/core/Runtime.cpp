@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Input.h"
@@ -460,9 +461,21 @@ void Runtime::Step() {
   Time::_unscaledTime += dt;
   Time::_time += Time::_delta;
 
+  using Clock = std::chrono::steady_clock;
+  auto mark = Clock::now();
+  auto lap = [&mark] {
+    auto t = Clock::now();
+    double s = std::chrono::duration<double>(t - mark).count();
+    mark = t;
+    return s;
+  };
+  _phases = {};
   MainThread::RunPending();
+  _phases.other += lap();
   RunFirstFrames();                                      // 1
+  _phases.behaviours += lap();
   RunPhysics();                                          // 2
+  _phases.physics += lap();
   _platform->PumpEvents();                               // 3
   Input::BeginFrame(dt);
   EachSystem([](EngineSystem& s) { s.OnInput(); });
@@ -471,10 +484,13 @@ void Runtime::Step() {
   RunTimedCalls();
   EachSystem([](EngineSystem& s) { s.OnAnimate(Time::_delta); });  // 5
   RunHook(2);                                            // 6
+  _phases.behaviours += lap();
   EachSystem([](EngineSystem& s) { s.OnDraw(); });                  // 7
+  _phases.draw += lap();
   _routines.ResumeEndOfFrame();                          // 8
   EachSystem([](EngineSystem& s) { s.OnEndOfFrame(); });
   FlushDestroyQueue();                                   // 9
+  _phases.other += lap();
 
   _platform->WaitForNextFrame(now, Time::targetFrameRate());
 }

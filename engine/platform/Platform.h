@@ -31,7 +31,8 @@ class Platform {
   virtual void PumpEvents() = 0;
   virtual bool QuitRequested() const = 0;
   virtual void RequestQuit() = 0;
-  // Ends a frame: sleeps to honour the target rate in a window; advances the virtual clock headless.
+  // Ends a frame: sleeps to honour the target rate in a window (60 when the rate is not set);
+  // advances the virtual clock headless.
   virtual void WaitForNextFrame(double frameStart, int targetFrameRate) = 0;
   // Screen size in pixels and the part of it that is safe from notches and rounded corners.
   virtual Vec2 ScreenSize() const = 0;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <exception>
 
@@ -271,8 +272,13 @@ void RenderSystem::OnDraw() {
   for (Camera* camera : CamerasByDepth())
     if (camera->targetTexture) DrawToTexture(renderer, *camera);
   DrawScreen(renderer, static_cast<int>(size.x), static_cast<int>(size.y));
+  // The renderer may hold drawing back until asked: finish it here, so screenshots read the whole
+  // frame and presentation is timed on its own.
+  SDL_RenderFlush(renderer);
   Capture();
+  auto presentStart = std::chrono::steady_clock::now();
   SDL_RenderPresent(renderer);
+  _stats.presentSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - presentStart).count();
   _stats.uploads = _textures.UploadsThisFrame();
   _items.clear();
 }
