@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <exception>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -18,6 +19,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/SoftwareRaster.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/storage/PersistentData.h"
@@ -37,6 +39,20 @@ std::vector<int> HierarchyPath(const SceneObject& object) {
   path.push_back(sceneIndex);
   std::reverse(path.begin(), path.end());
   return path;
+}
+
+// The screen's pixels when the software renderer draws them and the raster knows their layout.
+std::optional<SoftwareRaster::Target> ScreenPixels(Platform& platform) {
+  SDL_Surface* surface = platform.SoftwareSurface();
+  if (!surface || SDL_MUSTLOCK(surface)) return std::nullopt;
+  SoftwareRaster::Layout layout;
+  if (surface->format->format == SDL_PIXELFORMAT_RGBA32)
+    layout = SoftwareRaster::Layout::Rgba;
+  else if (surface->format->format == SDL_PIXELFORMAT_BGRA32)
+    layout = SoftwareRaster::Layout::Bgra;
+  else
+    return std::nullopt;
+  return SoftwareRaster::Target{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h, layout};
 }
 
 SDL_Color Opaque(Color c, bool keepAlpha) {
@@ -193,7 +209,7 @@ void RenderSystem::DrawItems(DrawContext& context, const Camera& camera) {
 void RenderSystem::DrawToTexture(SDL_Renderer* renderer, Camera& camera) {
   RenderTexture& target = *camera.targetTexture;
   // Uploading first keeps what was written into the texture under a camera that does not clear.
-  SDL_Texture* t = _textures.Get(target);
+  SDL_Texture* t = _textures.Get(target, nullptr, true);
   if (!t || SDL_SetRenderTarget(renderer, t) != 0) {
     Log::Write("Camera '", camera.Owner().name, "' cannot draw into its target texture: ", SDL_GetError());
     SDL_SetRenderTarget(renderer, nullptr);
@@ -230,6 +246,10 @@ void RenderSystem::DrawScreen(SDL_Renderer* renderer, int width, int height) {
   Clear(renderer, firstClears ? Opaque(screenCameras.front()->backgroundColor, false) : SDL_Color{0, 0, 0, 255});
   Camera* main = MainCamera();
   DrawContext context(renderer, _textures, width, height, main);
+  std::optional<SoftwareRaster::Target> pixels;
+  if (_useRaster) pixels = ScreenPixels(Runtime::Get().GetPlatform());
+  SoftwareRaster raster(pixels.value_or(SoftwareRaster::Target{}));
+  if (pixels) context.UseRaster(&raster);
   for (const Pass& pass : _passes) {
     if (!pass.draw) {
       for (Camera* camera : screenCameras) {

@@ -72,6 +72,11 @@ class RenderSystem final : public EngineSystem {
 
   const RenderStats& LastFrameStats() const { return _stats; }
 
+  // On a software-drawn screen, rectangles and texture copies are drawn by the engine's own raster
+  // rather than through SDL (on by default; the two show the same picture).
+  void UseEngineRaster(bool use) { _useRaster = use; }
+  bool UsesEngineRaster() const { return _useRaster; }
+
   void OnAnimate(float deltaTime) override;
   void OnDraw() override;
   void OnEndOfFrame() override;
@@ -119,6 +124,7 @@ class RenderSystem final : public EngineSystem {
   std::vector<uint8_t> _readback;
   RenderStats _stats;
   bool _warnedNoRenderer = false;
+  bool _useRaster = true;
 
   std::vector<std::string> _captureNext;
   int _captureEvery = 0;

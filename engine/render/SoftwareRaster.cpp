@@ -1,0 +1,416 @@
+#include "engine/render/SoftwareRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+namespace {
+
+// v / 255 for every v up to 255 * 255, without a division (and in 16-bit lanes once vectorised).
+inline uint16_t Div255(unsigned v) { return static_cast<uint16_t>((v + 1 + (v >> 8)) >> 8); }
+
+// ---- row kernels: n pixels of RGBA source bytes onto n target pixels (same byte order). Each works
+// byte by byte over the row, with the pixel's alpha picked from its fourth byte, and without branches,
+// so the compiler turns the loops into vector code.
+
+void CopyRow(uint8_t* d, const uint8_t* s, int n) { std::memcpy(d, s, static_cast<size_t>(n) * 4); }
+
+// Texels scaled by the modulation colour replace the target's pixels.
+void ModulateRow(uint8_t* __restrict d, const uint8_t* __restrict s, int n, const uint8_t m[4]) {
+  for (int i = 0; i < n * 4; ++i) d[i] = static_cast<uint8_t>(Div255(s[i] * m[i & 3]));
+}
+
+// Each texel over the target by its own alpha, untinted: both parts scaled by 256ths and rounded
+// down apart (alpha counts as a channel of value 255). Fully transparent texels leave the target as
+// it is, opaque ones replace it.
+void BlendRow(uint8_t* __restrict d, const uint8_t* __restrict s, int n) {
+  for (int p = 0; p < n; ++p) {
+    const uint8_t* sp = s + p * 4;
+    uint8_t* dp = d + p * 4;
+    const uint16_t a = sp[3], inv = static_cast<uint16_t>(255 - a);
+    for (int k = 0; k < 4; ++k) {
+      const uint16_t sv = k == 3 ? 255 : sp[k];
+      const uint16_t mixed = static_cast<uint16_t>(((sv * a) >> 8) + ((dp[k] * inv) >> 8));
+      dp[k] = static_cast<uint8_t>(a == 0 ? dp[k] : a == 255 ? sp[k] : mixed);
+    }
+  }
+}
+
+// Tinted or faded texels over the target: the texel is modulated, premultiplied by its alpha and
+// laid over with the rest of the target's colour.
+void ModulateBlendRow(uint8_t* __restrict d, const uint8_t* __restrict s, int n, const uint8_t m[4]) {
+  for (int p = 0; p < n; ++p) {
+    const uint8_t* sp = s + p * 4;
+    uint8_t* dp = d + p * 4;
+    const uint16_t a = Div255(sp[3] * m[3]), inv = static_cast<uint16_t>(255 - a);
+    for (int k = 0; k < 4; ++k) {
+      // Premultiplying by an alpha of 255 changes nothing, so it is done for every texel.
+      const uint16_t c = k == 3 ? a : Div255(Div255(sp[k] * m[k]) * a);
+      dp[k] = static_cast<uint8_t>(c + Div255(inv * dp[k]));
+    }
+  }
+}
+
+// One colour over a row (premultiplied once).
+void FillBlendRow(uint8_t* __restrict d, int n, const uint8_t premultiplied[4]) {
+  const uint16_t inv = static_cast<uint16_t>(255 - premultiplied[3]);
+  for (int i = 0; i < n * 4; ++i) d[i] = static_cast<uint8_t>(premultiplied[i & 3] + Div255(inv * d[i]));
+}
+
+#if defined(__SSE2__)
+// ---- SSE2: four pixels at a time, worked on as 16-bit lanes (two pixels per register half). The
+// arithmetic is the same as the scalar loops', which handle the last pixels of each row.
+
+inline __m128i Div255x8(__m128i v) {
+  const __m128i one = _mm_set1_epi16(1);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+}
+// Each pixel's alpha lane copied into its four lanes.
+inline __m128i AlphaLanes(__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); }
+
+void BlendRow4(uint8_t* d, const uint8_t* s, int n) {
+  const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi8(-1);
+  const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i full = _mm_set1_epi16(255);
+  for (int p = 0; p + 4 <= n; p += 4) {
+    __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p * 4));
+    // Skip four transparent texels, copy four opaque ones.
+    __m128i a32 = _mm_srli_epi32(src, 24);
+    int transparent = _mm_movemask_epi8(_mm_cmpeq_epi32(a32, zero));
+    if (transparent == 0xFFFF) continue;
+    int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(a32, _mm_set1_epi32(255)));
+    if (opaque == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + p * 4), src);
+      continue;
+    }
+    __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p * 4));
+    __m128i sv = _mm_or_si128(src, alphaBytes);  // alpha blends as a channel of value 255
+    __m128i out[2];
+    for (int h = 0; h < 2; ++h) {
+      __m128i s16 = h ? _mm_unpackhi_epi8(sv, zero) : _mm_unpacklo_epi8(sv, zero);
+      __m128i d16 = h ? _mm_unpackhi_epi8(dst, zero) : _mm_unpacklo_epi8(dst, zero);
+      __m128i a = AlphaLanes(h ? _mm_unpackhi_epi8(src, zero) : _mm_unpacklo_epi8(src, zero));
+      __m128i inv = _mm_sub_epi16(full, a);
+      out[h] = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, a), 8), _mm_srli_epi16(_mm_mullo_epi16(d16, inv), 8));
+    }
+    __m128i mixed = _mm_packus_epi16(out[0], out[1]);
+    // Per byte: the target where the texel is transparent, the texel where it is opaque.
+    __m128i a8 = _mm_or_si128(a32, _mm_slli_epi32(a32, 8));
+    a8 = _mm_or_si128(a8, _mm_slli_epi32(a8, 16));
+    __m128i keep = _mm_cmpeq_epi8(a8, zero), take = _mm_cmpeq_epi8(a8, ones);
+    __m128i result = _mm_or_si128(_mm_and_si128(keep, dst), _mm_and_si128(take, src));
+    result = _mm_or_si128(result, _mm_andnot_si128(_mm_or_si128(keep, take), mixed));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + p * 4), result);
+  }
+}
+
+void ModulateBlendRow4(uint8_t* d, const uint8_t* s, int n, const uint8_t m[4]) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+  const __m128i mod = _mm_setr_epi16(m[0], m[1], m[2], m[3], m[0], m[1], m[2], m[3]);
+  const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+  for (int p = 0; p + 4 <= n; p += 4) {
+    __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p * 4));
+    __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p * 4));
+    __m128i out[2];
+    for (int h = 0; h < 2; ++h) {
+      __m128i s16 = h ? _mm_unpackhi_epi8(src, zero) : _mm_unpacklo_epi8(src, zero);
+      __m128i d16 = h ? _mm_unpackhi_epi8(dst, zero) : _mm_unpacklo_epi8(dst, zero);
+      __m128i c = Div255x8(_mm_mullo_epi16(s16, mod));
+      __m128i a = AlphaLanes(c);
+      __m128i pre = Div255x8(_mm_mullo_epi16(c, a));
+      pre = _mm_or_si128(_mm_andnot_si128(alphaLane, pre), _mm_and_si128(alphaLane, c));
+      out[h] = _mm_add_epi16(pre, Div255x8(_mm_mullo_epi16(_mm_sub_epi16(full, a), d16)));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + p * 4), _mm_packus_epi16(out[0], out[1]));
+  }
+}
+
+void ModulateRow4(uint8_t* d, const uint8_t* s, int n, const uint8_t m[4]) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i mod = _mm_setr_epi16(m[0], m[1], m[2], m[3], m[0], m[1], m[2], m[3]);
+  for (int p = 0; p + 4 <= n; p += 4) {
+    __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p * 4));
+    __m128i lo = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(src, zero), mod));
+    __m128i hi = Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(src, zero), mod));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + p * 4), _mm_packus_epi16(lo, hi));
+  }
+}
+
+void FillBlendRow4(uint8_t* d, int n, const uint8_t pm[4]) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i pre = _mm_setr_epi16(pm[0], pm[1], pm[2], pm[3], pm[0], pm[1], pm[2], pm[3]);
+  const __m128i inv = _mm_set1_epi16(static_cast<short>(255 - pm[3]));
+  for (int p = 0; p + 4 <= n; p += 4) {
+    __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p * 4));
+    __m128i lo = _mm_add_epi16(pre, Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), inv)));
+    __m128i hi = _mm_add_epi16(pre, Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), inv)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + p * 4), _mm_packus_epi16(lo, hi));
+  }
+}
+#endif
+
+void FillRow(uint8_t* d, int n, uint32_t packed) {
+  auto* p = reinterpret_cast<uint32_t*>(d);
+  std::fill(p, p + n, packed);
+}
+
+// ---- plain per-pixel versions of the same arithmetic, kept as the reference and fallback
+
+void PlainPixel(uint8_t* d, const uint8_t* s, const uint8_t m[4], bool modulate, bool blend) {
+  unsigned c[4] = {s[0], s[1], s[2], s[3]};
+  if (!modulate && !blend) {
+    std::memcpy(d, s, 4);
+    return;
+  }
+  if (!modulate) {
+    if (c[3] == 0) return;
+    if (c[3] == 255) {
+      std::memcpy(d, s, 4);
+      return;
+    }
+    c[3] = 255;  // blended like a fourth colour channel
+    for (int k = 0; k < 4; ++k) d[k] = static_cast<uint8_t>(((c[k] * s[3]) >> 8) + ((d[k] * (255u - s[3])) >> 8));
+    return;
+  }
+  for (int k = 0; k < 4; ++k) c[k] = c[k] * m[k] / 255;
+  if (!blend) {
+    for (int k = 0; k < 4; ++k) d[k] = static_cast<uint8_t>(c[k]);
+    return;
+  }
+  if (c[3] < 255)
+    for (int k = 0; k < 3; ++k) c[k] = c[k] * c[3] / 255;
+  for (int k = 0; k < 4; ++k) d[k] = static_cast<uint8_t>(c[k] + (255 - c[3]) * d[k] / 255);
+}
+
+void RunRow(uint8_t* d, const uint8_t* s, int n, const uint8_t m[4], bool modulate, bool blend, bool plain) {
+  if (plain) {
+    for (int i = 0; i < n; ++i) PlainPixel(d + i * 4, s + i * 4, m, modulate, blend);
+    return;
+  }
+  if (!modulate && !blend) return CopyRow(d, s, n);
+  int done = 0;
+#if defined(__SSE2__)
+  done = n & ~3;
+  if (!modulate)
+    BlendRow4(d, s, done);
+  else if (!blend)
+    ModulateRow4(d, s, done, m);
+  else
+    ModulateBlendRow4(d, s, done, m);
+#endif
+  d += done * 4;
+  s += done * 4;
+  n -= done;
+  if (!modulate) return BlendRow(d, s, n);
+  if (!blend) return ModulateRow(d, s, n, m);
+  ModulateBlendRow(d, s, n, m);
+}
+
+thread_local std::vector<uint8_t> t_row;       // one converted or scaled source row
+thread_local std::vector<uint8_t> t_lines[2];  // bilinear: two source rows interpolated horizontally
+
+uint8_t* Scratch(std::vector<uint8_t>& v, int pixels) {
+  if (v.size() < static_cast<size_t>(pixels) * 4) v.resize(static_cast<size_t>(pixels) * 4);
+  return v.data();
+}
+
+void SwapRedBlue(uint8_t* p, int n) {
+  for (int i = 0; i < n * 4; i += 4) std::swap(p[i], p[i + 2]);
+}
+
+// Fixed-point stepping of a stretch along one axis: destination pixel i samples the source at
+// (start + i * step) / 65536, rounding down, starting half a step in.
+struct NearestAxis {
+  uint32_t step, start;
+  NearestAxis(int from, int to)
+      : step(static_cast<uint32_t>((static_cast<uint64_t>(from) << 16) / static_cast<uint64_t>(to))), start(step / 2) {}
+  int At(int i) const { return static_cast<int>((start + static_cast<uint64_t>(step) * i) >> 16); }
+};
+
+// Bilinear stepping: destination pixel centres mapped onto source pixel centres in 16.16 fixed point,
+// weights of 7 bits. Pixels whose centre falls before the first texel centre or after the last hold
+// the edge texel.
+constexpr int PRECISION = 7;
+constexpr int FRAC_ONE = 1 << PRECISION;
+struct LinearAxis {
+  int64_t start;
+  int step;
+  int count;
+  LinearAxis(int from, int to) : count(from) {
+    step = static_cast<int>((static_cast<int64_t>(from) << 16) / to);
+    // Half a step, rounded, less half a texel.
+    int64_t half = (static_cast<int64_t>(step) * 0x8000 + 0x8000) >> 16;
+    start = half - 0x8000;
+  }
+  // The two texels to mix and the weight of the second.
+  void At(int i, int& first, int& second, int& frac) const {
+    int64_t fp = start + static_cast<int64_t>(step) * i;
+    if (fp < 0) {
+      first = second = 0;
+      frac = 0;
+      return;
+    }
+    int index = static_cast<int>(fp >> 16);
+    if (index > count - 2) {
+      first = second = count - 1;
+      frac = 0;
+      return;
+    }
+    first = index;
+    second = index + 1;
+    frac = static_cast<int>((fp >> (16 - PRECISION)) & (FRAC_ONE - 1));
+  }
+};
+
+}  // namespace
+
+PixelRect PixelRect::Intersect(const PixelRect& o) const {
+  int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+  int x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+SoftwareRaster::SoftwareRaster(const Target& target) : _target(target) { SetClip(nullptr); }
+
+void SoftwareRaster::SetClip(const PixelRect* clip) {
+  PixelRect whole{0, 0, _target.width, _target.height};
+  _clip = clip ? whole.Intersect(*clip) : whole;
+}
+
+void SoftwareRaster::FillRect(PixelRect dst, Color32 color) {
+  PixelRect r = dst.Intersect(_clip);
+  if (r.Empty() || !_target.pixels) return;
+  uint8_t c[4] = {color.r, color.g, color.b, color.a};
+  if (_target.layout == Layout::Bgra) std::swap(c[0], c[2]);
+  if (color.a == 255) {
+    uint32_t packed;
+    std::memcpy(&packed, c, 4);
+    for (int y = r.y; y < r.y + r.h; ++y) FillRow(Pixel(r.x, y), r.w, packed);
+    return;
+  }
+  if (color.a == 0) return;
+  uint8_t pre[4] = {static_cast<uint8_t>(c[0] * color.a / 255), static_cast<uint8_t>(c[1] * color.a / 255),
+                    static_cast<uint8_t>(c[2] * color.a / 255), color.a};
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    uint8_t* d = Pixel(r.x, y);
+    if (_plain) {
+      for (int i = 0; i < r.w * 4; i += 4)
+        for (int k = 0; k < 4; ++k) d[i + k] = static_cast<uint8_t>(pre[k] + (255 - color.a) * d[i + k] / 255);
+    } else {
+      int done = 0;
+#if defined(__SSE2__)
+      done = r.w & ~3;
+      FillBlendRow4(d, done, pre);
+#endif
+      FillBlendRow(d + done * 4, r.w - done, pre);
+    }
+  }
+}
+
+void SoftwareRaster::Blit(const Source& source, PixelRect src, PixelRect dst, Color32 modulate, bool blend,
+                          bool linear) {
+  if (!_target.pixels || !source.pixels) return;
+  src = src.Intersect({0, 0, source.width, source.height});
+  if (src.Empty() || dst.Empty()) return;
+  if (src.w == dst.w && src.h == dst.h)
+    BlitRows(source, src, dst, modulate, blend);
+  else
+    BlitScaled(source, src, dst, modulate, blend, linear);
+}
+
+void SoftwareRaster::BlitRows(const Source& source, PixelRect src, PixelRect dst, Color32 modulate, bool blend) {
+  PixelRect r = dst.Intersect(_clip);
+  if (r.Empty()) return;
+  const uint8_t m[4] = {modulate.r, modulate.g, modulate.b, modulate.a};
+  const bool mod = modulate != Color32{255, 255, 255, 255};
+  const bool swap = _target.layout == Layout::Bgra;
+  uint8_t mm[4] = {m[0], m[1], m[2], m[3]};
+  if (swap) std::swap(mm[0], mm[2]);
+  const int sx = src.x + (r.x - dst.x);
+  for (int y = 0; y < r.h; ++y) {
+    int sy = src.y + (r.y - dst.y) + y;  // from the top of the picture
+    const uint8_t* s = source.pixels + static_cast<size_t>(sy) * source.pitch + sx * 4;
+    if (swap) {
+      uint8_t* row = Scratch(t_row, r.w);
+      std::memcpy(row, s, static_cast<size_t>(r.w) * 4);
+      SwapRedBlue(row, r.w);
+      s = row;
+    }
+    RunRow(Pixel(r.x, r.y + y), s, r.w, mm, mod, blend, _plain);
+  }
+}
+
+void SoftwareRaster::BlitScaled(const Source& source, PixelRect src, PixelRect dst, Color32 modulate, bool blend,
+                                bool linear) {
+  // Clipping cuts the source by the same share as the destination and rounds both to whole pixels;
+  // the stretch then runs between the two cut rectangles.
+  {
+    double sx0 = src.x, sy0 = src.y, sx1 = src.x + src.w, sy1 = src.y + src.h;
+    double dx0 = dst.x, dy0 = dst.y, dx1 = dst.x + dst.w, dy1 = dst.y + dst.h;
+    const double kx = (sx1 - sx0) / (dx1 - dx0), ky = (sy1 - sy0) / (dy1 - dy0);
+    const PixelRect& c = _clip;
+    if (dx0 < c.x) sx0 += (c.x - dx0) * kx, dx0 = c.x;
+    if (dx1 > c.x + c.w) sx1 -= (dx1 - c.x - c.w) * kx, dx1 = c.x + c.w;
+    if (dy0 < c.y) sy0 += (c.y - dy0) * ky, dy0 = c.y;
+    if (dy1 > c.y + c.h) sy1 -= (dy1 - c.y - c.h) * ky, dy1 = c.y + c.h;
+    auto round = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
+    dst = {round(dx0), round(dy0), std::max(0, round(dx1 - dx0)), std::max(0, round(dy1 - dy0))};
+    src = {round(sx0), round(sy0), std::max(0, round(sx1 - sx0)), std::max(0, round(sy1 - sy0))};
+    src = src.Intersect({0, 0, source.width, source.height});
+    if (dst.Empty() || src.Empty()) return;
+  }
+  PixelRect r = dst.Intersect(_clip);
+  if (r.Empty()) return;
+  const bool mod = modulate != Color32{255, 255, 255, 255};
+  const bool swap = _target.layout == Layout::Bgra;
+  uint8_t mm[4] = {modulate.r, modulate.g, modulate.b, modulate.a};
+  if (swap) std::swap(mm[0], mm[2]);
+  auto texel = [&](int x, int y) { return source.pixels + static_cast<size_t>(y) * source.pitch + x * 4; };
+  const int x0 = r.x - dst.x, y0 = r.y - dst.y;
+  uint8_t* row = Scratch(t_row, r.w);
+  if (!linear) {
+    NearestAxis ax(src.w, dst.w), ay(src.h, dst.h);
+    for (int y = 0; y < r.h; ++y) {
+      const auto* line = reinterpret_cast<const uint32_t*>(texel(src.x, src.y + ay.At(y0 + y)));
+      auto* out = reinterpret_cast<uint32_t*>(row);
+      for (int i = 0; i < r.w; ++i) out[i] = line[ax.At(x0 + i)];
+      if (swap) SwapRedBlue(row, r.w);
+      // Stretched copies always go through the modulating blender, even untinted (as SDL's do).
+      RunRow(Pixel(r.x, r.y + y), row, r.w, mm, mod || blend, blend, _plain);
+    }
+    return;
+  }
+  LinearAxis ax(src.w, dst.w), ay(src.h, dst.h);
+  // Horizontal texel pairs and weights are the same for every row.
+  thread_local std::vector<int> pairs;
+  pairs.resize(static_cast<size_t>(r.w) * 3);
+  for (int i = 0; i < r.w; ++i) ax.At(x0 + i, pairs[i * 3], pairs[i * 3 + 1], pairs[i * 3 + 2]);
+  for (int y = 0; y < r.h; ++y) {
+    int iy0, iy1, fy;
+    ay.At(y0 + y, iy0, iy1, fy);
+    const unsigned wTop = static_cast<unsigned>(FRAC_ONE - fy), wBottom = static_cast<unsigned>(fy);
+    const uint8_t* top = texel(src.x, src.y + iy0);
+    const uint8_t* bottom = texel(src.x, src.y + iy1);
+    for (int i = 0; i < r.w; ++i) {
+      const int a = pairs[i * 3] * 4, b = pairs[i * 3 + 1] * 4;
+      const unsigned wRight = static_cast<unsigned>(pairs[i * 3 + 2]), wLeft = FRAC_ONE - wRight;
+      uint8_t* o = row + i * 4;
+      // Vertically, then across, rounding down once at the end.
+      for (int k = 0; k < 4; ++k) {
+        unsigned left = top[a + k] * wTop + bottom[a + k] * wBottom;
+        unsigned right = top[b + k] * wTop + bottom[b + k] * wBottom;
+        o[k] = static_cast<uint8_t>((left * wLeft + right * wRight) >> (2 * PRECISION));
+      }
+    }
+    if (swap) SwapRedBlue(row, r.w);
+    RunRow(Pixel(r.x, r.y + y), row, r.w, mm, mod, blend, _plain);
+  }
+}
+
+}  // namespace engine
