@@ -201,8 +201,8 @@ bool DrawContext::DrawDirect(const Texture* texture, const std::array<Point, 4>&
   src.w = static_cast<int>(u1 * tw - src.x);
   src.h = static_cast<int>(v1 * th - src.y);
   bool blend = !(opaque && color.a == 255);
-  _raster->Blit({pixels, pitch, texture->Width(), texture->Height()}, src, dst, color, blend,
-                texture->filterMode != FilterMode::Point);
+  _raster->Blit({pixels, pitch, texture->Width(), texture->Height(), texture->Serial(), texture->Version()}, src, dst,
+                color, blend, texture->filterMode != FilterMode::Point);
   return true;
 }
 

@@ -249,6 +249,7 @@ void RenderSystem::DrawScreen(SDL_Renderer* renderer, int width, int height) {
   std::optional<SoftwareRaster::Target> pixels;
   if (_useRaster) pixels = ScreenPixels(Runtime::Get().GetPlatform());
   SoftwareRaster raster(pixels.value_or(SoftwareRaster::Target{}));
+  raster.UseCache(&_stretches);
   if (pixels) context.UseRaster(&raster);
   for (const Pass& pass : _passes) {
     if (!pass.draw) {
@@ -300,6 +301,7 @@ void RenderSystem::OnDraw() {
   SDL_RenderPresent(renderer);
   _stats.presentSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - presentStart).count();
   _stats.uploads = _textures.UploadsThisFrame();
+  _stretches.EndFrame();
   _items.clear();
 }
 
@@ -319,6 +321,7 @@ void RenderSystem::OnShutdown() {
     _captureAtExit.clear();
   }
   _textures.Clear();
+  _stretches.Clear();
   RenderTexture::ResetTemporaries();
   _cameras.clear();
   _particles.clear();

@@ -14,6 +14,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
 #include "engine/render/GpuTextureCache.h"
+#include "engine/render/StretchCache.h"
 
 struct SDL_Renderer;
 
@@ -111,6 +112,7 @@ class RenderSystem final : public EngineSystem {
   bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
   GpuTextureCache _textures;
+  StretchCache _stretches;
   std::vector<Camera*> _cameras;
   uint64_t _cameraVersion = 1;
   Camera* _main = nullptr;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/render/StretchCache.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -268,6 +270,59 @@ struct LinearAxis {
   }
 };
 
+// One row of a stretched picture at a time: nearest texel, or bilinear (vertically, then across,
+// rounded down once at the end).
+class Stretch {
+ public:
+  Stretch(const SoftwareRaster::Source& source, PixelRect src, PixelRect dst, bool linear)
+      : _source(source),
+        _src(src),
+        _dst(dst),
+        _linear(linear),
+        _nx(src.w, dst.w),
+        _ny(src.h, dst.h),
+        _lx(src.w, dst.w),
+        _ly(src.h, dst.h) {
+    if (!linear) return;
+    // Horizontal texel pairs and weights are the same for every row.
+    _pairs.resize(static_cast<size_t>(dst.w) * 3);
+    for (int i = 0; i < dst.w; ++i) _lx.At(i, _pairs[i * 3], _pairs[i * 3 + 1], _pairs[i * 3 + 2]);
+  }
+  // Row y of the destination, all dst.w pixels of it.
+  void Row(int y, uint8_t* out) const {
+    if (!_linear) {
+      const auto* line = reinterpret_cast<const uint32_t*>(Texel(_src.x, _src.y + _ny.At(y)));
+      auto* o = reinterpret_cast<uint32_t*>(out);
+      for (int i = 0; i < _dst.w; ++i) o[i] = line[_nx.At(i)];
+      return;
+    }
+    int iy0, iy1, fy;
+    _ly.At(y, iy0, iy1, fy);
+    const unsigned wTop = static_cast<unsigned>(FRAC_ONE - fy), wBottom = static_cast<unsigned>(fy);
+    const uint8_t* top = Texel(_src.x, _src.y + iy0);
+    const uint8_t* bottom = Texel(_src.x, _src.y + iy1);
+    for (int i = 0; i < _dst.w; ++i) {
+      const int a = _pairs[i * 3] * 4, b = _pairs[i * 3 + 1] * 4;
+      const unsigned wRight = static_cast<unsigned>(_pairs[i * 3 + 2]), wLeft = FRAC_ONE - wRight;
+      uint8_t* o = out + i * 4;
+      for (int k = 0; k < 4; ++k) {
+        unsigned left = top[a + k] * wTop + bottom[a + k] * wBottom;
+        unsigned right = top[b + k] * wTop + bottom[b + k] * wBottom;
+        o[k] = static_cast<uint8_t>((left * wLeft + right * wRight) >> (2 * PRECISION));
+      }
+    }
+  }
+
+ private:
+  const uint8_t* Texel(int x, int y) const { return _source.pixels + static_cast<size_t>(y) * _source.pitch + x * 4; }
+  const SoftwareRaster::Source& _source;
+  PixelRect _src, _dst;
+  bool _linear;
+  NearestAxis _nx, _ny;
+  LinearAxis _lx, _ly;
+  std::vector<int> _pairs;
+};
+
 }  // namespace
 
 PixelRect PixelRect::Intersect(const PixelRect& o) const {
@@ -371,45 +426,32 @@ void SoftwareRaster::BlitScaled(const Source& source, PixelRect src, PixelRect d
   const bool swap = _target.layout == Layout::Bgra;
   uint8_t mm[4] = {modulate.r, modulate.g, modulate.b, modulate.a};
   if (swap) std::swap(mm[0], mm[2]);
-  auto texel = [&](int x, int y) { return source.pixels + static_cast<size_t>(y) * source.pitch + x * 4; };
+  Stretch stretch(source, src, dst, linear);
+  const uint8_t* kept = nullptr;
+  if (_cache && source.serial)
+    kept = _cache->Get({source.serial, source.version, src.x, src.y, src.w, src.h, dst.w, dst.h, linear},
+                       [&](uint8_t* pixels) {
+                         for (int y = 0; y < dst.h; ++y) stretch.Row(y, pixels + static_cast<size_t>(y) * dst.w * 4);
+                       });
   const int x0 = r.x - dst.x, y0 = r.y - dst.y;
-  uint8_t* row = Scratch(t_row, r.w);
-  if (!linear) {
-    NearestAxis ax(src.w, dst.w), ay(src.h, dst.h);
-    for (int y = 0; y < r.h; ++y) {
-      const auto* line = reinterpret_cast<const uint32_t*>(texel(src.x, src.y + ay.At(y0 + y)));
-      auto* out = reinterpret_cast<uint32_t*>(row);
-      for (int i = 0; i < r.w; ++i) out[i] = line[ax.At(x0 + i)];
-      if (swap) SwapRedBlue(row, r.w);
-      // Stretched copies always go through the modulating blender, even untinted (as SDL's do).
-      RunRow(Pixel(r.x, r.y + y), row, r.w, mm, mod || blend, blend, _plain);
-    }
-    return;
-  }
-  LinearAxis ax(src.w, dst.w), ay(src.h, dst.h);
-  // Horizontal texel pairs and weights are the same for every row.
-  thread_local std::vector<int> pairs;
-  pairs.resize(static_cast<size_t>(r.w) * 3);
-  for (int i = 0; i < r.w; ++i) ax.At(x0 + i, pairs[i * 3], pairs[i * 3 + 1], pairs[i * 3 + 2]);
+  uint8_t* row = Scratch(t_row, dst.w);
+  // Nearest stretches always go through the modulating blender, even untinted (as SDL's do); linear
+  // ones stretch first and copy after.
+  const bool modulateRows = linear ? mod : mod || blend;
   for (int y = 0; y < r.h; ++y) {
-    int iy0, iy1, fy;
-    ay.At(y0 + y, iy0, iy1, fy);
-    const unsigned wTop = static_cast<unsigned>(FRAC_ONE - fy), wBottom = static_cast<unsigned>(fy);
-    const uint8_t* top = texel(src.x, src.y + iy0);
-    const uint8_t* bottom = texel(src.x, src.y + iy1);
-    for (int i = 0; i < r.w; ++i) {
-      const int a = pairs[i * 3] * 4, b = pairs[i * 3 + 1] * 4;
-      const unsigned wRight = static_cast<unsigned>(pairs[i * 3 + 2]), wLeft = FRAC_ONE - wRight;
-      uint8_t* o = row + i * 4;
-      // Vertically, then across, rounding down once at the end.
-      for (int k = 0; k < 4; ++k) {
-        unsigned left = top[a + k] * wTop + bottom[a + k] * wBottom;
-        unsigned right = top[b + k] * wTop + bottom[b + k] * wBottom;
-        o[k] = static_cast<uint8_t>((left * wLeft + right * wRight) >> (2 * PRECISION));
+    const uint8_t* line;
+    if (kept) {
+      line = kept + (static_cast<size_t>(y0 + y) * dst.w + x0) * 4;
+      if (swap) {
+        std::memcpy(row, line, static_cast<size_t>(r.w) * 4);
+        line = row;
       }
+    } else {
+      stretch.Row(y0 + y, row);
+      line = row + x0 * 4;
     }
-    if (swap) SwapRedBlue(row, r.w);
-    RunRow(Pixel(r.x, r.y + y), row, r.w, mm, mod, blend, _plain);
+    if (swap) SwapRedBlue(const_cast<uint8_t*>(line), r.w);
+    RunRow(Pixel(r.x, r.y + y), line, r.w, mm, modulateRows, blend, _plain);
   }
 }
 

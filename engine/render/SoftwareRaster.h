@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class StretchCache;
+
 struct PixelRect {
   int x = 0, y = 0, w = 0, h = 0;
   bool Empty() const { return w <= 0 || h <= 0; }
@@ -33,6 +35,8 @@ class SoftwareRaster {
     const uint8_t* pixels = nullptr;
     int pitch = 0;  // bytes per row
     int width = 0, height = 0;
+    // Which picture and which version of its pixels, so stretched copies can be kept; 0: not kept.
+    uint64_t serial = 0, version = 0;
   };
 
   SoftwareRaster() = default;
@@ -41,6 +45,8 @@ class SoftwareRaster {
 
   // Drawing stays inside this rectangle (top-left origin) and the target.
   void SetClip(const PixelRect* clip);
+  // Keeps stretched pictures here between frames (nullptr: stretches every time).
+  void UseCache(StretchCache* cache) { _cache = cache; }
 
   // A colour over the rectangle: stored as it is when opaque, blended "over" otherwise.
   void FillRect(PixelRect dst, Color32 color);
@@ -60,6 +66,7 @@ class SoftwareRaster {
 
   Target _target;
   PixelRect _clip;
+  StretchCache* _cache = nullptr;
   static inline bool _plain = false;
 };
 

@@ -51,11 +51,12 @@ class EngineRasterTest : public testing_support::EngineTest, public ::testing::W
  protected:
   static constexpr int W = 640, H = 360;
 
-  std::vector<uint8_t> Screen(bool engineRaster, bool plainLoops = false) {
+  // frames > 1 draws the same picture again, so stretched copies come from those kept.
+  std::vector<uint8_t> Screen(bool engineRaster, bool plainLoops = false, int frames = 1) {
     auto& render = runtime->System<engine::RenderSystem>();
     render.UseEngineRaster(engineRaster);
     engine::SoftwareRaster::UsePlainLoops(plainLoops);
-    runtime->Step();
+    for (int i = 0; i < frames; ++i) runtime->Step();
     engine::SoftwareRaster::UsePlainLoops(false);
     std::vector<uint8_t> px;
     int w = 0, h = 0;
@@ -76,15 +77,17 @@ TEST_P(EngineRasterTest, ShowsWhatSdlShows) {
     c.draw(ctx, *opaque, *alpha);
   });
   std::vector<uint8_t> sdl = Screen(false);
-  // The vector loops and the plain fallback both.
-  for (bool plain : {false, true}) {
-    std::vector<uint8_t> ours = Screen(true, plain);
-    ASSERT_EQ(sdl.size(), ours.size());
-    size_t differing = 0;
-    for (size_t i = 0; i < sdl.size(); ++i)
-      if (sdl[i] != ours[i]) ++differing;
-    EXPECT_EQ(differing, 0u) << c.name << (plain ? " (plain loops)" : "") << ": " << differing << " bytes differ";
-  }
+  // The vector loops and the plain fallback, stretching afresh and from kept stretches.
+  for (bool plain : {false, true})
+    for (int frames : {1, 3}) {
+      std::vector<uint8_t> ours = Screen(true, plain, frames);
+      ASSERT_EQ(sdl.size(), ours.size());
+      size_t differing = 0;
+      for (size_t i = 0; i < sdl.size(); ++i)
+        if (sdl[i] != ours[i]) ++differing;
+      EXPECT_EQ(differing, 0u) << c.name << (plain ? " (plain loops)" : "") << " after " << frames
+                               << " frames: " << differing << " bytes differ";
+    }
 }
 
 const Case CASES[] = {
