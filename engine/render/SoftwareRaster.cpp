@@ -301,7 +301,36 @@ class Stretch {
     const unsigned wTop = static_cast<unsigned>(FRAC_ONE - fy), wBottom = static_cast<unsigned>(fy);
     const uint8_t* top = Texel(_src.x, _src.y + iy0);
     const uint8_t* bottom = Texel(_src.x, _src.y + iy1);
-    for (int i = 0; i < _dst.w; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    if (!SoftwareRaster::PlainLoops()) {
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i vTop = _mm_set1_epi16(static_cast<short>(wTop)),
+                    vBottom = _mm_set1_epi16(static_cast<short>(wBottom));
+      auto load = [](const uint8_t* p) {
+        int v;
+        std::memcpy(&v, p, 4);
+        return _mm_cvtsi32_si128(v);
+      };
+      for (; i < _dst.w; ++i) {
+        const int a = _pairs[i * 3] * 4, b = _pairs[i * 3 + 1] * 4;
+        const short wRight = static_cast<short>(_pairs[i * 3 + 2]), wLeft = static_cast<short>(FRAC_ONE - wRight);
+        // Left and right texels side by side, top row and bottom row, as 16-bit lanes.
+        __m128i t = _mm_unpacklo_epi8(_mm_unpacklo_epi32(load(top + a), load(top + b)), zero);
+        __m128i u = _mm_unpacklo_epi8(_mm_unpacklo_epi32(load(bottom + a), load(bottom + b)), zero);
+        __m128i v = _mm_add_epi16(_mm_mullo_epi16(t, vTop), _mm_mullo_epi16(u, vBottom));
+        // Left and right of each channel next to each other, then weighted and summed in 32 bits.
+        __m128i pairsLR = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
+        __m128i sum =
+            _mm_madd_epi16(pairsLR, _mm_setr_epi16(wLeft, wRight, wLeft, wRight, wLeft, wRight, wLeft, wRight));
+        __m128i px = _mm_srli_epi32(sum, 2 * PRECISION);
+        px = _mm_packus_epi16(_mm_packs_epi32(px, px), zero);
+        int out32 = _mm_cvtsi128_si32(px);
+        std::memcpy(out + i * 4, &out32, 4);
+      }
+    }
+#endif
+    for (; i < _dst.w; ++i) {
       const int a = _pairs[i * 3] * 4, b = _pairs[i * 3 + 1] * 4;
       const unsigned wRight = static_cast<unsigned>(_pairs[i * 3 + 2]), wLeft = FRAC_ONE - wRight;
       uint8_t* o = out + i * 4;

@@ -58,6 +58,7 @@ class SoftwareRaster {
 
   // Whether the plain fallback runs instead of the fast loops (tests compare the two).
   static void UsePlainLoops(bool plain) { _plain = plain; }
+  static bool PlainLoops() { return _plain; }
 
  private:
   uint8_t* Pixel(int x, int y) const { return _target.pixels + static_cast<size_t>(y) * _target.pitch + x * 4; }
