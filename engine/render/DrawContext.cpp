@@ -141,6 +141,10 @@ void DrawContext::Emit(const Texture* texture, const std::array<Point, 4>& c, co
   if (texture && !t) return;
   SDL_Color col = ToSdl(tint);
   if (_raster && DrawDirect(texture, c, uvs, {col.r, col.g, col.b, col.a}, opaque)) return;
+  if (_rasterOnly) {
+    _missedRaster = true;
+    return;
+  }
   // Opaque pictures drawn without transparency need no blending, which the software renderer copies
   // far faster.
   Bind(t, !(opaque && col.a == 255));
@@ -181,8 +185,10 @@ bool DrawContext::DrawDirect(const Texture* texture, const std::array<Point, 4>&
   if (texture && !_textures.ReadPixels(*texture, &pixels, &pitch)) return false;
 
   // What was sent to the renderer before is drawn first, so the order holds.
-  Flush();
-  SDL_RenderFlush(_renderer);
+  if (!_rasterOnly) {
+    Flush();
+    SDL_RenderFlush(_renderer);
+  }
   ++_quads;
   // The renderer's rectangle: whole pixels, each coordinate and size rounded towards zero.
   PixelRect dst{static_cast<int>(tl.x), static_cast<int>(tl.y), static_cast<int>(br.x - tl.x),
@@ -298,6 +304,10 @@ void DrawContext::Triangles(const Texture* texture, std::span<const DrawVertex> 
   if (indices.size() % 3 != 0) return;
   for (int i : indices)
     if (i < 0 || i >= n) return;
+  if (_rasterOnly) {
+    _missedRaster = true;
+    return;
+  }
   SDL_Texture* t = texture ? _textures.Get(*texture) : nullptr;
   if (texture && !t) return;
   Bind(t, true);

@@ -75,6 +75,10 @@ class DrawContext {
   // raster's pixels instead of through the renderer, which must be the software renderer drawing into
   // the same pixels. Everything else still goes through the renderer, in order. nullptr stops it.
   void UseRaster(SoftwareRaster* raster);
+  // With a raster that draws somewhere the renderer does not (a camera's texture on the processor),
+  // what the raster cannot draw is dropped and noted instead of sent to the renderer.
+  void SetRasterOnly(bool only) { _rasterOnly = only; }
+  bool MissedRaster() const { return _missedRaster; }
 
   // Sends what has been queued to the renderer (also done on clip changes and at the end).
   void Flush();
@@ -112,6 +116,8 @@ class DrawContext {
   std::unique_ptr<Batch> _batch;
   std::vector<Rect> _clips;  // in target pixels, origin top-left
   SoftwareRaster* _raster = nullptr;
+  bool _rasterOnly = false;
+  bool _missedRaster = false;
   int _quads = 0;
   int _drawCalls = 0;
 };

@@ -92,6 +92,7 @@ void RenderSystem::AddCamera(Camera* camera) {
 
 void RenderSystem::RemoveCamera(Camera* camera) {
   std::erase(_cameras, camera);
+  _rendererCameras.erase(camera);
   ++_cameraVersion;
 }
 
@@ -206,7 +207,43 @@ void RenderSystem::DrawItems(DrawContext& context, const Camera& camera) {
     if (camera.cullingMask & item.layerBit) item.renderer->Draw(context);
 }
 
+bool RenderSystem::DrawToTextureDirect(SDL_Renderer* renderer, Camera& camera) {
+  RenderTexture& target = *camera.targetTexture;
+  const int w = target.Width(), h = target.Height();
+  const bool clears = camera.clearFlags == CameraClearFlags::SolidColor;
+  // A camera that does not clear draws over what is there, which must survive a drawing given up.
+  if (!clears) _keptPixels.assign(target.Pixels().begin(), target.Pixels().end());
+  std::span<Color32> px = target.MutablePixels();
+  // The texture keeps its bottom row first: the raster walks it from the last row up.
+  SoftwareRaster raster({reinterpret_cast<uint8_t*>(px.data() + static_cast<size_t>(h - 1) * w), -w * 4, w, h,
+                         SoftwareRaster::Layout::Rgba});
+  raster.UseCache(&_stretches);
+  if (clears) {
+    SDL_Color c = Opaque(camera.backgroundColor, true);
+    raster.Clear({c.r, c.g, c.b, c.a});
+  }
+  DrawContext context(renderer, _textures, w, h, &camera);
+  context.UseRaster(&raster);
+  context.SetRasterOnly(true);
+  DrawItems(context, camera);
+  _stats.quads += context.QuadCount();
+  if (!context.MissedRaster()) return true;
+  if (!clears) std::copy(_keptPixels.begin(), _keptPixels.end(), px.begin());
+  return false;
+}
+
 void RenderSystem::DrawToTexture(SDL_Renderer* renderer, Camera& camera) {
+  // On a software-drawn screen the camera draws straight into the texture's pixels, unless it shows
+  // something only the renderer draws (then the renderer draws it for a while before the next try).
+  if (_useRaster && Runtime::Get().GetPlatform().SoftwareSurface()) {
+    auto retry = _rendererCameras.find(&camera);
+    bool due = retry == _rendererCameras.end() || Time::frameCount() >= retry->second;
+    if (due && DrawToTextureDirect(renderer, camera)) {
+      if (retry != _rendererCameras.end()) _rendererCameras.erase(retry);
+      return;
+    }
+    if (due) _rendererCameras[&camera] = Time::frameCount() + RENDERER_CAMERA_FRAMES;
+  }
   RenderTexture& target = *camera.targetTexture;
   // Uploading first keeps what was written into the texture under a camera that does not clear.
   SDL_Texture* t = _textures.Get(target, nullptr, true);

@@ -367,6 +367,15 @@ void SoftwareRaster::SetClip(const PixelRect* clip) {
   _clip = clip ? whole.Intersect(*clip) : whole;
 }
 
+void SoftwareRaster::Clear(Color32 color) {
+  if (!_target.pixels) return;
+  uint8_t c[4] = {color.r, color.g, color.b, color.a};
+  if (_target.layout == Layout::Bgra) std::swap(c[0], c[2]);
+  uint32_t packed;
+  std::memcpy(&packed, c, 4);
+  for (int y = 0; y < _target.height; ++y) FillRow(Pixel(0, y), _target.width, packed);
+}
+
 void SoftwareRaster::FillRect(PixelRect dst, Color32 color) {
   PixelRect r = dst.Intersect(_clip);
   if (r.Empty() || !_target.pixels) return;

@@ -5,6 +5,7 @@
 // cost. The inner loops are plain integer code over rows that the compiler vectorises.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/render/Color32.h"
@@ -26,7 +27,7 @@ class SoftwareRaster {
   enum class Layout { Rgba, Bgra };
   struct Target {
     uint8_t* pixels = nullptr;
-    int pitch = 0;  // bytes per row
+    int pitch = 0;  // bytes from one row to the next, negative for a picture stored bottom row first
     int width = 0, height = 0;
     Layout layout = Layout::Rgba;
   };
@@ -48,6 +49,8 @@ class SoftwareRaster {
   // Keeps stretched pictures here between frames (nullptr: stretches every time).
   void UseCache(StretchCache* cache) { _cache = cache; }
 
+  // Every pixel of the target set to the colour, its alpha included (the clip does not apply).
+  void Clear(Color32 color);
   // A colour over the rectangle: stored as it is when opaque, blended "over" otherwise.
   void FillRect(PixelRect dst, Color32 color);
   // The source rectangle (top-left origin in the picture as shown) onto the destination, stretched
@@ -61,7 +64,9 @@ class SoftwareRaster {
   static bool PlainLoops() { return _plain; }
 
  private:
-  uint8_t* Pixel(int x, int y) const { return _target.pixels + static_cast<size_t>(y) * _target.pitch + x * 4; }
+  uint8_t* Pixel(int x, int y) const {
+    return _target.pixels + static_cast<ptrdiff_t>(y) * _target.pitch + static_cast<ptrdiff_t>(x) * 4;
+  }
   void BlitRows(const Source& source, PixelRect src, PixelRect dst, Color32 modulate, bool blend);
   void BlitScaled(const Source& source, PixelRect src, PixelRect dst, Color32 modulate, bool blend, bool linear);
 
