@@ -101,6 +101,11 @@ std::vector<Case> Cases() {
        [](DrawContext& c) {
          c.DrawTexture(*title, {140, 300, 1000, 150}, {0, 0, 1, 1}, {1, 0.6f, 0.2f, 1});
        }},
+      {"TintedTitleKept",
+       [](DrawContext& c) {
+         c.DrawTexture(*title, {140, 300, 1000, 150}, {0, 0, 1, 1}, {1, 0.6f, 0.2f, 1});
+       },
+       true},
       {"FadedFullScreen",
        [](DrawContext& c) {
          c.DrawTexture(*art, {0, 0, W, H}, {0, 0, 1, 1}, {1, 1, 1, 160 / 255.0f});

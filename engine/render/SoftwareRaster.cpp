@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "engine/render/StretchCache.h"
@@ -56,6 +57,26 @@ void ModulateBlendRow(uint8_t* __restrict d, const uint8_t* __restrict s, int n,
       const uint16_t c = k == 3 ? a : Div255(Div255(sp[k] * m[k]) * a);
       dp[k] = static_cast<uint8_t>(c + Div255(inv * dp[k]));
     }
+  }
+}
+
+// Texels tinted and premultiplied by their tinted alpha, ready for OverRow: laid over a target,
+// they give what ModulateBlendRow gives.
+void PremultiplyRow(uint8_t* __restrict d, const uint8_t* __restrict s, int n, const uint8_t m[4]) {
+  for (int p = 0; p < n; ++p) {
+    const uint8_t* sp = s + p * 4;
+    uint8_t* dp = d + p * 4;
+    const uint16_t a = Div255(sp[3] * m[3]);
+    for (int k = 0; k < 3; ++k) dp[k] = static_cast<uint8_t>(Div255(Div255(sp[k] * m[k]) * a));
+    dp[3] = static_cast<uint8_t>(a);
+  }
+}
+
+// Premultiplied texels over the target.
+void OverRowPlain(uint8_t* __restrict d, const uint8_t* __restrict s, int n) {
+  for (int i = 0; i < n * 4; i += 4) {
+    const uint16_t inv = static_cast<uint16_t>(255 - s[i + 3]);
+    for (int k = 0; k < 4; ++k) d[i + k] = static_cast<uint8_t>(s[i + k] + Div255(inv * d[i + k]));
   }
 }
 
@@ -155,7 +176,35 @@ void FillBlendRow4(uint8_t* d, int n, const uint8_t pm[4]) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + p * 4), _mm_packus_epi16(lo, hi));
   }
 }
+void OverRow4(uint8_t* d, const uint8_t* s, int n) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+  for (int p = 0; p + 4 <= n; p += 4) {
+    __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p * 4));
+    // Nothing to lay over where all four are transparent.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, zero)) == 0xFFFF) continue;
+    __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p * 4));
+    __m128i out[2];
+    for (int h = 0; h < 2; ++h) {
+      __m128i s16 = h ? _mm_unpackhi_epi8(src, zero) : _mm_unpacklo_epi8(src, zero);
+      __m128i d16 = h ? _mm_unpackhi_epi8(dst, zero) : _mm_unpacklo_epi8(dst, zero);
+      __m128i inv = _mm_sub_epi16(full, AlphaLanes(s16));
+      out[h] = _mm_add_epi16(s16, Div255x8(_mm_mullo_epi16(inv, d16)));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + p * 4), _mm_packus_epi16(out[0], out[1]));
+  }
+}
 #endif
+
+void OverRow(uint8_t* d, const uint8_t* s, int n, bool plain) {
+  int done = 0;
+#if defined(__SSE2__)
+  if (!plain) {
+    done = n & ~3;
+    OverRow4(d, s, done);
+  }
+#endif
+  OverRowPlain(d + done * 4, s + done * 4, n - done);
+}
 
 void FillRow(uint8_t* d, int n, uint32_t packed) {
   auto* p = reinterpret_cast<uint32_t*>(d);
@@ -412,31 +461,9 @@ void SoftwareRaster::Blit(const Source& source, PixelRect src, PixelRect dst, Co
   src = src.Intersect({0, 0, source.width, source.height});
   if (src.Empty() || dst.Empty()) return;
   if (src.w == dst.w && src.h == dst.h)
-    BlitRows(source, src, dst, modulate, blend);
+    Copy(source, src, dst, modulate, blend, linear);
   else
     BlitScaled(source, src, dst, modulate, blend, linear);
-}
-
-void SoftwareRaster::BlitRows(const Source& source, PixelRect src, PixelRect dst, Color32 modulate, bool blend) {
-  PixelRect r = dst.Intersect(_clip);
-  if (r.Empty()) return;
-  const uint8_t m[4] = {modulate.r, modulate.g, modulate.b, modulate.a};
-  const bool mod = modulate != Color32{255, 255, 255, 255};
-  const bool swap = _target.layout == Layout::Bgra;
-  uint8_t mm[4] = {m[0], m[1], m[2], m[3]};
-  if (swap) std::swap(mm[0], mm[2]);
-  const int sx = src.x + (r.x - dst.x);
-  for (int y = 0; y < r.h; ++y) {
-    int sy = src.y + (r.y - dst.y) + y;  // from the top of the picture
-    const uint8_t* s = source.pixels + static_cast<size_t>(sy) * source.pitch + sx * 4;
-    if (swap) {
-      uint8_t* row = Scratch(t_row, r.w);
-      std::memcpy(row, s, static_cast<size_t>(r.w) * 4);
-      SwapRedBlue(row, r.w);
-      s = row;
-    }
-    RunRow(Pixel(r.x, r.y + y), s, r.w, mm, mod, blend, _plain);
-  }
 }
 
 void SoftwareRaster::BlitScaled(const Source& source, PixelRect src, PixelRect dst, Color32 modulate, bool blend,
@@ -458,38 +485,79 @@ void SoftwareRaster::BlitScaled(const Source& source, PixelRect src, PixelRect d
     src = src.Intersect({0, 0, source.width, source.height});
     if (dst.Empty() || src.Empty()) return;
   }
+  Copy(source, src, dst, modulate, blend, linear);
+}
+
+void SoftwareRaster::Copy(const Source& source, PixelRect src, PixelRect dst, Color32 modulate, bool blend,
+                          bool linear) {
   PixelRect r = dst.Intersect(_clip);
   if (r.Empty()) return;
+  const bool scaled = src.w != dst.w || src.h != dst.h;
   const bool mod = modulate != Color32{255, 255, 255, 255};
   const bool swap = _target.layout == Layout::Bgra;
   uint8_t mm[4] = {modulate.r, modulate.g, modulate.b, modulate.a};
-  if (swap) std::swap(mm[0], mm[2]);
-  Stretch stretch(source, src, dst, linear);
-  const uint8_t* kept = nullptr;
-  if (_cache && source.serial)
-    kept = _cache->Get({source.serial, source.version, src.x, src.y, src.w, src.h, dst.w, dst.h, linear},
-                       [&](uint8_t* pixels) {
-                         for (int y = 0; y < dst.h; ++y) stretch.Row(y, pixels + static_cast<size_t>(y) * dst.w * 4);
-                       });
+  // What each row goes through. Nearest stretches always take the modulating blender, even untinted
+  // (as SDL's do); linear ones are stretched first and copied after, as 1:1 copies are.
+  const bool modulateRows = scaled && !linear ? mod || blend : mod;
   const int x0 = r.x - dst.x, y0 = r.y - dst.y;
-  uint8_t* row = Scratch(t_row, dst.w);
-  // Nearest stretches always go through the modulating blender, even untinted (as SDL's do); linear
-  // ones stretch first and copy after.
-  const bool modulateRows = linear ? mod : mod || blend;
-  for (int y = 0; y < r.h; ++y) {
-    const uint8_t* line;
-    if (kept) {
-      line = kept + (static_cast<size_t>(y0 + y) * dst.w + x0) * 4;
-      if (swap) {
-        std::memcpy(row, line, static_cast<size_t>(r.w) * 4);
-        line = row;
+  std::optional<Stretch> stretch;
+  if (scaled) stretch.emplace(source, src, dst, linear);
+  // Row y of the picture at its drawn size, all dst.w pixels (RGBA); scratch holds it when made.
+  auto pictureRow = [&](int y, uint8_t* scratch) -> const uint8_t* {
+    if (!scaled) return source.pixels + static_cast<size_t>(src.y + y) * source.pitch + src.x * 4;
+    stretch->Row(y, scratch);
+    return scratch;
+  };
+  const uint8_t* kept = nullptr;
+  enum class Kept { Picture, Tinted, Premultiplied } kind = Kept::Picture;
+  if (_cache && source.serial && (scaled || modulateRows)) {
+    // Tinted pictures are kept tinted (and premultiplied when blended), so drawing them is one
+    // multiply per channel; stretched ones are kept stretched.
+    kind = !modulateRows ? Kept::Picture : blend ? Kept::Premultiplied : Kept::Tinted;
+    uint32_t tint =
+        modulateRows ? uint32_t{mm[0]} | uint32_t{mm[1]} << 8 | uint32_t{mm[2]} << 16 | uint32_t{mm[3]} << 24 : 0;
+    StretchCache::Key key{source.serial,
+                          source.version,
+                          src.x,
+                          src.y,
+                          src.w,
+                          src.h,
+                          dst.w,
+                          dst.h,
+                          linear,
+                          tint,
+                          static_cast<uint8_t>(kind)};
+    kept = _cache->Get(key, [&](uint8_t* pixels) {
+      std::vector<uint8_t> line(static_cast<size_t>(dst.w) * 4);
+      for (int y = 0; y < dst.h; ++y) {
+        uint8_t* out = pixels + static_cast<size_t>(y) * dst.w * 4;
+        const uint8_t* in = pictureRow(y, line.data());
+        if (kind == Kept::Picture)
+          std::memcpy(out, in, line.size());
+        else if (kind == Kept::Tinted)
+          ModulateRow(out, in, dst.w, mm);
+        else
+          PremultiplyRow(out, in, dst.w, mm);
       }
-    } else {
-      stretch.Row(y0 + y, row);
+    });
+  }
+  if (swap) std::swap(mm[0], mm[2]);
+  uint8_t* row = Scratch(t_row, dst.w);
+  for (int y = 0; y < r.h; ++y) {
+    const uint8_t* line =
+        kept ? kept + (static_cast<size_t>(y0 + y) * dst.w + x0) * 4 : pictureRow(y0 + y, row) + x0 * 4;
+    if (swap) {
+      if (line != row + x0 * 4) std::memcpy(row + x0 * 4, line, static_cast<size_t>(r.w) * 4);
       line = row + x0 * 4;
+      SwapRedBlue(row + x0 * 4, r.w);
     }
-    if (swap) SwapRedBlue(const_cast<uint8_t*>(line), r.w);
-    RunRow(Pixel(r.x, r.y + y), line, r.w, mm, modulateRows, blend, _plain);
+    uint8_t* d = Pixel(r.x, r.y + y);
+    if (kept && kind == Kept::Tinted)
+      CopyRow(d, line, r.w);
+    else if (kept && kind == Kept::Premultiplied)
+      OverRow(d, line, r.w, _plain);
+    else
+      RunRow(d, line, r.w, mm, modulateRows, blend, _plain);
   }
 }
 

@@ -67,8 +67,10 @@ class SoftwareRaster {
   uint8_t* Pixel(int x, int y) const {
     return _target.pixels + static_cast<ptrdiff_t>(y) * _target.pitch + static_cast<ptrdiff_t>(x) * 4;
   }
-  void BlitRows(const Source& source, PixelRect src, PixelRect dst, Color32 modulate, bool blend);
+  // Clips a stretched copy as SDL does, then copies.
   void BlitScaled(const Source& source, PixelRect src, PixelRect dst, Color32 modulate, bool blend, bool linear);
+  // src onto dst (already clipped for stretches), from what the cache keeps when it can.
+  void Copy(const Source& source, PixelRect src, PixelRect dst, Color32 modulate, bool blend, bool linear);
 
   Target _target;
   PixelRect _clip;

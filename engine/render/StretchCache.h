@@ -1,8 +1,8 @@
-// Stretched copies of pictures kept from frame to frame: a picture drawn at another size than its own
-// (full-screen art on any screen, a scaled button) is stretched once and then only copied, until its
-// pixels, the part shown or the size change. A picture is kept from its second frame at the same size
-// on, so one whose size animates is never stored; pictures left undrawn for a while, or the least
-// recently drawn ones over the memory budget, are dropped.
+// Pictures kept from frame to frame as they are drawn: stretched to the drawn size (full-screen art on
+// any screen, a scaled button) and baked to their tint (text, stamps), so they are made once and then
+// only copied or laid over, until their pixels, the part shown, the size or the tint change. A picture is kept from its
+// second frame at the same size on, so one whose size animates is never stored; pictures left undrawn for a while, or
+// the least recently drawn ones over the memory budget, are dropped.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,8 @@ class StretchCache {
     int sx = 0, sy = 0, sw = 0, sh = 0;  // the part stretched
     int dw = 0, dh = 0;                  // its drawn size
     bool linear = false;
+    uint32_t tint = 0;  // the tint baked in (RGBA bytes), 0 for none
+    uint8_t form = 0;   // how the pixels are kept (the drawer's choice: as they are, tinted, ...)
     bool operator==(const Key&) const = default;
   };
   static constexpr size_t BUDGET_BYTES = size_t{96} << 20;
