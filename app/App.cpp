@@ -131,6 +131,8 @@ void App::AddOptions(CLI::App& cli) {
          "Write every N-th frame into DIR as frame_<number>.png")
       ->expected(2)
       ->type_name("N DIR");
+  cli.add_flag("--sdl-drawing", o.sdlDrawing,
+               "Headless: draw through SDL's software renderer alone, not the engine's raster (same picture, slower)");
   cli.add_option("--stats", o.statsFile, "Write frame-time figures of the run to FILE (JSON) at exit")
       ->type_name("FILE");
   cli.add_flag("--check-content", o.checkContent,
@@ -181,6 +183,7 @@ int App::Run() {
   int status = 0;
   {
     engine::Runtime runtime(std::move(platform));
+    if (o.sdlDrawing) runtime.System<engine::RenderSystem>().UseEngineRaster(false);
     StartScreenshots();
     if (!StartFirstScene(runtime)) {
       status = EXIT_BAD_START;
@@ -237,7 +240,7 @@ void App::AddFrameStats(engine::Runtime& runtime, engine::FrameStats& stats) {
   const engine::FramePhaseTimes& t = runtime.LastFramePhases();
   auto* render = runtime.FindSystem<engine::RenderSystem>();
   double present = render ? std::min(render->LastFrameStats().presentSeconds, t.draw) : 0;
-  stats.Add({t.physics, t.behaviours, t.draw - present, present, t.other});
+  stats.Add({t.physics, t.behaviours, t.draw - present, present, t.other, t.wall});
 }
 
 void App::Loop(engine::Runtime& runtime, engine::InputScript* script) {

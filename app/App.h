@@ -41,6 +41,7 @@ class App {
     int screenshotEvery = 0;    // every N frames ...
     std::string screenshotDir;  // ... into this folder
     std::string statsFile;      // frame-time report, written at exit
+    bool sdlDrawing = false;    // software drawing through SDL alone, without the engine's raster
   };
 
   App();

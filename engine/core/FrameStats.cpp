@@ -25,9 +25,10 @@ FrameStats::Summary FrameStats::Summarise(double (*measure)(const Frame&)) const
   return {Percentile(ms, 0.5), Percentile(ms, 0.95), Percentile(ms, 0.99), ms.back()};
 }
 
-int FrameStats::FramesOver(double milliseconds) const {
-  return static_cast<int>(
-      std::count_if(_frames.begin(), _frames.end(), [&](const Frame& f) { return f.Total() * 1000.0 > milliseconds; }));
+int FrameStats::FramesOver(double milliseconds, bool wall) const {
+  return static_cast<int>(std::count_if(_frames.begin(), _frames.end(), [&](const Frame& f) {
+    return (wall ? f.wall : f.Total()) * 1000.0 > milliseconds;
+  }));
 }
 
 void FrameStats::WriteJson(std::ostream& out, uint64_t peakRssBytes, double cpuSeconds) const {
@@ -41,6 +42,7 @@ void FrameStats::WriteJson(std::ostream& out, uint64_t peakRssBytes, double cpuS
       {"behaviours", [](const Frame& f) { return f.behaviours; }},
       {"draw", [](const Frame& f) { return f.draw; }},
       {"present", [](const Frame& f) { return f.present; }},
+      {"frameWall", [](const Frame& f) { return f.wall; }},
   };
   out << std::fixed << std::setprecision(3);
   out << "{\n  \"frames\": " << _frames.size() << ",\n";
@@ -51,6 +53,8 @@ void FrameStats::WriteJson(std::ostream& out, uint64_t peakRssBytes, double cpuS
   }
   out << "  \"framesOver16.7ms\": " << FramesOver(BUDGET_MS) << ",\n";
   out << "  \"framesOver700ms\": " << FramesOver(HITCH_MS) << ",\n";
+  out << "  \"wallFramesOver16.7ms\": " << FramesOver(BUDGET_MS, true) << ",\n";
+  out << "  \"wallFramesOver700ms\": " << FramesOver(HITCH_MS, true) << ",\n";
   out << "  \"processCpuSeconds\": " << cpuSeconds << ",\n";
   out << "  \"peakRssBytes\": " << peakRssBytes << "\n}\n";
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
+#include "engine/platform/ProcessInfo.h"
 
 namespace engine {
 
@@ -466,11 +467,13 @@ void Runtime::Step() {
   Time::_unscaledTime += dt;
   Time::_time += Time::_delta;
 
-  using Clock = std::chrono::steady_clock;
-  auto mark = Clock::now();
+  // Phases in processor time of this thread, so a busy machine does not inflate them; the frame's
+  // wall-clock time besides.
+  auto wallStart = std::chrono::steady_clock::now();
+  double mark = ProcessInfo::ThreadCpuSeconds();
   auto lap = [&mark] {
-    auto t = Clock::now();
-    double s = std::chrono::duration<double>(t - mark).count();
+    double t = ProcessInfo::ThreadCpuSeconds();
+    double s = t - mark;
     mark = t;
     return s;
   };
@@ -496,6 +499,7 @@ void Runtime::Step() {
   EachSystem([](EngineSystem& s) { s.OnEndOfFrame(); });
   FlushDestroyQueue();                                   // 9
   _phases.other += lap();
+  _phases.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
   _platform->WaitForNextFrame(now, Time::targetFrameRate());
 }

@@ -21,13 +21,14 @@ namespace engine {
 
 class Behaviour;
 
-// How long the phases of the last frame took, in seconds of wall-clock time on the main thread
-// (waiting for the next frame not counted).
+// How long the phases of the last frame took, in seconds of the main thread's processor time (waiting
+// for the next frame not counted), and the frame's wall-clock time.
 struct FramePhaseTimes {
   double physics = 0;     // physics steps with their hooks and routines
   double behaviours = 0;  // first-frame, frame and after-frame hooks, routines, timed calls, animation, input
   double draw = 0;        // the drawing phase, presentation included
   double other = 0;       // end-of-frame routines, destruction, pending main-thread work
+  double wall = 0;        // the whole frame by the clock on the wall
   double Total() const { return physics + behaviours + draw + other; }
 };
 

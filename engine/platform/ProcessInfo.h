@@ -9,5 +9,7 @@ namespace engine::ProcessInfo {
 uint64_t PeakResidentBytes();
 // Processor time the process has used on all its threads, user and system, in seconds.
 double CpuSeconds();
+// Processor time the calling thread has used, in seconds.
+double ThreadCpuSeconds();
 
 }  // namespace engine::ProcessInfo

@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -13,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/platform/ProcessInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/ParticleSystem.h"
@@ -334,9 +334,9 @@ void RenderSystem::OnDraw() {
   // frame and presentation is timed on its own.
   SDL_RenderFlush(renderer);
   Capture();
-  auto presentStart = std::chrono::steady_clock::now();
+  double presentStart = ProcessInfo::ThreadCpuSeconds();
   SDL_RenderPresent(renderer);
-  _stats.presentSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - presentStart).count();
+  _stats.presentSeconds = ProcessInfo::ThreadCpuSeconds() - presentStart;
   _stats.uploads = _textures.UploadsThisFrame();
   _stretches.EndFrame();
   _items.clear();
