@@ -141,11 +141,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedCPUTime();
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-32s %12s %12s %8s\n", "path (1280x720)", "SDL", "engine", "SDL/engine");
+    std::printf("\n%-32s %12s %12s %8s\n", "path (1280x720, CPU time)", "SDL", "engine", "SDL/engine");
     for (const Case& c : Cases()) {
       double sdl = times["Sdl/" + std::string(c.name)], ours = times["Engine/" + std::string(c.name)];
       if (sdl > 0 && ours > 0) std::printf("%-32s %9.1f us %9.1f us %8.1fx\n", c.name, sdl, ours, sdl / ours);
