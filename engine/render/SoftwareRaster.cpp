@@ -319,6 +319,45 @@ struct LinearAxis {
   }
 };
 
+// Runs of a kept picture's rows: fully transparent texels leave the target as it is, fully opaque ones
+// replace it, the rest are laid over. Stored as one offset per row, then for each row the count of its
+// runs and (start, length, kind) for each.
+constexpr int32_t RUN_CLEAR = 0, RUN_SOLID = 1, RUN_MIXED = 2;
+// Shorter clear or solid stretches are laid over with their neighbours: cheaper than a run of their own.
+constexpr int MIN_RUN = 16;
+
+void FindRuns(const uint8_t* pixels, int w, int h, std::vector<int32_t>& runs) {
+  runs.assign(static_cast<size_t>(h), 0);
+  std::vector<int32_t> row;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* p = pixels + static_cast<size_t>(y) * w * 4;
+    row.clear();
+    auto add = [&row](int32_t start, int32_t length, int32_t kind) {
+      if (!row.empty() && row[row.size() - 1] == kind) {
+        row[row.size() - 2] += length;
+        return;
+      }
+      row.insert(row.end(), {start, length, kind});
+    };
+    for (int x = 0; x < w;) {
+      const uint8_t a = p[x * 4 + 3];
+      int32_t kind = a == 0 ? RUN_CLEAR : a == 255 ? RUN_SOLID : RUN_MIXED;
+      int end = x + 1;
+      while (end < w) {
+        const uint8_t b = p[end * 4 + 3];
+        if ((b == 0 ? RUN_CLEAR : b == 255 ? RUN_SOLID : RUN_MIXED) != kind) break;
+        ++end;
+      }
+      if (kind != RUN_MIXED && end - x < MIN_RUN) kind = RUN_MIXED;
+      add(x, end - x, kind);
+      x = end;
+    }
+    runs[static_cast<size_t>(y)] = static_cast<int32_t>(runs.size());
+    runs.push_back(static_cast<int32_t>(row.size() / 3));
+    runs.insert(runs.end(), row.begin(), row.end());
+  }
+}
+
 // One row of a stretched picture at a time: nearest texel, or bilinear (vertically, then across,
 // rounded down once at the end).
 class Stretch {
@@ -509,6 +548,7 @@ void SoftwareRaster::Copy(const Source& source, PixelRect src, PixelRect dst, Co
     return scratch;
   };
   const uint8_t* kept = nullptr;
+  std::vector<int32_t>* runs = nullptr;
   enum class Kept { Picture, Tinted, Premultiplied } kind = Kept::Picture;
   if (_cache && source.serial && (scaled || modulateRows)) {
     // Tinted pictures are kept tinted (and premultiplied when blended), so drawing them is one
@@ -527,20 +567,26 @@ void SoftwareRaster::Copy(const Source& source, PixelRect src, PixelRect dst, Co
                           linear,
                           tint,
                           static_cast<uint8_t>(kind)};
-    kept = _cache->Get(key, [&](uint8_t* pixels) {
-      std::vector<uint8_t> line(static_cast<size_t>(dst.w) * 4);
-      for (int y = 0; y < dst.h; ++y) {
-        uint8_t* out = pixels + static_cast<size_t>(y) * dst.w * 4;
-        const uint8_t* in = pictureRow(y, line.data());
-        if (kind == Kept::Picture)
-          std::memcpy(out, in, line.size());
-        else if (kind == Kept::Tinted)
-          ModulateRow(out, in, dst.w, mm);
-        else
-          PremultiplyRow(out, in, dst.w, mm);
-      }
-    });
+    kept = _cache->Get(
+        key,
+        [&](uint8_t* pixels) {
+          std::vector<uint8_t> line(static_cast<size_t>(dst.w) * 4);
+          for (int y = 0; y < dst.h; ++y) {
+            uint8_t* out = pixels + static_cast<size_t>(y) * dst.w * 4;
+            const uint8_t* in = pictureRow(y, line.data());
+            if (kind == Kept::Picture)
+              std::memcpy(out, in, line.size());
+            else if (kind == Kept::Tinted)
+              ModulateRow(out, in, dst.w, mm);
+            else
+              PremultiplyRow(out, in, dst.w, mm);
+          }
+        },
+        &runs);
   }
+  // Kept pictures laid over by their alpha skip their transparent stretches and copy their opaque ones.
+  const bool useRuns = kept && runs && blend && kind != Kept::Tinted && !_plain;
+  if (useRuns && runs->empty()) FindRuns(kept, dst.w, dst.h, *runs);
   if (swap) std::swap(mm[0], mm[2]);
   uint8_t* row = Scratch(t_row, dst.w);
   for (int y = 0; y < r.h; ++y) {
@@ -552,7 +598,22 @@ void SoftwareRaster::Copy(const Source& source, PixelRect src, PixelRect dst, Co
       SwapRedBlue(row + x0 * 4, r.w);
     }
     uint8_t* d = Pixel(r.x, r.y + y);
-    if (kept && kind == Kept::Tinted)
+    if (useRuns) {
+      // Runs of the whole row, cut to the part drawn.
+      const int32_t* run = runs->data() + (*runs)[y0 + y];
+      for (int k = 0, count = run[0]; k < count; ++k) {
+        int from = std::max(run[1 + k * 3], x0), to = std::min(run[1 + k * 3] + run[2 + k * 3], x0 + r.w);
+        if (from >= to || run[3 + k * 3] == RUN_CLEAR) continue;
+        uint8_t* dp = d + (from - x0) * 4;
+        const uint8_t* sp = line + (from - x0) * 4;
+        if (run[3 + k * 3] == RUN_SOLID)
+          CopyRow(dp, sp, to - from);
+        else if (kind == Kept::Premultiplied)
+          OverRow(dp, sp, to - from, false);
+        else
+          RunRow(dp, sp, to - from, mm, false, true, false);
+      }
+    } else if (kept && kind == Kept::Tinted)
       CopyRow(d, line, r.w);
     else if (kept && kind == Kept::Premultiplied)
       OverRow(d, line, r.w, _plain);

@@ -9,7 +9,8 @@ size_t StretchCache::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
-const uint8_t* StretchCache::Get(const Key& key, const std::function<void(uint8_t*)>& fill) {
+const uint8_t* StretchCache::Get(const Key& key, const std::function<void(uint8_t*)>& fill,
+                                 std::vector<int32_t>** runs) {
   auto it = _entries.find(key);
   if (it == _entries.end()) {
     _recent.push_front(key);
@@ -22,10 +23,12 @@ const uint8_t* StretchCache::Get(const Key& key, const std::function<void(uint8_
   Entry& e = it->second;
   e.lastFrame = _frame;
   _recent.splice(_recent.begin(), _recent, e.order);
+  if (runs) *runs = &e.runs;
   if (!e.pixels.empty()) return e.pixels.data();
   if (e.firstFrame == _frame) return nullptr;  // drawn twice in one frame is not yet "kept"
   size_t bytes = static_cast<size_t>(key.dw) * key.dh * 4;
   if (bytes > BUDGET_BYTES) return nullptr;
+  e.runs.clear();
   // Make room: the least recently drawn go first (never the one asked for, now at the front).
   while (_bytes + bytes > BUDGET_BYTES && _recent.size() > 1) Evict(_entries.find(_recent.back()));
   e.pixels.resize(bytes);

@@ -29,7 +29,9 @@ class StretchCache {
 
   // The stretched pixels (RGBA rows of dw pixels, top row first), built now by fill when the key was
   // asked for in an earlier frame; nullptr the first time, when the caller stretches for itself.
-  const uint8_t* Get(const Key& key, const std::function<void(uint8_t* pixels)>& fill);
+  // runs, when given, points at a list kept with the pixels for the drawer's own use (empty at first).
+  const uint8_t* Get(const Key& key, const std::function<void(uint8_t* pixels)>& fill,
+                     std::vector<int32_t>** runs = nullptr);
   // Ages the entries and drops those idle too long (called once a frame).
   void EndFrame();
   void Clear();
@@ -42,6 +44,7 @@ class StretchCache {
   };
   struct Entry {
     std::vector<uint8_t> pixels;
+    std::vector<int32_t> runs;
     int64_t lastFrame = 0;
     int64_t firstFrame = 0;
     std::list<Key>::iterator order;  // place in _recent

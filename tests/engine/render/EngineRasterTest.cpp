@@ -175,6 +175,28 @@ const Case CASES[] = {
        c.DrawTexture(opaque, {10, 10, 200, 150});
        c.PopClipRect();
      }},
+    {"KeptPicturesWithClearAndSolidRuns",
+     [](DrawContext& c, auto&, auto&) {
+       // Bands across each row: clear, solid, soft, clear again; kept stretched and kept tinted, then cut
+       // by a clip through the bands.
+       static std::shared_ptr<Texture2D> bands = [] {
+         auto t = std::make_shared<Texture2D>(120, 40);
+         for (int y = 0; y < 40; ++y)
+           for (int x = 0; x < 120; ++x) {
+             uint8_t a = x < 30 ? 0 : x < 70 ? 255 : x < 100 ? static_cast<uint8_t>(x * 2 + y) : 0;
+             t->SetPixel32(x, y, {static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 6), 140, a});
+           }
+         t->filterMode = engine::FilterMode::Bilinear;
+         t->Apply();
+         return t;
+       }();
+       c.DrawTexture(*bands, {10, 10, 300, 100});
+       c.DrawTexture(*bands, {10, 150, 120, 40}, {0, 0, 1, 1}, {0.8f, 1, 0.5f, 0.9f});
+       c.PushClipRect({95, 0, 150, 360});
+       c.DrawTexture(*bands, {10, 200, 300, 100});
+       c.DrawTexture(*bands, {50, 150, 120, 40}, {0, 0, 1, 1}, {0.8f, 1, 0.5f, 1});
+       c.PopClipRect();
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineRasterTest, ::testing::ValuesIn(CASES),
