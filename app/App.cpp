@@ -12,6 +12,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/assets/ContentCheck.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -22,6 +23,8 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/ProcessInfo.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/ContentRoot.h"
@@ -140,6 +143,9 @@ void App::AddOptions(CLI::App& cli) {
       ->type_name("FILE")
       ->check(Unlabelled(CLI::ExistingFile));
   cli.add_option("--record-opened", o.recordOpened, "Tests: write addresses opened outside the game to FILE instead")
+  cli.add_flag("--sdl-drawing", o.sdlDrawing,
+               "Headless: draw through SDL's software renderer alone, not the engine's raster (same picture, slower)");
+  cli.add_option("--stats", o.statsFile, "Write frame-time figures of the run to FILE (JSON) at exit")
       ->type_name("FILE");
   cli.add_flag("--check-content", o.checkContent,
                "Load every asset and built-in scene without running them, then quit");
@@ -190,6 +196,7 @@ int App::Run() {
   {
     engine::Runtime runtime(std::move(platform));
     SetUpPlugin(runtime, content);
+    if (o.sdlDrawing) runtime.System<engine::RenderSystem>().UseEngineRaster(false);
     StartScreenshots();
     if (!StartFirstScene(runtime)) {
       status = EXIT_BAD_START;
@@ -270,15 +277,27 @@ std::optional<engine::Vec2> App::LocateOnScreen(const std::string& name) {
   return object ? engine::ScreenLocation::Of(*object) : std::nullopt;
 }
 
+void App::AddFrameStats(engine::Runtime& runtime, engine::FrameStats& stats) {
+  const engine::FramePhaseTimes& t = runtime.LastFramePhases();
+  auto* render = runtime.FindSystem<engine::RenderSystem>();
+  double present = render ? std::min(render->LastFrameStats().presentSeconds, t.draw) : 0;
+  stats.Add({t.physics, t.behaviours, t.draw - present, present, t.other, t.wall});
+}
+
 void App::Loop(engine::Runtime& runtime, engine::InputScript* script) {
   if (script) {
     script->SetObjectLocator(&App::LocateOnScreen);
     script->SetScreenshotTaker([](const std::string& file) { engine::Screenshot::SaveNextFrame(file); });
   }
+  engine::FrameStats stats;
   int64_t frame = 0;
   for (; !runtime.QuitRequested() && (_options.frames < 0 || frame < _options.frames); ++frame) {
     if (script) script->BeforeFrame();
     runtime.Step();
+    if (!_options.statsFile.empty()) AddFrameStats(runtime, stats);
   }
   engine::Log::Write("doodle-drive: ran ", frame, " frames");
+  if (!_options.statsFile.empty() &&
+      !stats.WriteJsonFile(_options.statsFile, engine::ProcessInfo::PeakResidentBytes(), engine::ProcessInfo::CpuSeconds()))
+    engine::Log::Write("doodle-drive: cannot write the frame-time report ", _options.statsFile);
 }
