@@ -9,7 +9,9 @@ namespace engine {
 
 DD_REGISTER_COMPONENT(BoxCollider3D)
 void BoxCollider3D::Describe(TypeBuilder<BoxCollider3D>& t) {
-  t.Field("center", &BoxCollider3D::center).Field("size", &BoxCollider3D::size).Field("isTrigger", &BoxCollider3D::isTrigger);
+  t.Field("center", &BoxCollider3D::center)
+      .Field("size", &BoxCollider3D::size)
+      .Field("isTrigger", &BoxCollider3D::isTrigger);
 }
 
 BoxCollider3D::Box BoxCollider3D::WorldBox() const {
