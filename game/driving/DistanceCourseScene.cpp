@@ -1,5 +1,6 @@
 #include "game/driving/DistanceCourseScene.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/ui/MethodRegistry.h"
 #include "game/core/AudioSystem.h"
@@ -7,6 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LoadingScreen.h"
 #include "game/core/SceneBuilder.h"
+#include "game/driving/GameManagers.h"
 
 namespace game {
 
@@ -30,13 +32,24 @@ void DistanceCourseScene::OnWake() {
 
 engine::Routine DistanceCourseScene::OnSceneLoaded(SceneNodePtr) { co_await engine::NextFrame(); }
 
-void DistanceCourseScene::OnBack() { engine::Time::SetTimeScale(1); }
+void DistanceCourseScene::OnBack() {
+  StopCourse();
+  engine::Time::SetTimeScale(1);
+}
+
+void DistanceCourseScene::StopCourse() {
+  for (GameManagers* course : engine::Runtime::FindObjectsOfType<GameManagers>()) {
+    course->StopAllRoutines();
+    course->SetEnabled(false);
+  }
+}
 
 void DistanceCourseScene::OnDestroyed() { engine::Time::SetTimeScale(1); }
 
 bool DistanceCourseScene::Leave() {
   if (_leaving || SceneBuilder::IsLoading()) return false;
   _leaving = true;
+  StopCourse();
   if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayOneShot(onClickSFX);
   engine::Time::SetTimeScale(1);
   return true;

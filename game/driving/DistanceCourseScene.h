@@ -30,6 +30,9 @@ class DistanceCourseScene : public SceneDelegate {
  private:
   // Plays the click and lets time run; false when the player is already on the way out.
   bool Leave();
+  // The course is over once the player leaves it: its fuel loop and pending loss checks would stop
+  // time again while the loading screen moves.
+  static void StopCourse();
 
   bool _leaving = false;
 };

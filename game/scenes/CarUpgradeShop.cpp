@@ -54,6 +54,9 @@ void CarUpgradeShop::OnWake() {
   Refresh();
 }
 
+// Again once every button has woken, so that nothing set up after this shop's wake hides the choice.
+void CarUpgradeShop::OnFirstFrame() { Refresh(); }
+
 int CarUpgradeShop::Level(const std::string& upgrade) const {
   int level = engine::Preferences::GetInt(upgrade + std::to_string(_selected), 0);
   return std::clamp(level, 0, static_cast<int>(prices.size()));

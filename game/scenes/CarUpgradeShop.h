@@ -25,6 +25,7 @@ class CarUpgradeShop : public engine::Behaviour {
   static constexpr float SHAKE_TURNS = 4;
 
   void OnWake() override;
+  void OnFirstFrame() override;
 
   // The car buttons' index is the car number.
   void SelectCar(int car);
