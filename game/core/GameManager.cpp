@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Instantiate.h"
@@ -9,6 +10,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/MethodRegistry.h"
 #include "game/core/AudioSystem.h"
+#include "game/core/LoadingScreen.h"
 #include "game/core/SceneBuilder.h"
 #include "game/core/ScreenManager.h"
 
@@ -94,6 +96,12 @@ void GameManager::SetCam(engine::Camera* camera) {
 }
 
 void GameManager::OnBack() {
+  // A second press while the loading screen slides in would reach the back stack and bounce the child
+  // straight back out of the scene that is loading: during a change the back action does nothing.
+  if (LoadingScreen::IsChangingScene() || SceneBuilder::IsLoading()) {
+    engine::Log::Line("Back ignored: a scene change is under way");
+    return;
+  }
   if (AudioSystem* audio = audioSystem.Get()) audio->PlayOneShot(onBackSfx);
   if (SceneDelegate* controller = SceneBuilder::CurrentSceneDelegate()) controller->OnBack();
   if (ScreenManager::OnBack()) return;
