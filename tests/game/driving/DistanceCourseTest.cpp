@@ -2,11 +2,13 @@
 // tagged "Player" moved by hand, and the pickups, the roof sensor, the car spawner and the upgrades.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -15,6 +17,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -396,6 +399,59 @@ TEST_F(DistanceCourseTest, TheStartPointPlacesTheChosenCarAndAnUnknownNumberGive
     EXPECT_EQ(car->GetTransform().position().y, 2);
     engine::DestroyImmediate(car);
     engine::DestroyImmediate(&start);
+  }
+}
+
+}  // namespace
+}  // namespace driving_test
+
+namespace driving_test {
+namespace {
+
+// The harder course as the game has it, driven with the gas held down all the way: the slowest car
+// must reach the win with fuel to spare, picking up the cans on the way.
+class CourseDriveTest : public DistanceCourseTest {
+ protected:
+  void SetUp() override {
+    DistanceCourseTest::SetUp();
+    engine::AssetStore::Get();
+    engine::SceneManager::Get().Builds().Add({"HillsCourse", 60, "distance/scenes/HillsCourse.json"});
+    engine::SceneManager::Get().Builds().Add({"MountainCourse", 61, "distance/scenes/MountainCourse.json"});
+  }
+};
+
+TEST_F(CourseDriveTest, TheHarderCourseIsWonOnHeldGasWithoutRunningOutOfFuel) {
+  const struct {
+    const char* course;
+    int car;
+  } cases[] = {{"MountainCourse", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.course) + " car " + std::to_string(c.car));
+    engine::Time::SetTimeScale(1);
+    Preferences::DeleteAll();
+    Preferences::SetInt("SelectedCar", c.car);
+    Preferences::SetInt("SelectedLevel", 1);
+    ASSERT_TRUE(engine::SceneManager::Get().LoadScene(c.course));
+    Frames(3);
+    GameManagers* course = engine::Runtime::FindObjectOfType<GameManagers>();
+    ASSERT_NE(course, nullptr);
+    Key(engine::Key::Right, true);
+    float lowest = 100;
+    // Seven minutes of driving at most; the slowest car needs about five.
+    bool done = FramesUntil(
+        [&] {
+          lowest = std::min(lowest, course->TotalFuel);
+          return engine::Time::timeScale() == 0;
+        },
+        60 * 60 * 7);
+    Key(engine::Key::Right, false);
+    ASSERT_TRUE(done) << "stuck at " << course->DistanceTemp;
+    EXPECT_TRUE(course->youWinMenu->ActiveSelf()) << "lost at " << course->DistanceTemp;
+    EXPECT_FALSE(course->fuelFinished);
+    EXPECT_GT(lowest, 10) << "the tank ran low";
+    EXPECT_TRUE(course->c4000);
+    EXPECT_EQ(Preferences::GetInt("c40001"), 3);
+    Frames(1);
   }
 }
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/storage/Preferences.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/scenes/CarUpgradeShop.h"
 #include "tests/game/scenes/MenuSceneFixture.h"
@@ -53,8 +53,8 @@ TEST_F(CarUpgradeShopTest, ABuyThatTheCoinsReachSpendsThemAndRaisesThatCarsLevel
     int level;
     bool bought;
   } cases[] = {
-      {5000, 0, "EngineUpgrade", "Engine", 0, true},       {2000, 2, "SpeedUpgrade", "Speed", 0, true},
-      {1999, 2, "SpeedUpgrade", "Speed", 0, false},        {4999, 1, "SuspensionUpgrade", "Suspension", 1, false},
+      {5000, 0, "EngineUpgrade", "Engine", 0, true},         {2000, 2, "SpeedUpgrade", "Speed", 0, true},
+      {1999, 2, "SpeedUpgrade", "Speed", 0, false},          {4999, 1, "SuspensionUpgrade", "Suspension", 1, false},
       {5000, 1, "SuspensionUpgrade", "Suspension", 1, true}, {99999, 3, "EngineUpgrade", "Engine", 4, false},
       {0, 3, "EngineUpgrade", "Engine", 0, false},
   };
