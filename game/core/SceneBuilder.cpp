@@ -122,6 +122,10 @@ bool SceneBuilder::OnBack() {
   return true;
 }
 
+void SceneBuilder::UnwindToFirst() {
+  while (_sceneStack.size() > 1) _sceneStack.pop();
+}
+
 engine::Routine SceneBuilder::ReloadScene() { co_await LoadingScreen::LoadScene(_currentSceneNode); }
 
 }  // namespace game

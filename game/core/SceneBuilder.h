@@ -23,6 +23,8 @@ class SceneBuilder : public engine::Behaviour {
   static void LoadScene(SceneNodePtr sceneNode, std::function<void(float)> progress = {});
   static void SaveSceneNode();
   static bool OnBack();
+  // Forgets every node above the bottom one, so that the next back action returns to the first scene.
+  static void UnwindToFirst();
   static engine::Routine ReloadScene();
   static engine::Routine OnGameInit();
   static engine::Routine OnSceneLoaded(engine::Scene* scene);
