@@ -1,5 +1,7 @@
 #include "game/customization/PaintScreen.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Instantiate.h"
 #include "game/core/AssetLoader.h"
@@ -58,6 +60,7 @@ engine::Routine PaintScreen::SetupPaintBottles() {
   for (size_t j = 0; j < paintData.size(); ++j) {
     engine::SceneObject* bottle = engine::Instantiate(*_bottlePrefab, &content->Owner());
     if (!bottle) continue;
+    bottle->name += " " + std::to_string(j + 1);
     int32_t index = static_cast<int32_t>(j);
     paintData[j].Init(bottle->GetTransform(), [self, index] {
       if (self) self->OnBottleSelect(index);
