@@ -43,6 +43,7 @@ void DragAndDrop::OnFrame() {
   t.SetPosition({at.x, at.y, t.position().z});
   SetGrab(true);
   if (!PointerWorld::ReleasedThisFrame()) return;
+  if (engine::SceneObject* target = _target.Get()) PutOn(*target);
   Selected = false;
   SetGrab(false);
   if (Put || !OnCar) t.SetPosition({initialPos.x, initialPos.y, t.position().z});
@@ -55,13 +56,7 @@ void DragAndDrop::OnTriggerStay(engine::Collider2D& other) {
   bool bodyOnBody = IsCarBody && target.CompareTag(CAR_BODY_TAG);
   if (wheelOnWheel || bodyOnBody) {
     engine::Log::Line("Collision");
-    if (PointerWorld::ReleasedThisFrame()) {
-      engine::Log::Line("Released");
-      auto* own = GetComponent<engine::SpriteRenderer>();
-      auto* theirs = target.GetComponent<engine::SpriteRenderer>();
-      if (own && theirs) theirs->sprite = own->sprite;
-      Put = true;
-    }
+    _target = &target;
   }
   if (IsStickers && target.CompareTag(CAR_BODY_TAG)) {
     OnCar = true;
@@ -70,7 +65,16 @@ void DragAndDrop::OnTriggerStay(engine::Collider2D& other) {
   }
 }
 
+void DragAndDrop::PutOn(engine::SceneObject& target) {
+  engine::Log::Line("Released");
+  auto* own = GetComponent<engine::SpriteRenderer>();
+  auto* theirs = target.GetComponent<engine::SpriteRenderer>();
+  if (own && theirs) theirs->sprite = own->sprite;
+  Put = true;
+}
+
 void DragAndDrop::OnTriggerEnd(engine::Collider2D& other) {
+  if (_target.Get() == &other.Owner()) _target.Reset();
   if (!IsStickers || !other.Owner().CompareTag(CAR_BODY_TAG)) return;
   OnCar = false;
   engine::Log::Line("OffCar");

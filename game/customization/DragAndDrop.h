@@ -5,17 +5,22 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
 #include "game/driving/IInput.h"
 
 namespace game {
 
-class DragAndDrop : public engine::Behaviour, public engine::IPointerUpHandler, public IInput {
+class DragAndDrop : public engine::Behaviour,
+                    public engine::IPointerUpHandler,
+                    public engine::IPointerClickHandler,
+                    public IInput {
   DD_TYPE(DragAndDrop)
  public:
   static inline const std::string STICKERS_TAG = "Stickers";
@@ -39,7 +44,17 @@ class DragAndDrop : public engine::Behaviour, public engine::IPointerUpHandler, 
   void OnTriggerStay(engine::Collider2D& other) override;
   void OnTriggerEnd(engine::Collider2D& other) override;
   void OnPointerUp(const engine::PointerEventData& eventData) override;
+  // Takes the press, so that its release comes back here.
+  void OnPointerClick(const engine::PointerEventData&) override {}
   IInput* OnPointerDown(const engine::PointerEventData& eventData) override;
+
+ private:
+  // Puts the carried picture on the wheel or body it is over.
+  void PutOn(engine::SceneObject& target);
+
+  // The wheel or body the carried item is over. Contacts come before the frame's input, so the
+  // release is handled in the frame update, with the target remembered from the contact.
+  engine::Ref<engine::SceneObject> _target;
 };
 
 }  // namespace game

@@ -43,6 +43,12 @@ void PropsScreen::OnEnabled() {
 void PropsScreen::OnDisabled() {
   UIScreen::OnDisabled();
   Draggable::OnDraggableEvent.Remove(this, &PropsScreen::OnDraggableEventHandler);
+  // Hidden in the middle of a drag (the back key): the prop in the finger goes, its icon comes back.
+  if (_dragStarted) {
+    if (engine::SceneObject* prop = _currDragObject.Get()) engine::DestroyImmediate(prop);
+    _currDragObject.Reset();
+    EndDrag();
+  }
 }
 
 void PropsScreen::SpawnProps() {
@@ -76,8 +82,6 @@ void PropsScreen::BeginDrag(engine::SceneObject& item, const engine::PointerEven
     engine::Log::Write("PropsScreen: ", item.Path(), " names no prop to place");
     return;
   }
-  // A prop still held from a drag that never ended (the screen was hidden meanwhile) goes first.
-  if (engine::SceneObject* stale = _currDragObject.Get()) engine::Destroy(stale);
   _currDragObject = engine::Instantiate(*container->curPropsInfo->propsObject);
   _currDragObjectCanvasGroup = item.GetComponent<engine::CanvasGroup>();
   if (engine::CanvasGroup* group = _currDragObjectCanvasGroup.Get()) {
