@@ -76,8 +76,17 @@ void WheelScreen::AttachWheel(engine::SceneObject* wheelObject, WheelUIContainer
   float halfWidth = sprite->GetBounds().extents.x;
   if (halfWidth <= 0) return;
   // The picture's half-width becomes the collider's radius; the wheel's physics stay as they were.
-  float s = collider->Radius() / halfWidth;
-  renderer->GetTransform().SetLocalScale({s, s, s});
+  float radius = collider->Radius();
+  float s = radius / halfWidth;
+  engine::Transform& picture = renderer->GetTransform();
+  if (&renderer->Owner() == wheelObject) {
+    // The picture sits on the wheel body itself, so its scale would grow or shrink the collider too:
+    // the radius is given back in the new scale, so the wheel keeps its size in the world.
+    float worldRadius = radius * picture.localScale().x;
+    s = worldRadius / halfWidth;
+    collider->SetRadius(worldRadius / s);
+  }
+  picture.SetLocalScale({s, s, s});
   renderer->sprite = sprite;
   if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayOneShot(swapSFX);
 }

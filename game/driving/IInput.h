@@ -1,4 +1,4 @@
-// Something that can take a press of the pointer: it answers with the input that took it, or none.
+// A listener that may take a pointer press offered by the input dispatcher.
 #pragma once
 
 #include "engine/ui/PointerEventData.h"
@@ -8,6 +8,7 @@ namespace game {
 class IInput {
  public:
   virtual ~IInput() = default;
+  // nullptr when the press was not taken; any listener when it was.
   virtual IInput* OnPointerDown(const engine::PointerEventData& eventData) = 0;
 };
 

@@ -105,7 +105,7 @@ TEST_F(CarCustomizationSceneTest, PaintComesBackWhenTheSameBodyIsSetUpAgain) {
   CarCustomizationScene& scene = OpenWithTestCar();
   Tap(Named("PaintTab"));
   ASSERT_TRUE(Named("PaintScreen").ActiveSelf());
-  engine::Vec2 from = ScreenOfWorld(scene, {-2, 0}), to = ScreenOfWorld(scene, {1, 0.5f});
+  engine::Vec2 from = ScreenOfWorld(scene, {-1.2f, 0}), to = ScreenOfWorld(scene, {0.8f, 0.3f});
   Drag(from, to);
   int painted = PaintedPixels(*scene.CarBodyPaintable());
   ASSERT_GT(painted, 0);

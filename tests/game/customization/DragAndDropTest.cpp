@@ -68,10 +68,10 @@ TEST_F(ItemDragTest, AStickerDroppedOnTheBodyIsStampedThereAndNowhereElse) {
     bool painted;
     const char* where;
   };
-  // The test car's collider reaches past the right end of its body picture (x 4 to 5.5).
-  const std::vector<Case> cases = {{{-1.5f, 0.6f}, true, "on the body"},
-                                   {{5.2f, 0.6f}, false, "over the car beyond the body"},
-                                   {{-1.5f, 2.5f}, false, "above the car"}};
+  // The test car's collider reaches past the right end of its body picture (x 2 to 3.2).
+  const std::vector<Case> cases = {{{-1.0f, 0.3f}, true, "on the body"},
+                                   {{2.7f, 0.3f}, false, "over the car beyond the body"},
+                                   {{-3.5f, 0.3f}, false, "beside the car"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
     CarCustomizationScene& scene = OpenWithTestCar();
@@ -104,8 +104,8 @@ TEST_F(ItemDragTest, AWheelHoveredTurnsSeeThroughAndBackAndADropSwapsItsPicture)
   game::CarUIManager& car = *scene.CarUIManager();
   engine::SceneObject* front = car.FrontWheel();
   engine::SceneObject& icon = Icon("WheelSlot 3");
-  engine::Vec2 from = ScreenOf(icon), wheel = ScreenOfWorld(scene, {1.5f, -1.3f});
-  engine::Vec2 away = ScreenOfWorld(scene, {-1, 2.4f});
+  engine::Vec2 from = ScreenOf(icon), wheel = ScreenOfWorld(scene, {1.3f, -1.0f});
+  engine::Vec2 away = ScreenOfWorld(scene, {-3.5f, 0.5f});
 
   Press(from);
   MoveTo(from, wheel);
@@ -139,12 +139,33 @@ TEST_F(ItemDragTest, AWheelHoveredTurnsSeeThroughAndBackAndADropSwapsItsPicture)
   EXPECT_EQ(picture->sprite, design);
 }
 
+TEST_F(ItemDragTest, AWheelWhosePictureIsOnItsBodyKeepsItsSizeInTheWorld) {
+  CarCustomizationScene& scene = OpenDirectly();  // the red car: each wheel body draws its own picture
+  engine::SceneObject* back = scene.CarUIManager()->BackWheel();
+  auto* picture = back->GetComponent<engine::SpriteRenderer>();
+  auto* collider = back->GetComponent<engine::CircleCollider2D>();
+  ASSERT_NE(picture, nullptr);
+  ASSERT_NE(collider, nullptr);
+  auto worldRadius = [&] { return collider->Radius() * back->GetTransform().localScale().x; };
+  const float before = worldRadius();
+  for (const char* slot : {"WheelSlot 2", "WheelSlot 5"}) {
+    SCOPED_TRACE(slot);
+    Frames(30);  // the car settles on the turntable
+    engine::Vec2 wheel = ScreenOfWorld(scene, back->GetTransform().position().xy());
+    Drag(ScreenOf(Icon(slot)), wheel);
+    ASSERT_TRUE(log.Contains("Wheel Dragged Succesfully BackWheel"));
+    log.Clear();
+    EXPECT_NEAR(worldRadius(), before, 1e-4f);
+    EXPECT_NEAR(picture->sprite->GetBounds().extents.x * back->GetTransform().localScale().x, before, 1e-4f);
+  }
+}
+
 TEST_F(ItemDragTest, PropsStayWhereTheyWereDroppedOnTheCarAndMoveWithIt) {
   CarCustomizationScene& scene = OpenWithTestCar();
   Tap(Named("PropsTab"));
   game::PropsScreen& props = Find<game::PropsScreen>();
   engine::SceneObject& parent = *scene.CarUIManager()->propsParent;
-  const std::vector<engine::Vec2> drops = {{-2, 1}, {1.5f, 0.4f}};
+  const std::vector<engine::Vec2> drops = {{-1.5f, 0.6f}, {1.0f, 0.2f}};
   for (size_t i = 0; i < drops.size(); ++i) {
     engine::SceneObject& icon = Icon("PropSlot " + std::to_string(i + 2));
     engine::Vec2 from = ScreenOf(icon), to = ScreenOfWorld(scene, drops[i]);
@@ -182,7 +203,7 @@ TEST_F(ItemDragTest, APropLetGoAwayFromTheCarIsRemoved) {
   CarCustomizationScene& scene = OpenWithTestCar();
   Tap(Named("PropsTab"));
   size_t before = engine::Runtime::Get().ActiveScene().GetRootObjects().size();
-  Drag(ScreenOf(Icon("PropSlot 1")), ScreenOfWorld(scene, {-5.5f, 2.2f}));
+  Drag(ScreenOf(Icon("PropSlot 1")), ScreenOfWorld(scene, {-3.8f, 1.0f}));
   Frames(1);
   EXPECT_EQ(scene.CarUIManager()->propsParent->ChildCount(), 0);
   EXPECT_EQ(engine::Runtime::Get().ActiveScene().GetRootObjects().size(), before);

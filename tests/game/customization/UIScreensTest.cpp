@@ -144,7 +144,7 @@ TEST_F(UIScreensTest, ThePaintAndStickerTabsSwitchThePainterAndHidingThemStopsIt
   EXPECT_TRUE(painter.Owner().ActiveSelf());
   EXPECT_FALSE(painter.UseAsDecal());
   EXPECT_EQ(painter.CurrentBrush(), painter.paintBrush);
-  Drag(ScreenOfWorld(scene, {-2, 0}), ScreenOfWorld(scene, {0, 0}));
+  Drag(ScreenOfWorld(scene, {-1.2f, 0}), ScreenOfWorld(scene, {0.5f, 0}));
   const auto& buffer = scene.CarBodyPaintable()->bufferTex->Pixels();
   std::vector<engine::Color32> painted(buffer.begin(), buffer.end());
   ASSERT_TRUE(std::any_of(painted.begin(), painted.end(), [](engine::Color32 c) { return c.a != 0; }));
