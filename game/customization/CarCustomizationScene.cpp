@@ -2,7 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/storage/PersistentData.h"
 #include "game/core/AssetLoader.h"
 #include "game/core/AudioSystem.h"
 #include "game/core/Constants.h"
@@ -102,6 +104,11 @@ engine::Routine CarCustomizationScene::SpawnCar() {
   Paintable* paintable = body->GetComponent<Paintable>();
   if (!paintable) paintable = &body->Owner().AddComponent<Paintable>();
   _bodyPaintable = paintable;
+  if (body->sprite) {
+    std::string picture = Paintable::PicturePath(body->sprite->name);
+    if (!picture.empty() && engine::PersistentData::FileExists(picture))
+      engine::Log::Write("CarCustomizationScene: ", root->name, " comes in painted as it was left");
+  }
   painter->paintables.emplace_back(paintable);
   // Setting up reads the body's stored picture back into its new buffer.
   painter->SetupPaintables();
