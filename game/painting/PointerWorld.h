@@ -7,7 +7,7 @@ namespace game {
 
 class PointerWorld {
  public:
-  // The mouse's left button or any touch is down.
+  // The engine's primary pointer is down (a touch that ended this frame is not held).
   static bool Held();
   // Pressed or released in this frame.
   static bool PressedThisFrame();

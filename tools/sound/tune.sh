@@ -48,8 +48,10 @@ drums() {
     if [ ${#hit[@]} -eq 0 ]; then
       sox -n -r 22050 -c 1 -b 16 "$base-$i.wav" trim 0 "$tune_step"
     else
+      # Pad a short hit out to the step; cut a long one (a kick at a fast tempo) down to it.
       sox -n -r 22050 -c 1 -b 16 "$base-$i.wav" synth "${hit[@]}" \
-        pad 0 "$(awk -v a="$tune_step" -v b="${hit[0]}" 'BEGIN { print a - b }')"
+        pad 0 "$(awk -v a="$tune_step" -v b="${hit[0]}" 'BEGIN { print (a > b) ? a - b : 0 }')" \
+        trim 0 "$tune_step"
     fi
     parts+=("$base-$i.wav")
   done
