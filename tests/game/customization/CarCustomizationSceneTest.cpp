@@ -23,12 +23,6 @@ namespace {
 
 using game::CarCustomizationScene;
 
-int PaintedPixels(const game::Paintable& p) {
-  int n = 0;
-  for (engine::Color32 c : p.bufferTex->Pixels()) n += c.a != 0;
-  return n;
-}
-
 std::string LayerOf(const engine::SceneObject* o) { return o ? engine::Layers::LayerToName(o->layer) : "(none)"; }
 
 TEST(CustomizationKeyTest, StripsSquareBracketsFromBothEndsOnly) {

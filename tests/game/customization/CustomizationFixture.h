@@ -33,6 +33,7 @@
 #include "game/customization/PaintScreen.h"
 #include "game/customization/UIController.h"
 #include "game/customization/WheelMouseOver.h"
+#include "game/painting/Paintable.h"
 #include "game/painting/SpritePaint.h"
 #include "tests/support/EngineFixture.h"
 
@@ -204,7 +205,12 @@ class CustomizationTest : public testing_support::EngineTest {
     Frames(1);
   }
 
-  fs::path DataDir() const { return _root / "data"; }
+  // Pixels of a paint buffer that hold any paint.
+  static int PaintedPixels(const game::Paintable& p) {
+    int n = 0;
+    for (engine::Color32 c : p.bufferTex->Pixels()) n += c.a != 0;
+    return n;
+  }
 
  private:
   fs::path _root;

@@ -19,12 +19,6 @@ namespace {
 
 using game::CarCustomizationScene;
 
-int PaintedPixels(const game::Paintable& p) {
-  int n = 0;
-  for (engine::Color32 c : p.bufferTex->Pixels()) n += c.a != 0;
-  return n;
-}
-
 class ItemDragTest : public CustomizationTest {
  protected:
   engine::SceneObject& Icon(const std::string& slot) {
