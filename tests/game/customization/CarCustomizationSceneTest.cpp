@@ -105,9 +105,11 @@ TEST_F(CarCustomizationSceneTest, PaintComesBackWhenTheSameBodyIsSetUpAgain) {
   ASSERT_GT(painted, 0);
 
   // Back destroys the car and keeps its picture; the next visit shows the same paint.
+  std::string picture = game::Paintable::PicturePath(scene.CarBodyPaintable()->PaintableSprite()->name);
   scene.OnBack();
   Frames(1);
   EXPECT_EQ(engine::Runtime::FindObjectOfType<game::Car>(true), nullptr);
+  ASSERT_TRUE(FramesUntil([&] { return fs::exists(picture); }));  // written off the frame loop
   CarCustomizationScene& again = OpenWithTestCar();
   ASSERT_NE(again.CarBodyPaintable(), nullptr);
   EXPECT_EQ(PaintedPixels(*again.CarBodyPaintable()), painted);
@@ -123,7 +125,9 @@ TEST_F(CarCustomizationSceneTest, PlaySwitchesTheCarToIgnoreRaycastPushesThisSce
   EXPECT_EQ(LayerOf(ui->BackWheel()), "Ignore Raycast");
   EXPECT_EQ(LayerOf(&scene.CarObj()->carColliderObject->Owner()), "Ignore Raycast");
   EXPECT_EQ(game::SceneBuilder::sceneStack().size(), stack + 1);
-  EXPECT_TRUE(fs::exists(game::Paintable::PicturePath(scene.CarBodyPaintable()->PaintableSprite()->name)));
+  // The picture is written off the frame loop.
+  std::string picture = game::Paintable::PicturePath(scene.CarBodyPaintable()->PaintableSprite()->name);
+  EXPECT_TRUE(FramesUntil([&] { return fs::exists(picture); }));
 }
 
 TEST_F(CarCustomizationSceneTest, BackDestroysTheCarAtOnce) {
