@@ -298,6 +298,36 @@ TEST_F(NavigationTest, AnUnknownSceneLeavesTheCurrentOneAndDoesNotBlockLaterLoad
   EXPECT_EQ(engine::Runtime::Get().ActiveScene().Name(), "Second");
 }
 
+TEST_F(NavigationTest, AForwardStartThatCannotLoadTakesBackItsPush) {
+  StartHome();
+  Settle(GoForward("Second"));
+  ASSERT_EQ(SceneBuilder::sceneStack().size(), 1u);
+  Settle(GoForward("Nowhere"));
+  EXPECT_EQ(engine::Runtime::Get().ActiveScene().Name(), "Second");
+  EXPECT_EQ(SceneBuilder::sceneStack().size(), 1u);
+  EXPECT_TRUE(BackButtonShown());
+  // One back action is enough to get home again.
+  GameManager::Instance()->OnBack();
+  ASSERT_TRUE(RunUntil([] {
+    return engine::Runtime::Get().ActiveScene().Name() == "HomeScene" && !SceneBuilder::IsLoading() &&
+           !ScreenManager::current();
+  }));
+  EXPECT_TRUE(SceneBuilder::sceneStack().empty());
+  EXPECT_FALSE(BackButtonShown());
+}
+
+TEST_F(NavigationTest, AFailedBackOrReloadLeavesTheStackAsItWas) {
+  StartHome();
+  Settle(GoForward("Second"));
+  Settle(GoForward("Second"));
+  ASSERT_EQ(SceneBuilder::sceneStack().size(), 2u);
+  // A load nobody pushed for takes nothing off the stack when it fails.
+  Settle(GameManager::Instance()->StartRoutine(LoadingScreen::LoadScene(MakeSceneNode("Nowhere"))));
+  EXPECT_EQ(SceneBuilder::sceneStack().size(), 2u);
+  Settle(GameManager::Instance()->StartRoutine(SceneBuilder::ReloadScene()));
+  EXPECT_EQ(SceneBuilder::sceneStack().size(), 2u);
+}
+
 TEST_F(NavigationTest, BackPressedAnyTimeDuringASceneChangeIsIgnored) {
   StartHome();
   auto change = GoForward("Second");
