@@ -143,6 +143,7 @@ void App::AddOptions(CLI::App& cli) {
       ->type_name("FILE")
       ->check(Unlabelled(CLI::ExistingFile));
   cli.add_option("--record-opened", o.recordOpened, "Tests: write addresses opened outside the game to FILE instead")
+      ->type_name("FILE");
   cli.add_flag("--sdl-drawing", o.sdlDrawing,
                "Headless: draw through SDL's software renderer alone, not the engine's raster (same picture, slower)");
   cli.add_option("--stats", o.statsFile, "Write frame-time figures of the run to FILE (JSON) at exit")
