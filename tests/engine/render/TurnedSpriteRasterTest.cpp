@@ -7,7 +7,7 @@
 //     texels up to a texel or so from the pixel centres, and bilinear sampling spreads a hard edge of
 //     the picture over a texel as drawn, so the reach is 2 pixels and half the scale more;
 //   - over the whole screen, the outline included, a PSNR of at least PSNR_FLOOR dB.
-// Both the fast loops and the plain fallback are held to it.
+// Both the fast loops and the plain fallback are held to it, and to each other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +33,7 @@ using engine::Vec2;
 
 constexpr int INTERIOR_LIMIT = 10;  // just over one texel step of the test pictures (8 levels)
 constexpr int REACH = 2;
+constexpr int FAST_AND_PLAIN_LIMIT = 3;
 constexpr double PSNR_FLOOR = 30.0;
 
 // A smooth picture: gradients and a slow wave, with (when soft) an alpha falling off towards the rim
@@ -109,8 +110,10 @@ TEST_P(TurnedSpriteRasterTest, StaysWithinTheToleranceOfSdl) {
   });
   const std::vector<uint8_t> sdl = Screen(false, false);
 
+  std::vector<uint8_t> fast;
   for (bool plain : {false, true}) {
     const std::vector<uint8_t> ours = Screen(true, plain);
+    if (!plain) fast = ours;
     const std::string label = std::string(c.name) + (plain ? " (plain loops)" : "");
     EXPECT_EQ(sdlCalls, 0) << label << ": the turned picture went to SDL";
     ASSERT_EQ(ours.size(), sdl.size());
@@ -148,6 +151,13 @@ TEST_P(TurnedSpriteRasterTest, StaysWithinTheToleranceOfSdl) {
     if (getenv("TURNED_FIGURES")) std::printf("%s: off %d, PSNR %.1f dB\n", label.c_str(), worst, psnr);
     EXPECT_GT(drawn, 0) << label << ": nothing of the picture was drawn";
   }
+  // The fast loops step in fixed point, the fallback in floating point: apart from rounding they weigh
+  // the same texels, and pick the other one of two only where a sample point falls on a texel boundary.
+  const std::vector<uint8_t> plain = Screen(true, true);
+  size_t apart = 0;
+  for (size_t i = 0; i < plain.size(); ++i) apart += std::abs(int{plain[i]} - int{fast[i]}) > FAST_AND_PLAIN_LIMIT;
+  EXPECT_LE(apart, plain.size() / 2000) << c.name << ": " << apart
+                                        << " bytes differ between the fast loops and the fallback";
 }
 
 const Color WHITE{1, 1, 1, 1};
