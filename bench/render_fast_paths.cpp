@@ -4,6 +4,8 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -22,6 +24,13 @@ using namespace engine;
 namespace {
 
 constexpr int W = 1280, H = 720;
+
+// The corners of a w x h picture centred at (x, y), turned by the angle.
+std::array<Vec2, 4> Turned(float x, float y, float w, float h, float degrees) {
+  float r = degrees * 3.14159265f / 180, c = std::cos(r), s = std::sin(r);
+  auto at = [&](float dx, float dy) { return Vec2{x + dx * c - dy * s, y + dx * s + dy * c}; };
+  return {at(-w / 2, -h / 2), at(w / 2, -h / 2), at(w / 2, h / 2), at(-w / 2, h / 2)};
+}
 
 std::shared_ptr<Texture2D> Picture(int w, int h, bool transparent, FilterMode filter = FilterMode::Bilinear) {
   auto t = std::make_shared<Texture2D>(w, h);
@@ -80,6 +89,7 @@ std::vector<Case> Cases() {
   static auto bigArt = Picture(1920, 1080, false);
   static auto sticker = Picture(256, 256, true);
   static auto pixelArt = Picture(320, 180, true, FilterMode::Point);
+  static auto wheel = Picture(128, 128, true);
   return {
       {"FillOpaque",
        [](DrawContext& c) {
@@ -126,6 +136,19 @@ std::vector<Case> Cases() {
       {"StretchNearestPixelArt",
        [](DrawContext& c) {
          c.DrawTexture(*pixelArt, {0, 0, W, H});
+       }},
+      // A driving frame's turned pictures: a wheel and a tilted car body.
+      {"TurnedWheel 64",
+       [](DrawContext& c) {
+         c.DrawQuad(wheel.get(), Turned(400, 300, 64, 64, 37), {0, 0, 1, 1}, {1, 1, 1, 1});
+       }},
+      {"TurnedBody 256x128",
+       [](DrawContext& c) {
+         c.DrawQuad(sticker.get(), Turned(600, 320, 256, 128, -8), {0, 0, 1, 1}, {1, 1, 1, 1});
+       }},
+      {"TurnedNearest 128",
+       [](DrawContext& c) {
+         c.DrawQuad(pixelArt.get(), Turned(600, 320, 128, 128, 120), {0, 0, 1, 1}, {1, 1, 1, 1});
        }},
   };
 }

@@ -170,7 +170,7 @@ bool DrawContext::DrawDirect(const Texture* texture, const std::array<Point, 4>&
                              Color32 color, bool opaque) {
   // Corners on the target: c[3] top left, c[2] top right, c[1] bottom right, c[0] bottom left.
   const Point &tl = c[3], &tr = c[2], &br = c[1], &bl = c[0];
-  if (tl.y != tr.y || bl.y != br.y || tl.x != bl.x || tr.x != br.x) return false;
+  if (tl.y != tr.y || bl.y != br.y || tl.x != bl.x || tr.x != br.x) return DrawTurned(texture, c, uvs, color, opaque);
   // Mirrored on the screen: the renderer flips those, and so keeps them.
   if (tl.x > br.x || tl.y > br.y) return false;
   // Texture coordinates of the top-left and bottom-right corners, the top row first.
@@ -209,6 +209,34 @@ bool DrawContext::DrawDirect(const Texture* texture, const std::array<Point, 4>&
   bool blend = !(opaque && color.a == 255);
   _raster->Blit({pixels, pitch, texture->Width(), texture->Height(), texture->Serial(), texture->Version()}, src, dst,
                 color, blend, texture->filterMode != FilterMode::Point);
+  return true;
+}
+
+bool DrawContext::DrawTurned(const Texture* texture, const std::array<Point, 4>& c, const std::array<Vec2, 4>& uvs,
+                             Color32 color, bool opaque) {
+  // Turned pictures whose corners make a parallelogram (sprites, rotated and scaled); slanted lines,
+  // turned fills and skewed shapes stay with the renderer.
+  if (!texture) return false;
+  constexpr float EPS = 0.01f;
+  if (std::abs(c[0].x + c[2].x - c[1].x - c[3].x) > EPS || std::abs(c[0].y + c[2].y - c[1].y - c[3].y) > EPS)
+    return false;
+  const uint8_t* pixels = nullptr;
+  int pitch = 0;
+  if (!_textures.ReadPixels(*texture, &pixels, &pitch)) return false;
+  if (!_rasterOnly) {
+    Flush();
+    SDL_RenderFlush(_renderer);
+  }
+  ++_quads;
+  const float tw = static_cast<float>(texture->Width()), th = static_cast<float>(texture->Height());
+  auto texel = [&](int i) {
+    return SoftwareRaster::Corner{Mathf::Clamp01(uvs[i].x) * tw, Mathf::Clamp01(1 - uvs[i].y) * th};
+  };
+  // Top left, top right and bottom left of the picture as shown.
+  const SoftwareRaster::Corner at[3] = {{c[3].x, c[3].y}, {c[2].x, c[2].y}, {c[0].x, c[0].y}};
+  const SoftwareRaster::Corner tex[3] = {texel(3), texel(2), texel(0)};
+  _raster->BlitTurned({pixels, pitch, texture->Width(), texture->Height(), texture->Serial(), texture->Version()}, at,
+                      tex, color, !(opaque && color.a == 255), texture->filterMode != FilterMode::Point);
   return true;
 }
 

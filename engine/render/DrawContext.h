@@ -102,6 +102,9 @@ class DrawContext {
   // renderer would; false leaves it to the renderer.
   bool DrawDirect(const Texture* texture, const std::array<Point, 4>& corners, const std::array<Vec2, 4>& uvs,
                   Color32 color, bool opaque);
+  // A turned picture through the raster's affine copy; false leaves it to the renderer.
+  bool DrawTurned(const Texture* texture, const std::array<Point, 4>& corners, const std::array<Vec2, 4>& uvs,
+                  Color32 color, bool opaque);
   void ApplyClip();
   // Starts a new batch when the texture or the blending changes.
   void Bind(SDL_Texture* texture, bool blend);

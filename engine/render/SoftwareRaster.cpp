@@ -622,4 +622,154 @@ void SoftwareRaster::Copy(const Source& source, PixelRect src, PixelRect dst, Co
   }
 }
 
+namespace {
+
+// Where the texels of a run of target pixels lie: 16.16 fixed point, stepped per pixel.
+struct TexelStep {
+  int32_t u = 0, v = 0, du = 0, dv = 0;
+};
+
+// Nearest texels of n pixels into row (RGBA), each index clamped to the texels the picture spans.
+void GatherNearest(uint8_t* __restrict row, const SoftwareRaster::Source& s, TexelStep t, int n, const PixelRect& b) {
+  static thread_local std::vector<int32_t> offsets;
+  if (offsets.size() < static_cast<size_t>(n)) offsets.resize(static_cast<size_t>(n));
+  int32_t* __restrict off = offsets.data();
+  const int xMax = b.x + b.w - 1, yMax = b.y + b.h - 1, pitch = s.pitch / 4;
+  // Plain integer arithmetic over the run: this loop vectorises.
+  for (int i = 0; i < n; ++i) {
+    const int32_t x = std::clamp((t.u + t.du * i) >> 16, b.x, xMax);
+    const int32_t y = std::clamp((t.v + t.dv * i) >> 16, b.y, yMax);
+    off[i] = y * pitch + x;
+  }
+  const auto* texels = reinterpret_cast<const uint32_t*>(s.pixels);
+  auto* out = reinterpret_cast<uint32_t*>(row);
+  for (int i = 0; i < n; ++i) out[i] = texels[off[i]];
+}
+
+// Bilinear texels of n pixels into row: the four texels around each sample point, weighted in 256ths.
+void GatherLinear(uint8_t* __restrict row, const SoftwareRaster::Source& s, TexelStep t, int n, const PixelRect& b) {
+  const int xMax = b.x + b.w - 1, yMax = b.y + b.h - 1;
+  // Texel centres sit at half a texel.
+  t.u -= 1 << 15;
+  t.v -= 1 << 15;
+  for (int i = 0; i < n; ++i) {
+    const int32_t u = t.u + t.du * i, v = t.v + t.dv * i;
+    const int32_t xf = u >> 16, yf = v >> 16;
+    const unsigned fx = (static_cast<uint32_t>(u) >> 8) & 255, fy = (static_cast<uint32_t>(v) >> 8) & 255;
+    const int x0 = std::clamp(xf, b.x, xMax), x1 = std::clamp(xf + 1, b.x, xMax);
+    const int y0 = std::clamp(yf, b.y, yMax), y1 = std::clamp(yf + 1, b.y, yMax);
+    const uint8_t* r0 = s.pixels + static_cast<size_t>(y0) * s.pitch;
+    const uint8_t* r1 = s.pixels + static_cast<size_t>(y1) * s.pitch;
+    const uint8_t *p00 = r0 + x0 * 4, *p10 = r0 + x1 * 4, *p01 = r1 + x0 * 4, *p11 = r1 + x1 * 4;
+    const unsigned w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
+    uint8_t* o = row + i * 4;
+    for (int k = 0; k < 4; ++k)
+      o[k] = static_cast<uint8_t>((p00[k] * w00 + p10[k] * w10 + p01[k] * w01 + p11[k] * w11 + (1u << 15)) >> 16);
+  }
+}
+
+// The reference: one texel at a time from floating-point coordinates.
+void SamplePlain(uint8_t* o, const SoftwareRaster::Source& s, double u, double v, const PixelRect& b, bool linear) {
+  auto at = [&](int x, int y) {
+    x = std::clamp(x, b.x, b.x + b.w - 1);
+    y = std::clamp(y, b.y, b.y + b.h - 1);
+    return s.pixels + static_cast<size_t>(y) * s.pitch + x * 4;
+  };
+  if (!linear) {
+    std::memcpy(o, at(static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v))), 4);
+    return;
+  }
+  u -= 0.5;
+  v -= 0.5;
+  const int x = static_cast<int>(std::floor(u)), y = static_cast<int>(std::floor(v));
+  const double fx = u - x, fy = v - y;
+  const uint8_t *p00 = at(x, y), *p10 = at(x + 1, y), *p01 = at(x, y + 1), *p11 = at(x + 1, y + 1);
+  for (int k = 0; k < 4; ++k) {
+    const double c = p00[k] * (1 - fx) * (1 - fy) + p10[k] * fx * (1 - fy) + p01[k] * (1 - fx) * fy + p11[k] * fx * fy;
+    o[k] = static_cast<uint8_t>(std::clamp(std::lround(c), 0L, 255L));
+  }
+}
+
+}  // namespace
+
+void SoftwareRaster::BlitTurned(const Source& source, const Corner at[3], const Corner texel[3], Color32 modulate,
+                                bool blend, bool linear) {
+  if (!_target.pixels || !source.pixels) return;
+  // Target to picture: p = at[0] + s * (at[1] - at[0]) + t * (at[2] - at[0]) for s and t in [0, 1).
+  const double ex = at[1].x - at[0].x, ey = at[1].y - at[0].y, fx = at[2].x - at[0].x, fy = at[2].y - at[0].y;
+  const double det = ex * fy - ey * fx;
+  if (std::abs(det) < 1e-6) return;
+  // s and t at a target point, as a + b * x + c * y.
+  const double sa = (-at[0].x * fy + at[0].y * fx) / det, sb = fy / det, sc = -fx / det;
+  const double ta = (at[0].x * ey - at[0].y * ex) / det, tb = -ey / det, tc = ex / det;
+  // Texel coordinates from s and t.
+  const double u0 = texel[0].x, du_s = texel[1].x - u0, du_t = texel[2].x - u0;
+  const double v0 = texel[0].y, dv_s = texel[1].y - v0, dv_t = texel[2].y - v0;
+  // The texels the corners span (the far corner included), inside the picture.
+  PixelRect span;
+  {
+    const double us[4] = {u0, u0 + du_s, u0 + du_t, u0 + du_s + du_t};
+    const double vs[4] = {v0, v0 + dv_s, v0 + dv_t, v0 + dv_s + dv_t};
+    const double ulo = *std::min_element(us, us + 4), uhi = *std::max_element(us, us + 4);
+    const double vlo = *std::min_element(vs, vs + 4), vhi = *std::max_element(vs, vs + 4);
+    const int x0 = static_cast<int>(std::floor(ulo + 1e-3)), y0 = static_cast<int>(std::floor(vlo + 1e-3));
+    const int x1 = static_cast<int>(std::ceil(uhi - 1e-3)), y1 = static_cast<int>(std::ceil(vhi - 1e-3));
+    span = PixelRect{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)}.Intersect({0, 0, source.width, source.height});
+    if (span.Empty()) return;
+  }
+  // The target rows and columns the parallelogram can touch, inside the clip.
+  double bx0 = at[0].x, bx1 = at[0].x, by0 = at[0].y, by1 = at[0].y;
+  for (double x : {at[1].x + 0.0, at[2].x + 0.0, at[1].x + fx}) bx0 = std::min(bx0, x), bx1 = std::max(bx1, x);
+  for (double y : {at[1].y + 0.0, at[2].y + 0.0, at[1].y + fy}) by0 = std::min(by0, y), by1 = std::max(by1, y);
+  const PixelRect box =
+      PixelRect{static_cast<int>(std::floor(bx0)), static_cast<int>(std::floor(by0)),
+                static_cast<int>(std::ceil(bx1) - std::floor(bx0)), static_cast<int>(std::ceil(by1) - std::floor(by0))}
+          .Intersect(_clip);
+  if (box.Empty()) return;
+
+  const bool mod = modulate != Color32{255, 255, 255, 255};
+  const bool swap = _target.layout == Layout::Bgra;
+  uint8_t mm[4] = {modulate.r, modulate.g, modulate.b, modulate.a};
+  if (swap) std::swap(mm[0], mm[2]);
+  uint8_t* row = Scratch(t_row, box.w);
+  for (int y = box.y; y < box.y + box.h; ++y) {
+    const double cy = y + 0.5;
+    // The pixel centres x + 0.5 of this row with s and t in [0, 1).
+    double lo = box.x + 0.5, hi = box.x + box.w + 0.5;
+    auto keep = [&](double a, double b) {  // a + b * x in [0, 1)
+      if (std::abs(b) < 1e-12) {
+        if (a < 0 || a >= 1) hi = lo;
+        return;
+      }
+      double from = -a / b, to = (1 - a) / b;
+      if (b < 0) std::swap(from, to);
+      lo = std::max(lo, from);
+      hi = std::min(hi, to);
+    };
+    keep(sa + sc * cy, sb);
+    keep(ta + tc * cy, tb);
+    const int first = std::max(box.x, static_cast<int>(std::ceil(lo - 0.5)));
+    const int end = std::min(box.x + box.w, static_cast<int>(std::ceil(hi - 0.5)));
+    const int n = end - first;
+    if (n <= 0) continue;
+    const double cx = first + 0.5;
+    const double s = sa + sb * cx + sc * cy, t = ta + tb * cx + tc * cy;
+    const double u = u0 + du_s * s + du_t * t, v = v0 + dv_s * s + dv_t * t;
+    const double du = du_s * sb + du_t * tb, dv = dv_s * sb + dv_t * tb;
+    if (_plain) {
+      for (int i = 0; i < n; ++i) SamplePlain(row + i * 4, source, u + du * i, v + dv * i, span, linear);
+    } else {
+      constexpr double ONE = 65536.0;
+      const TexelStep step{static_cast<int32_t>(std::lround(u * ONE)), static_cast<int32_t>(std::lround(v * ONE)),
+                           static_cast<int32_t>(std::lround(du * ONE)), static_cast<int32_t>(std::lround(dv * ONE))};
+      if (linear)
+        GatherLinear(row, source, step, n, span);
+      else
+        GatherNearest(row, source, step, n, span);
+    }
+    if (swap) SwapRedBlue(row, n);
+    RunRow(Pixel(first, y), row, n, mm, mod, blend, _plain);
+  }
+}
+
 }  // namespace engine

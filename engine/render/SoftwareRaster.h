@@ -58,6 +58,16 @@ class SoftwareRaster {
   // (tint, and fading through its alpha); blend lays the result over the target by its alpha,
   // otherwise it replaces the target's pixels.
   void Blit(const Source& source, PixelRect src, PixelRect dst, Color32 modulate, bool blend, bool linear);
+  // A turned (or sheared) picture: the parallelogram with corners at[0] (top left of the picture as
+  // shown), at[1] (top right) and at[2] (bottom left) on the target, showing the texels around
+  // texel[0], texel[1] and texel[2] (texel units, top row first). Pixels whose centres fall inside are
+  // drawn, sampled nearest or bilinear, clamped to the texels the corners span; the colour and blend
+  // act as in Blit.
+  struct Corner {
+    float x = 0, y = 0;
+  };
+  void BlitTurned(const Source& source, const Corner at[3], const Corner texel[3], Color32 modulate, bool blend,
+                  bool linear);
 
   // Whether the plain fallback runs instead of the fast loops (tests compare the two).
   static void UsePlainLoops(bool plain) { _plain = plain; }

@@ -1,8 +1,9 @@
 // A camera drawing into a texture on the software-drawn screen: the engine raster writes the
-// texture's pixels as the renderer would, and a camera showing what only the renderer draws (a turned
-// sprite) is drawn by the renderer, without losing what a camera that does not clear drew before.
+// texture's pixels as the renderer would, and a camera showing what only the renderer draws (a line's
+// triangles) is drawn by the renderer, without losing what a camera that does not clear drew before.
 #include <gtest/gtest.h>
 
+#include "engine/render/LineRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -32,6 +33,13 @@ class CameraTextureRasterTest : public RenderTest {
     AddSprite("plain", sprite, {-1.3f, 0.2f}).color = {1, 0.5f, 0.25f, 0.8f};
     AddSprite("stretched", sprite, {0.9f, -0.4f}).Owner().GetTransform().SetLocalScale({1.7f, 0.6f, 1});
   }
+  // A slanted line across the picture: triangles, which only the renderer draws.
+  void AddLine() {
+    auto& line = engine::SceneObject::Create("line").AddComponent<engine::LineRenderer>();
+    std::vector<engine::Vec3> points{{-1.5f, -1, 0}, {1.5f, 1, 0}};
+    line.SetPositions(points);
+    line.startWidth = line.endWidth = 0.3f;
+  }
   // The picture camera's pixels after a frame drawn with or without the engine raster.
   std::vector<Color32> Picture(bool engineRaster) {
     runtime->System<engine::RenderSystem>().UseEngineRaster(engineRaster);
@@ -50,8 +58,8 @@ TEST_F(CameraTextureRasterTest, RasterWritesWhatTheRendererWould) {
   EXPECT_NE(sdl[32 * 128 + 40], (Color32{51, 102, 153, 128})) << "the sprites are in the picture";
 }
 
-TEST_F(CameraTextureRasterTest, TurnedSpriteLeavesTheCameraToTheRenderer) {
-  AddSprite("turned", sprite, {0, 0}).Owner().GetTransform().SetEulerAngles({0, 0, 30});
+TEST_F(CameraTextureRasterTest, LineLeavesTheCameraToTheRenderer) {
+  AddLine();
   std::vector<Color32> sdl = Picture(false);
   EXPECT_EQ(Picture(true), sdl);
   EXPECT_EQ(Picture(true), sdl) << "and again while the renderer keeps the camera";
@@ -65,7 +73,7 @@ TEST_F(CameraTextureRasterTest, CameraThatDoesNotClearKeepsEarlierPixelsWhenLeft
   picture->targetTexture->Fill({10, 200, 30, 255});
   EXPECT_EQ(Picture(true), sdl);
 
-  AddSprite("turned", sprite, {0, 0}).Owner().GetTransform().SetEulerAngles({0, 0, 30});
+  AddLine();
   picture->targetTexture->Fill({10, 200, 30, 255});
   sdl = Picture(false);
   picture->targetTexture->Fill({10, 200, 30, 255});
