@@ -1,6 +1,7 @@
 # Runs one scene headless twice, drawn by the engine's raster and by SDL alone, and checks that the two
 # last frames are the same picture: byte for byte, or with TURNS=1 (a scene that turns pictures) within
-# the tolerance COMPARE checks (a PSNR of at least 33 dB, at most 1 % of pixels more than 32 levels off).
+# the tolerance COMPARE checks (a PSNR of at least 30 dB, at most 3 % of pixels more than 32 levels off: magnified turned pictures
+# are sampled smoothly by the raster and by nearest texel by SDL).
 #   cmake -DAPP=... -DSCENE=name -DWORKDIR=dir -DFRAMES=n [-DSIZE=WxH] [-DCOMPARE=picture_compare -DTURNS=1]
 #         -P SamePicture.cmake
 if(NOT SIZE)
@@ -23,7 +24,7 @@ foreach(way engine sdl)
 endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORKDIR}/engine.png ${WORKDIR}/sdl.png RESULT_VARIABLE same)
 if(NOT same EQUAL 0 AND TURNS)
-  execute_process(COMMAND ${COMPARE} ${WORKDIR}/engine.png ${WORKDIR}/sdl.png 33 1 RESULT_VARIABLE close
+  execute_process(COMMAND ${COMPARE} ${WORKDIR}/engine.png ${WORKDIR}/sdl.png 30 3 RESULT_VARIABLE close
                   OUTPUT_VARIABLE figures ERROR_VARIABLE figures)
   if(close EQUAL 0)
     message("${SCENE}: within the tolerance for turned pictures: ${figures}")
