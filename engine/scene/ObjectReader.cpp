@@ -5,6 +5,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/JsonText.h"
 #include "engine/scene/LoadContext.h"
 #include "engine/scene/ObjectCopier.h"
 #include "engine/scene/ObjectTemplate.h"
@@ -36,10 +37,7 @@ bool CheckKeys(const json& value, const char* const (&keys)[N], const char* what
   return true;
 }
 
-std::string Shown(const json& value) {
-  std::string s = value.dump();
-  return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
+std::string Shown(const json& value) { return JsonText::Quote(value); }
 
 // Restores the context's object path when a nested object is done.
 class ObjectPathScope {
@@ -52,6 +50,17 @@ class ObjectPathScope {
  private:
   LoadContext& _ctx;
   std::string _saved;
+};
+
+class DepthScope {
+ public:
+  explicit DepthScope(int& depth) : _depth(++depth) {}
+  ~DepthScope() { --_depth; }
+  DepthScope(const DepthScope&) = delete;
+  DepthScope& operator=(const DepthScope&) = delete;
+
+ private:
+  int& _depth;
 };
 
 const TypeInfo* DynamicType(const Component& c) { return TypeRegistry::Instance().Find(std::type_index(typeid(c))); }
@@ -80,6 +89,11 @@ bool ObjectReader::ReadObjects(const json& list, std::vector<std::unique_ptr<Sce
 }
 
 std::unique_ptr<SceneObject> ObjectReader::ReadObject(const json& value, const std::string& parentPath) {
+  DepthScope depth(_depth);
+  if (_depth > MAX_OBJECT_DEPTH) {
+    _ctx.Fail("children nested deeper than " + std::to_string(MAX_OBJECT_DEPTH) + " levels");
+    return nullptr;
+  }
   if (!value.is_object()) {
     _ctx.Fail("expected an object, got " + Shown(value));
     return nullptr;

@@ -18,6 +18,9 @@ struct TypeInfo;
 
 class ObjectReader {
  public:
+  // Children nest at most this deep below a root; the reader recurses once per level.
+  static constexpr int MAX_OBJECT_DEPTH = 40;
+
   explicit ObjectReader(LoadContext& ctx) : _ctx(ctx) {}
 
   // One object and its children; nullptr on failure (the reason is in the context).
@@ -36,6 +39,7 @@ class ObjectReader {
   bool ReadLayer(const nlohmann::json& value, int& layer);
 
   LoadContext& _ctx;
+  int _depth = 0;  // objects being read, the current one included
 };
 
 }  // namespace engine
