@@ -11,6 +11,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/storage/PersistentData.h"
 #include "game/painting/SpritePaint.h"
+#include "game/painting/StoredPicture.h"
 
 namespace game {
 
@@ -99,17 +100,9 @@ void Paintable::SetupMaterial() {
 
 void Paintable::ReadPng() {
   if (!bufferTex || !_sprite) return;
-  std::string path = PicturePath(_sprite->name);
-  if (path.empty() || !engine::PersistentData::FileExists(path)) return;
-  std::optional<std::vector<uint8_t>> bytes = engine::PersistentData::ReadAllBytes(path);
   std::shared_ptr<engine::Texture2D> picture =
-      bytes ? engine::Texture2D::LoadFromBytes(*bytes, _sprite->name) : nullptr;
-  if (!picture) {
-    // Left in place: it may be worth looking at, and the next save replaces it anyway.
-    engine::Log::Write("Paintable: the stored picture ", path, " cannot be read; painting starts empty");
-    return;
-  }
-  engine::Graphics::Blit(*picture, *bufferTex);
+      StoredPicture::Read(PicturePath(_sprite->name), texWidth, texHeight, "Paintable");
+  if (picture) engine::Graphics::Blit(*picture, *bufferTex);
 }
 
 void Paintable::UpdateSprite(bool isPreview) {

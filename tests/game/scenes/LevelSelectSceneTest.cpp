@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -23,16 +24,25 @@ class LevelSelectSceneTest : public MenuSceneTest {
     return *Levels()->content->Owner().GetChild(i).GetComponent<engine::Button>();
   }
   // The catalogue with the level as an addressable scene played by the stand-in controller.
+  // A content folder of links to the real content, with the probe scene beside them and catalogued
+  // as "Level" (the catalogue names only files inside its content folder).
   void CatalogueTheLevel(const std::string& dataDir) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::path(dataDir) / "content";
+    fs::create_directories(root);
+    for (const auto& entry : fs::directory_iterator(engine::ContentRoot::Path()))
+      if (entry.path().filename() != "catalog.json")
+        fs::create_symlink(fs::absolute(entry.path()), root / entry.path().filename());
+    fs::copy_file(std::string(DD_FIXTURES) + "/NextSceneProbe.json", root / "NextSceneProbe.json");
     std::ifstream in(engine::ContentRoot::Resolve("catalog.json"));
     nlohmann::json catalog = nlohmann::json::parse(in, nullptr, true, true);
     catalog["assets"].push_back({{"guid", "f00dcafef00dcafef00dcafef00dcafe"},
                                  {"address", "Level"},
                                  {"type", "scene"},
-                                 {"file", std::string(DD_FIXTURES) + "/NextSceneProbe.json"}});
-    std::string path = dataDir + "/catalog.json";
-    std::ofstream(path) << catalog.dump();
-    ASSERT_TRUE(engine::AssetStore::Get().LoadCatalog(path));
+                                 {"file", "NextSceneProbe.json"}});
+    std::ofstream((root / "catalog.json").string()) << catalog.dump();
+    engine::ContentRoot::SetPath(root.string());
+    ASSERT_TRUE(engine::AssetStore::Get().LoadCatalog("catalog.json"));
   }
 };
 
