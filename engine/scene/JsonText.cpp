@@ -1,8 +1,7 @@
 #include "engine/scene/JsonText.h"
 
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace engine {
 
@@ -145,7 +144,9 @@ Position PositionOf(std::string_view text, size_t offset) {
   return at;
 }
 
-std::string At(Position p) { return "parse error at line " + std::to_string(p.line) + ", column " + std::to_string(p.column); }
+std::string At(Position p) {
+  return "parse error at line " + std::to_string(p.line) + ", column " + std::to_string(p.column);
+}
 
 // Appends the quotation of value to out until out reaches budget characters.
 void Append(const json& value, std::string& out, size_t budget) {
@@ -172,7 +173,8 @@ void Append(const json& value, std::string& out, size_t budget) {
     out += ']';
   } else if (value.is_string() && value.get_ref<const std::string&>().size() > budget) {
     // Only the start of a long text can show.
-    out += json(value.get_ref<const std::string&>().substr(0, budget)).dump(-1, ' ', false, json::error_handler_t::replace);
+    out += json(value.get_ref<const std::string&>().substr(0, budget))
+               .dump(-1, ' ', false, json::error_handler_t::replace);
   } else {
     out += value.dump(-1, ' ', false, json::error_handler_t::replace);
   }

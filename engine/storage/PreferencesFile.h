@@ -2,10 +2,9 @@
 // written, values of types the store does not use included.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 

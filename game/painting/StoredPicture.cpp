@@ -18,17 +18,18 @@ std::shared_ptr<engine::Texture2D> StoredPicture::Read(const std::string& path, 
   std::string name = std::filesystem::path(path).stem().string();
   std::shared_ptr<engine::Texture2D> picture = bytes ? engine::Texture2D::LoadFromBytes(*bytes, name) : nullptr;
   if (!picture) {
-    const char* reason = why == engine::PersistentData::ReadFailure::TooLarge ? "is larger than a picture of its size can be"
-                         : bytes                                               ? "is not a picture"
-                                                                               : "cannot be read";
+    const char* reason = why == engine::PersistentData::ReadFailure::TooLarge
+                             ? "is larger than a picture of its size can be"
+                         : bytes ? "is not a picture"
+                                 : "cannot be read";
     std::string aside = engine::PersistentData::KeepAside(path);
     engine::Log::Write(who, ": the stored picture ", path, " ", reason, aside.empty() ? "" : "; kept as ", aside,
                        "; painting starts empty");
     return nullptr;
   }
   if (width > 0 && height > 0 && (picture->Width() != width || picture->Height() != height))
-    engine::Log::Write(who, ": the stored picture ", path, " is ", picture->Width(), "x", picture->Height(),
-                       ", not ", width, "x", height, "; it is stretched to fit");
+    engine::Log::Write(who, ": the stored picture ", path, " is ", picture->Width(), "x", picture->Height(), ", not ",
+                       width, "x", height, "; it is stretched to fit");
   return picture;
 }
 

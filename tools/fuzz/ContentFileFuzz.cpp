@@ -1,13 +1,13 @@
 // Any content file: scenes, templates and data assets are built the way the asset store builds them
 // (against the real content, so their references resolve); other JSON goes through the readers of the
 // catalogue, animations, materials, the build list and the project file.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
-#include <string>
-#include <unistd.h>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/assets/AssetCatalog.h"
 #include "engine/assets/AssetStore.h"

@@ -1,14 +1,14 @@
 // The preferences file: any text is either read into values or refused; values read are written back
 // to a text that reads into the same values, so a save never changes what it did not set. The store
 // itself then opens a file holding the text and saves it again.
-#include <cstdint>
-#include <fstream>
-#include <filesystem>
-#include <string>
-#include <string_view>
 #include <unistd.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"

@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!doc) return 0;
   for (const char* path : {"LOAD/Img", "LOAD/Icon/Bottom", "LOAD/Link"}) {
     for (const pugi::xpath_node& n : doc.Select(path)) {
-      for (const char* name : {"priority", "scale", "Align", "Imagelink", "ImageClicklink", "AppName", "VideoLink",
-                               "AppLink"}) {
+      for (const char* name :
+           {"priority", "scale", "Align", "Imagelink", "ImageClicklink", "AppName", "VideoLink", "AppLink"}) {
         engine::XmlDocument::Attribute(n.node(), name);
         engine::XmlDocument::IntAttribute(n.node(), name);
         engine::XmlDocument::NumberAttribute(n.node(), name);

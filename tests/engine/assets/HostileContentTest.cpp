@@ -86,7 +86,8 @@ TEST_F(HostileContent, ANumberBeyondADoubleIsAContentErrorWithItsPlace) {
   const Case cases[] = {
       {"template", "template", "templates/Big.json",
        R"({"kind": "template", "root": {"name": "A", "transform": {"position": [1e309, 0, 0]}}})",
-       "FAILED template \"Probe\" (file templates/Big.json): parse error at line 1, column 75: number overflow parsing '1e309'"},
+       "FAILED template \"Probe\" (file templates/Big.json): parse error at line 1, column 75: number overflow parsing "
+       "'1e309'"},
       {"scene", "scene", "scenes/Big.json", "{\"kind\": \"scene\",\n \"objects\": [1e309]}",
        "parse error at line 2, column 18: number overflow"},
       {"data asset", "data", "data/Big.json", R"({"kind": "data", "type": "Probe", "value": -1e400})",
@@ -164,7 +165,10 @@ TEST(JsonTextTest, ParseErrorsNameLineAndColumn) {
       {"// comment\n{\"a\": 1e999}", "parse error at line 2, column 11: number overflow parsing '1e999'"},
       {"/* [[[[ */ \"[{\" \n [", "parse error at line 2, column 2: syntax error"},
       // Brackets inside texts and comments do not count towards the depth.
-      {R"({"s": "[[[\"[", // [[[)" "\n" R"( "d": )" + Nested(100, "[", "", "]") + "}",
+      {R"({"s": "[[[\"[", // [[[)"
+       "\n"
+       R"( "d": )" +
+           Nested(100, "[", "", "]") + "}",
        "parse error at line 2, column 106: values nested deeper than 100 levels"},
       {"", "parse error at line 1, column 1"},
   };
