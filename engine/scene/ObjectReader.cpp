@@ -122,8 +122,9 @@ std::unique_ptr<SceneObject> ObjectReader::ReadObject(const json& value, const s
       _ctx.Fail("expected a list of components, got " + Shown(*it));
       return nullptr;
     }
+    bool transformRead = false;
     for (const json& c : *it)
-      if (!ReadComponent(*object, c)) return nullptr;
+      if (!ReadComponent(*object, c, transformRead)) return nullptr;
   }
   if (auto it = value.find("overrides"); it != value.end()) {
     if (!it->is_array()) {
@@ -245,7 +246,7 @@ bool ObjectReader::ReadLayer(const json& value, int& layer) {
   return _ctx.Fail("expected a layer name, got " + Shown(value));
 }
 
-bool ObjectReader::ReadComponent(SceneObject& object, const json& value) {
+bool ObjectReader::ReadComponent(SceneObject& object, const json& value, bool& transformRead) {
   if (!value.is_object() || !value.contains("type") || !value["type"].is_string())
     return _ctx.Fail("expected a component with a \"type\", got " + Shown(value));
   std::string typeName = value["type"].get<std::string>();
@@ -255,6 +256,12 @@ bool ObjectReader::ReadComponent(SceneObject& object, const json& value) {
   if (!CheckKeys(value, COMPONENT_KEYS, "a component", _ctx)) return false;
 
   std::unique_ptr<Component> component(static_cast<Component*>(type->create()));
+  if (dynamic_cast<Transform*>(component.get())) {
+    // A transform component replaces the object's transform, and the values read for one earlier in
+    // the list are set only when the file is finished: they would land on the one it replaced.
+    if (transformRead) return _ctx.Fail("a second transform (\"" + typeName + "\"); an object has one");
+    transformRead = true;
+  }
   if (auto it = value.find("enabled"); it != value.end()) {
     LoadContext::FieldScope scope(_ctx, typeName + ".enabled");
     bool enabled = true;

@@ -34,7 +34,8 @@ class ObjectReader {
   std::unique_ptr<SceneObject> NewObject(const nlohmann::json& value, const std::string& name);
   bool ReadBasics(SceneObject& object, const nlohmann::json& value);
   bool ReadTransform(SceneObject& object, const nlohmann::json& value);
-  bool ReadComponent(SceneObject& object, const nlohmann::json& value);
+  // transformRead: whether the object's list of components held a transform already.
+  bool ReadComponent(SceneObject& object, const nlohmann::json& value, bool& transformRead);
   bool ReadOverride(SceneObject& instance, const std::string& instancePath, const nlohmann::json& value);
   bool ReadLayer(const nlohmann::json& value, int& layer);
 

@@ -198,3 +198,18 @@ TEST_F(HostileContent, ACatalogueEntryOutsideTheContentFolderFailsTheCheck) {
   folder.Catalogue("audio", "sounds/../sounds/inside.wav");
   EXPECT_EQ(Check().find("outside the content folder"), std::string::npos);
 }
+
+// A second transform component replaces the first before the values read for the first are set, which
+// then land on a destroyed component; the reader refuses it.
+TEST_F(HostileContent, ASecondTransformOnOneObjectIsAContentError) {
+  folder.Catalogue("scene", "scenes/Twice.json");
+  folder.Write("scenes/Twice.json", R"({"kind": "scene", "objects": [{"name": "Panel", "components": [
+      {"type": "RectTransform", "fields": {"sizeDelta": [100, 50]}}, {"type": "RectTransform"}]}]})");
+  std::string report = Check();
+  EXPECT_NE(report.find(R"(object "Panel": a second transform ("RectTransform"); an object has one)"),
+            std::string::npos)
+      << report;
+  folder.Write("scenes/Twice.json", R"({"kind": "scene", "objects": [{"name": "Panel", "components": [
+      {"type": "RectTransform", "fields": {"sizeDelta": [100, 50]}}, {"type": "Image"}]}]})");
+  EXPECT_EQ(Check(0).find("FAILED"), std::string::npos);
+}
