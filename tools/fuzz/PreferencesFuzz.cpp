@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   nlohmann::json again;
   if (!engine::PreferencesFile::Parse(engine::PreferencesFile::Text(values), again, error) || again != values)
     __builtin_trap();
-  // Every eighth input also goes through the store and its file; the file system is slow.
-  if (size % 8 == 0) {
+  // One input in 32 also goes through the store and its file, which is slow (a save flushes to disk).
+  if (size % 32 == 0) {
     std::ofstream(folder + "/" + engine::Preferences::FILE_NAME, std::ios::binary | std::ios::trunc) << text;
     engine::Preferences::Open(folder);
     for (auto& [key, value] : values.items()) {
