@@ -251,7 +251,8 @@ bool PersistentData::DeleteDirectory(const std::string& path) {
 
 std::string PersistentData::KeepAside(const std::string& path) {
   std::string aside = path + ".corrupt";
-  for (int n = 1; fs::exists(fs::symlink_status(aside)); ++n) aside = path + ".corrupt." + std::to_string(n);
+  std::error_code ec;
+  for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = path + ".corrupt." + std::to_string(n);
   if (std::rename(path.c_str(), aside.c_str()) == 0) return aside;
   Log::Write("PersistentData: cannot move ", path, " aside: ", std::strerror(errno));
   return {};
