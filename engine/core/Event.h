@@ -1,9 +1,13 @@
 // Multicast callback list. Listeners are added and removed by (owner, member function), so removal
-// finds the same listener. A broadcast calls the list as it stood when the broadcast began; a listener
-// removed meanwhile is skipped, and an owner that was destroyed is skipped and dropped.
+// finds the same listener; an owner that is an engine object is known by its object id, so a new
+// component that happens to sit at a destroyed one's address is a new owner. A broadcast calls the list
+// as it stood when the broadcast began; a listener removed meanwhile is skipped, and an owner that was
+// destroyed is skipped and dropped. A listener that throws is logged with its owner's path and the
+// broadcast goes on to the rest.
 #pragma once
 
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <typeinfo>
@@ -13,16 +17,22 @@
 
 namespace engine {
 
+namespace event_detail {
+// Logs an exception thrown by a listener, naming the owner's scene path when it has one.
+void LogListenerFailure(ObjectId owner, const char* what);
+}  // namespace event_detail
+
 template <class... Args>
 class Event {
  public:
   template <class T>
   void Add(T* owner, void (T::*method)(Args...)) {
+    DropDeadOwners();
     if (Contains(owner, method)) return;
     auto l = std::make_shared<Listener>();
     l->owner = owner;
     l->key = MethodKey(method);
-    if constexpr (std::is_base_of_v<Object, T>) l->ownerId = static_cast<Object*>(owner)->Id();
+    l->ownerId = IdOf(owner);
     l->call = [owner, method](Args... args) { (owner->*method)(args...); };
     _listeners.push_back(std::move(l));
   }
@@ -30,7 +40,7 @@ class Event {
   void Remove(T* owner, void (T::*method)(Args...)) {
     auto key = MethodKey(method);
     for (auto it = _listeners.begin(); it != _listeners.end(); ++it) {
-      if ((*it)->owner == owner && (*it)->key == key) {
+      if (Owns(**it, owner, IdOf(owner)) && (*it)->key == key) {
         (*it)->removed = true;
         _listeners.erase(it);
         return;
@@ -57,8 +67,9 @@ class Event {
   template <class T>
   bool Contains(T* owner, void (T::*method)(Args...)) const {
     auto key = MethodKey(method);
+    ObjectId id = IdOf(owner);
     for (auto& l : _listeners)
-      if (l->owner == owner && l->key == key) return true;
+      if (Owns(*l, owner, id) && l->key == key) return true;
     return false;
   }
   bool HasListeners() const { return !_listeners.empty(); }
@@ -76,7 +87,13 @@ class Event {
         Drop(l.get());
         continue;
       }
-      l->call(args...);
+      try {
+        l->call(args...);
+      } catch (const std::exception& e) {
+        event_detail::LogListenerFailure(l->ownerId, e.what());
+      } catch (...) {
+        event_detail::LogListenerFailure(l->ownerId, "unknown exception");
+      }
     }
   }
   void operator()(Args... args) { Invoke(args...); }
@@ -90,6 +107,19 @@ class Event {
     bool removed = false;
     std::function<void(Args...)> call;
   };
+  template <class T>
+  static ObjectId IdOf(T* owner) {
+    if constexpr (std::is_base_of_v<Object, T>) {
+      return owner ? static_cast<const Object*>(owner)->Id() : ObjectId{};
+    } else {
+      return {};
+    }
+  }
+  // Engine objects are matched by id (a dead owner's id never comes back); other owners by address.
+  static bool Owns(const Listener& l, const void* owner, ObjectId id) {
+    if (id || l.ownerId) return l.ownerId == id;
+    return l.owner == owner && l.token == 0;
+  }
   template <class M>
   static std::vector<unsigned char> MethodKey(M method) {
     std::vector<unsigned char> k(sizeof(M) + sizeof(size_t));
@@ -97,6 +127,13 @@ class Event {
     size_t h = typeid(M).hash_code();
     std::memcpy(k.data() + sizeof(M), &h, sizeof(size_t));
     return k;
+  }
+  void DropDeadOwners() {
+    std::erase_if(_listeners, [](auto& l) {
+      bool dead = l->ownerId && !Object::Find(l->ownerId);
+      if (dead) l->removed = true;
+      return dead;
+    });
   }
   void Drop(Listener* l) {
     l->removed = true;

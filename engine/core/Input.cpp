@@ -35,6 +35,29 @@ float Input::GetAxis(const std::string& name) {
   return GetAxisRaw(name);
 }
 
+namespace {
+
+bool Ended(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
+
+}  // namespace
+
+bool Input::GetPointer() {
+  if (!_touches.empty()) return !Ended(_touches.front().phase);
+  return GetMouseButton(0);
+}
+
+bool Input::GetPointerDown() {
+  if (!_touches.empty()) return _touches.front().phase == TouchPhase::Began;
+  return GetMouseButtonDown(0);
+}
+
+bool Input::GetPointerUp() {
+  if (!_touches.empty()) return Ended(_touches.front().phase);
+  return GetMouseButtonUp(0);
+}
+
+Vec2 Input::pointerPosition() { return _touches.empty() ? _mousePosition : _touches.front().position; }
+
 void Input::Push(const InputEvent& e) { _queue.push_back(e); }
 
 void Input::BeginFrame(float dt) {
@@ -43,7 +66,7 @@ void Input::BeginFrame(float dt) {
   _mouseDown.fill(false);
   _mouseUp.fill(false);
   // Touches that ended last frame go away; the rest become stationary until they move.
-  std::erase_if(_touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(_touches, [](const Touch& t) { return Ended(t.phase); });
   for (auto& t : _touches) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};

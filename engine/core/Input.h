@@ -57,6 +57,14 @@ class Input {
   static const Touch& GetTouch(int i) { return _touches.at(i); }
   static const std::vector<Touch>& touches() { return _touches; }
 
+  // The primary pointer: the first touch while a finger is on the screen, else the mouse's left button.
+  // Held is true while it is down; a touch that ended this frame counts as released, not held.
+  static bool GetPointer();
+  static bool GetPointerDown();
+  static bool GetPointerUp();
+  // Screen pixels, origin bottom left: the first touch's position, else the mouse's.
+  static Vec2 pointerPosition();
+
   // Queues a device event for the next frame (platform, tests, input scripts).
   static void Push(const InputEvent& e);
   // Applies the queued events: called once per frame by the runtime before pointer dispatch.

@@ -2,6 +2,13 @@
 
 namespace engine {
 
+float Vec2::Angle(Vec2 from, Vec2 to) {
+  if (from.SqrLength() < 1e-12f || to.SqrLength() < 1e-12f) return 0;
+  // atan2 of the cross and dot products stays exact near 0 and 180 degrees, where acos loses digits.
+  float cross = from.x * to.y - from.y * to.x;
+  return std::atan2(std::fabs(cross), Dot(from, to)) * RAD2DEG;
+}
+
 Vec3 Quat::EulerAngles() const {
   // Inverse of Euler(): q = Ry * Rx * Rz.
   float sinx = 2.0f * (w * x - y * z);

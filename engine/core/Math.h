@@ -11,6 +11,9 @@ constexpr float PI = 3.14159265358979323846f;
 constexpr float DEG2RAD = PI / 180.0f;
 constexpr float RAD2DEG = 180.0f / PI;
 
+// Interpolation fractions outside 0..1 stop at the ends (the Unclamped forms run on past them).
+constexpr float ClampFraction(float t) { return t < 0 ? 0.0f : (t > 1 ? 1.0f : t); }
+
 struct Vec2 {
   float x = 0, y = 0;
   constexpr Vec2() = default;
@@ -29,7 +32,10 @@ struct Vec2 {
   Vec2 Normalized() const { float l = Length(); return l > 1e-6f ? *this / l : Vec2{}; }
   static constexpr float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
   static float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
-  static constexpr Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
+  static constexpr Vec2 Lerp(Vec2 a, Vec2 b, float t) { return LerpUnclamped(a, b, ClampFraction(t)); }
+  static constexpr Vec2 LerpUnclamped(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
+  // The unsigned angle between the two directions, 0 to 180 degrees; 0 when either is the zero vector.
+  static float Angle(Vec2 from, Vec2 to);
 };
 constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
 
@@ -55,7 +61,8 @@ struct Vec3 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
   }
   static float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
-  static constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+  static constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) { return LerpUnclamped(a, b, ClampFraction(t)); }
+  static constexpr Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
   static constexpr Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 };
 constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
@@ -76,7 +83,8 @@ struct Color {
   constexpr Color operator*(float s) const { return {r * s, g * s, b * s, a * s}; }
   constexpr Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
   constexpr Color operator+(Color o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }
-  static constexpr Color Lerp(Color p, Color q, float t) {
+  static constexpr Color Lerp(Color p, Color q, float t) { return LerpUnclamped(p, q, ClampFraction(t)); }
+  static constexpr Color LerpUnclamped(Color p, Color q, float t) {
     return {p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t, p.a + (q.a - p.a) * t};
   }
   static constexpr Color White() { return {1, 1, 1, 1}; }
@@ -149,6 +157,7 @@ struct Mat4 {
 namespace Mathf {
 inline float Clamp(float v, float lo, float hi) { return std::max(lo, std::min(hi, v)); }
 inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+// Clamps the fraction to 0..1; LerpUnclamped runs on past the ends.
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 inline float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }

@@ -306,31 +306,36 @@ void Runtime::ScheduleInvoke(Behaviour* b, size_t id, std::function<void()> fn, 
 
 void Runtime::CancelInvokes(Behaviour* b, size_t id) {
   ObjectId owner = b->Id();
-  for (auto& c : _timedCalls)
-    if (c.target.Id() == owner && (id == 0 || c.id == id)) c.fn = nullptr;
+  // The batch falling due this frame too: a call may cancel one that comes after it.
+  for (auto* list : {&_timedCalls, &_dueCalls})
+    for (auto& c : *list)
+      if (c.target.Id() == owner && (id == 0 || c.id == id)) c.fn = nullptr;
 }
 
 bool Runtime::HasInvoke(const Behaviour* b, size_t id) const {
-  for (auto& c : _timedCalls)
-    if (c.fn && c.target.Id() == b->Id() && (id == 0 || c.id == id)) return true;
+  for (auto* list : {&_timedCalls, &_dueCalls})
+    for (auto& c : *list)
+      if (c.fn && c.target.Id() == b->Id() && (id == 0 || c.id == id)) return true;
   return false;
 }
 
 void Runtime::RunTimedCalls() {
   if (_timedCalls.empty()) return;
   float now = Time::time();
-  std::vector<TimedCall> due;
   std::vector<TimedCall> later;
   for (auto& c : _timedCalls) {
     if (!c.fn || !c.target) continue;
-    (c.due <= now ? due : later).push_back(std::move(c));
+    (c.due <= now ? _dueCalls : later).push_back(std::move(c));
   }
   _timedCalls = std::move(later);
-  std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.due < b.due; });
-  for (auto& c : due) {
-    Behaviour* b = c.target.Get();
-    if (b) Guard(*b, "Invoke", c.fn);
+  std::stable_sort(_dueCalls.begin(), _dueCalls.end(), [](auto& a, auto& b) { return a.due < b.due; });
+  // Calls run whether or not their object is active or their behaviour enabled (see docs/engine.md).
+  for (size_t i = 0; i < _dueCalls.size(); ++i) {
+    std::function<void()> fn = std::exchange(_dueCalls[i].fn, nullptr);
+    Behaviour* b = _dueCalls[i].target.Get();
+    if (fn && b) Guard(*b, "Invoke", fn);
   }
+  _dueCalls.clear();
 }
 
 // ---- destruction --------------------------------------------------------------------------------
@@ -401,10 +406,10 @@ void Runtime::DestroyComponentNow(Component& c) {
 void Runtime::KeepAcrossLoads(SceneObject& object) {
   SceneObject* root = &object;
   while (root->_parent) root = root->_parent;
-  if (root->_kept || !root->_scene) return;
+  if (!root->_scene) return;  // a free prototype
   Runtime& rt = Get();
   root->_kept = true;
-  if (root->_scene == rt._kept) return;
+  if (root->_scene == rt._kept) return;  // where it is decides, not the mark: it may have visited a scene
   auto owned = root->Detach();
   root->_scene = rt._kept;
   rt._kept->_roots.push_back(std::move(owned));

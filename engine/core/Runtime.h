@@ -75,6 +75,8 @@ class Runtime {
   // Destruction and keeping.
   static void Destroy(Object* object, float delaySeconds = 0);
   static void DestroyImmediate(Object* object);
+  // Moves the object's root to the kept objects, which no scene load destroys. Placed under an object
+  // of a scene, it goes with that scene; made a root again (SetParent(nullptr)), it is kept again.
   static void KeepAcrossLoads(SceneObject& object);
 
   // Look-ups among loaded objects.
@@ -150,6 +152,7 @@ class Runtime {
   HookList _hooks[3];
   std::vector<Behaviour*> _firstFramePending;
   std::vector<TimedCall> _timedCalls;
+  std::vector<TimedCall> _dueCalls;  // the batch running this frame
   std::vector<ObjectId> _destroyQueue;
   std::vector<std::pair<ObjectId, float>> _delayedDestroys;
   double _lastFrameStart = -1;

@@ -113,13 +113,18 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
   Vec3 worldScale = t.lossyScale();
   bool before = ActiveInHierarchy();
   Scene* scene = GetScene();
+  if (scene && scene == &Runtime::Get().KeptScene()) _kept = true;  // leaving the kept objects for a visit
   auto self = Detach();
   if (!self) return;  // a free prototype cannot be placed under another object this way
   if (parent) {
     _parent = parent;
     parent->_children.push_back(std::move(self));
   } else {
-    _scene = scene ? scene : &Runtime::Get().ActiveScene();
+    // An object once kept across loads goes back to the kept objects, whichever scene it visited.
+    if (_kept)
+      _scene = &Runtime::Get().KeptScene();
+    else
+      _scene = scene ? scene : &Runtime::Get().ActiveScene();
     _scene->_roots.push_back(std::move(self));
   }
   if (keepWorldPlacement) {

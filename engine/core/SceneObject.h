@@ -117,7 +117,7 @@ class SceneObject final : public Object {
 
   bool _activeSelf = true;
   bool _destroyQueued = false;
-  bool _kept = false;
+  bool _kept = false;  // marked by KeepAcrossLoads: made a root again, it returns to the kept objects
   SceneObject* _parent = nullptr;
   Scene* _scene = nullptr;  // set on roots only; children ask their root
   std::vector<std::unique_ptr<Component>> _components;

@@ -544,6 +544,7 @@ bool PhysicsWorld2D::BuildJoint(Joint2D& j) {
   JointFrame2D f;
   f.bodyA = own->_native->body;
   f.bodyB = other ? other->_native->body : _ground;
+  f.toWorld = !other;
   f.localAnchorA = ToB2(j._anchor);
   f.worldAnchor = f.bodyA->GetWorldPoint(f.localAnchorA);
   if (j._autoConfigureConnectedAnchor) {
@@ -760,7 +761,7 @@ void PhysicsWorld2D::DrawDebug(const Physics2D::DebugLine& line) {
     b2Vec2 a = nj->GetAnchorA(), b = nj->GetAnchorB();
     b2Vec2 ca = nj->GetBodyA()->GetPosition(), cb = nj->GetBodyB()->GetPosition();
     Color cyan{0.3f, 0.9f, 1};
-    line({ca.x, ca.y}, {a.x, a.y}, cyan);
+    if (nj->GetBodyA() != _ground) line({ca.x, ca.y}, {a.x, a.y}, cyan);
     line({a.x, a.y}, {b.x, b.y}, cyan);
     if (nj->GetBodyB() != _ground) line({b.x, b.y}, {cb.x, cb.y}, cyan);
   }

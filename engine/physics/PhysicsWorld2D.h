@@ -45,6 +45,7 @@ struct Joint2D::Native {
 struct JointFrame2D {
   b2Body* bodyA = nullptr;  // the joint's own body
   b2Body* bodyB = nullptr;  // the connected body, or the world's ground body
+  bool toWorld = false;     // no connected body: bodyB is the ground
   b2Vec2 worldAnchor;
   b2Vec2 localAnchorA;
   b2Vec2 localAnchorB;

@@ -10,6 +10,8 @@ namespace {
 
 b2WheelJoint* Wheel(b2Joint* j) { return static_cast<b2WheelJoint*>(j); }
 
+float OffCentre(const b2Body* body, b2Vec2 localAnchor) { return (localAnchor - body->GetLocalCenter()).Length(); }
+
 }  // namespace
 
 DD_REGISTER_COMPONENT(WheelJoint2D)
@@ -22,11 +24,17 @@ void WheelJoint2D::Describe(TypeBuilder<WheelJoint2D>& t) {
 }
 
 bool WheelJoint2D::BuildNative(PhysicsWorld2D& world, const JointFrame2D& f) {
+  // Box2D slides the second body's anchor along an axis fixed in the first body and lets the second turn
+  // freely. The wheel is whichever body the anchor sits nearer the centre of: the connected body when the
+  // joint is on the car body, the own body when the tyre carries the joint (or when it hangs from the
+  // world). The other body, the chassis, holds the axis, so a spinning tyre never turns the suspension.
+  bool ownIsWheel = f.toWorld || OffCentre(f.bodyA, f.localAnchorA) < OffCentre(f.bodyB, f.localAnchorB);
   b2WheelJointDef def;
-  def.bodyA = f.bodyA;
-  def.bodyB = f.bodyB;
-  def.localAnchorA = f.localAnchorA;
-  def.localAnchorB = f.localAnchorB;
+  def.bodyA = ownIsWheel ? f.bodyB : f.bodyA;
+  def.bodyB = ownIsWheel ? f.bodyA : f.bodyB;
+  def.localAnchorA = ownIsWheel ? f.localAnchorB : f.localAnchorA;
+  def.localAnchorB = ownIsWheel ? f.localAnchorA : f.localAnchorB;
+  // The suspension angle is measured in the chassis's own axes.
   float a = _suspension.angle * DEG2RAD;
   def.localAxisA.Set(std::cos(a), std::sin(a));
   def.enableMotor = _useMotor;
@@ -34,7 +42,8 @@ bool WheelJoint2D::BuildNative(PhysicsWorld2D& world, const JointFrame2D& f) {
   def.motorSpeed = _motor.motorSpeed * DEG2RAD;
   def.collideConnected = f.collideConnected;
   if (_suspension.frequency > 0)
-    b2LinearStiffness(def.stiffness, def.damping, _suspension.frequency, _suspension.dampingRatio, f.bodyA, f.bodyB);
+    b2LinearStiffness(def.stiffness, def.damping, _suspension.frequency, _suspension.dampingRatio, def.bodyA,
+                      def.bodyB);
   NativeState().joint = world.World().CreateJoint(&def);
   return true;
 }

@@ -1,6 +1,8 @@
-// A wheel on a suspension: the connected body (the wheel) turns freely about the anchor, which slides on
-// a sprung axis of the own body (the car body). The motor drives the wheel's turn relative to the body:
-// a negative speed turns it clockwise, so a wheel on the ground drives towards growing x.
+// A wheel on a suspension: the wheel turns freely about the anchor, which slides on a sprung axis of the
+// car body. The joint may sit on the car body connected to the wheel, or on the tyre connected to the car
+// body: the wheel is the body whose anchor lies at (nearest) its centre of mass, and the suspension angle
+// is always measured in the car body's axes. The motor drives the wheel's turn relative to the body: a
+// negative speed turns it clockwise, so a wheel on the ground drives towards growing x.
 #pragma once
 
 #include "engine/physics/Joint2D.h"

@@ -28,6 +28,10 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handl
 }
 
 void Routine::promise_type::unhandled_exception() {
+  if (parent) {
+    failure = std::current_exception();  // the parent rethrows it when it resumes
+    return;
+  }
   std::string host = task ? task->hostName : std::string("?");
   try {
     throw;
@@ -82,6 +86,10 @@ std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) {
   c.promise().task = parent.promise().task;
   if (c.promise().task) c.promise().task->leaf = c;
   return c;
+}
+
+void Routine::ChildAwaiter::await_resume() const {
+  if (child._h && child._h.promise().failure) std::rethrow_exception(child._h.promise().failure);
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 // Frame-stepped routines: C++20 coroutines that wait for frames, seconds, physics steps, conditions,
 // pending loads or other routines. A routine runs on a host behaviour and dies with the host's scene
 // object (deactivated or destroyed); ending it destroys its coroutine frame and with it its locals.
+// An exception a child routine (co_await child()) does not catch is thrown on in the routine that
+// awaited it, which may catch it; one that reaches the outermost routine ends it and is logged with the
+// host's path.
 //
 // GCC 12 destroys a lambda temporary inside a co_await expression twice when the lambda captures by
 // value something with a destructor (a string, a shared_ptr): name the lambda first, then await it.
@@ -80,6 +83,7 @@ class Routine {
   struct promise_type {
     RoutineTask* task = nullptr;
     std::coroutine_handle<> parent;
+    std::exception_ptr failure;  // a child's uncaught exception, thrown on in its parent
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -130,7 +134,7 @@ struct Routine::ChildAwaiter {
   Routine child;
   bool await_ready() const noexcept { return !child; }
   std::coroutine_handle<> await_suspend(Handle parent);
-  void await_resume() const noexcept {}
+  void await_resume() const;
 };
 
 

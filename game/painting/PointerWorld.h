@@ -1,4 +1,5 @@
-// The primary pointer (the first touch, else the mouse) as the drawing components read it.
+// The primary pointer (the first touch, else the mouse) as the drawing components read it, in world
+// units through the main camera.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -7,7 +8,7 @@ namespace game {
 
 class PointerWorld {
  public:
-  // The mouse's left button or any touch is down.
+  // The engine's primary pointer is down (a touch that ended this frame is not held).
   static bool Held();
   // Pressed or released in this frame.
   static bool PressedThisFrame();

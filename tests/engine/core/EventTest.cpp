@@ -84,3 +84,37 @@ TEST_F(EventOwnerTest, DestroyedComponentOwnersAreSkipped) {
   ListeningBehaviour::shared.Invoke(1);  // must not touch the destroyed component
   EXPECT_FALSE(ListeningBehaviour::shared.HasListeners());
 }
+
+TEST_F(EventOwnerTest, ANewOwnerWhereADestroyedOneLivedIsANewListener) {
+  // Freed components make room for new ones, often at the very same address: each new one must be heard.
+  for (int round = 1; round <= 3; ++round) {
+    auto& o = SceneObject::Create("L");
+    auto& listener = o.AddComponent<ListeningBehaviour>();
+    ListeningBehaviour::shared.Invoke(round);
+    EXPECT_EQ(listener.got, round) << "round " << round;
+    DestroyImmediate(&o);
+  }
+  ListeningBehaviour::shared.Clear();
+}
+
+namespace {
+struct ThrowingBehaviour : Behaviour {
+  void Throw(int) { throw std::runtime_error("no wheels"); }
+};
+}  // namespace
+
+TEST_F(EventOwnerTest, AThrowingListenerIsLoggedAndTheOthersAreStillCalled) {
+  Event<int> e;
+  std::vector<std::string> heard;
+  e.Add([&](int) { heard.push_back("first"); });
+  auto& car = SceneObject::Create("Car");
+  auto& thrower = SceneObject::Create("Horn", &car).AddComponent<ThrowingBehaviour>();
+  e.Add(&thrower, &ThrowingBehaviour::Throw);
+  e.Add([&](int) -> void { throw 42; });  // not even a std::exception
+  e.Add([&](int) { heard.push_back("last"); });
+  e.Invoke(1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"first", "last"}));
+  EXPECT_TRUE(log.Contains("Exception in event listener of Car/Horn: no wheels"));
+  EXPECT_TRUE(log.Contains("Exception in event listener: unknown exception"));
+  EXPECT_TRUE(e.Contains(&thrower, &ThrowingBehaviour::Throw)) << "a listener that failed once stays";
+}

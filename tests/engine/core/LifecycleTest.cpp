@@ -211,6 +211,45 @@ TEST_F(LifecycleTest, KeptObjectsSurviveSceneUnload) {
   EXPECT_EQ(kept->GetScene(), &runtime->KeptScene());
 }
 
+TEST_F(LifecycleTest, KeptObjectsVisitingASceneObjectAreKeptAgainBackAtTheRoot) {
+  // A kept car (or one of its parts) rides a lift platform of the level, then leaves it.
+  struct Case {
+    const char* mover;  // path from the kept root, "" for the root itself
+    bool backToRoot;
+    bool survives;
+  } cases[] = {{"", true, true}, {"Body", true, true}, {"", false, false}, {"Body", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mover) + (c.backToRoot ? " back at the root" : " left on the lift"));
+    Scene& level = runtime->ActiveScene();
+    SceneObject& car = SceneObject::Create("Car");
+    SceneObject::Create("Body", &car);
+    KeepAcrossLoads(car);
+    SceneObject& lift = SceneObject::Create("Lift");
+    EXPECT_EQ(lift.GetScene(), &level);
+    SceneObject& mover = *c.mover ? *car.Find(c.mover) : car;
+    Ref<SceneObject> moved(mover);
+    mover.SetParent(&lift);
+    EXPECT_EQ(mover.GetScene(), &level);
+    if (c.backToRoot) {
+      mover.SetParent(nullptr);
+      EXPECT_EQ(mover.GetScene(), &runtime->KeptScene());
+      KeepAcrossLoads(mover);  // asked again: already where it should be
+      EXPECT_EQ(mover.GetScene(), &runtime->KeptScene());
+    }
+    Scene& next = runtime->CreateScene("Next", 1);
+    runtime->ActivateScene(next);
+    runtime->SetActiveScene(next);
+    runtime->UnloadScene(level);
+    EXPECT_EQ(static_cast<bool>(moved), c.survives);
+    if (moved) {
+      EXPECT_EQ(moved->GetScene(), &runtime->KeptScene());
+    }
+    Ref<SceneObject> leftovers[] = {runtime->FindByName("Car"), runtime->FindByName("Body")};
+    for (auto& o : leftovers)
+      if (o) DestroyImmediate(o.Get());
+  }
+}
+
 TEST_F(LifecycleTest, HookExceptionIsLoggedAndTheLoopGoesOn) {
   struct Thrower : Behaviour {
     void OnFrame() override { throw std::runtime_error("boom"); }
@@ -239,4 +278,78 @@ TEST_F(LifecycleTest, TimedCallsRunAfterTheirDelayAndCanBeCancelled) {
   t.CancelInvoke(&Timer::Fire);
   Frames(20);
   EXPECT_EQ(t.fired, 1);
+}
+
+TEST_F(LifecycleTest, ATimedCallCancelledByAnEarlierOneOfTheSameFrameDoesNotRun) {
+  struct Timer : Behaviour {
+    std::vector<std::string> fired;
+    Timer* other = nullptr;
+    void First() {
+      fired.push_back("first");
+      CancelInvoke(&Timer::Second);
+      if (other) other->CancelInvoke();
+    }
+    void Second() { fired.push_back("second"); }
+    void Third() { fired.push_back("third"); }
+  };
+  auto& a = SceneObject::Create("A").AddComponent<Timer>();
+  auto& b = SceneObject::Create("B").AddComponent<Timer>();
+  a.other = &b;
+  // All three fall due in the same frame, in the order of their due times.
+  a.Invoke(&Timer::First, 0.11f);
+  a.Invoke(&Timer::Second, 0.112f);
+  b.Invoke(&Timer::Third, 0.114f);
+  a.Invoke(&Timer::Third, 0.114f);
+  Frames(6);  // 0.1 s
+  EXPECT_TRUE(a.fired.empty());
+  Frames(1);  // 0.117 s
+  EXPECT_EQ(a.fired, (std::vector<std::string>{"first", "third"}));
+  EXPECT_TRUE(b.fired.empty()) << "cancelled from another behaviour's call";
+  EXPECT_FALSE(a.IsInvoking(&Timer::Second));
+  Frames(30);
+  EXPECT_EQ(a.fired.size(), 2u);
+}
+
+TEST_F(LifecycleTest, TimedCallsRunOnInactiveObjectsAndDisabledBehavioursButNotDestroyedOnes) {
+  struct Timer : Behaviour {
+    int* fired = nullptr;
+    void Fire() { ++*fired; }
+  };
+  struct Case {
+    const char* name;
+    int action;  // 0 deactivate the object, 1 disable the behaviour, 2 destroy the object
+    int fired;
+  } cases[] = {{"inactive object", 0, 1}, {"disabled behaviour", 1, 1}, {"destroyed object", 2, 0}};
+  for (const Case& c : cases) {
+    int fired = 0;
+    auto& o = SceneObject::Create(c.name);
+    auto& t = o.AddComponent<Timer>();
+    t.fired = &fired;
+    t.Invoke(&Timer::Fire, 0.05f);
+    if (c.action == 0) o.SetActive(false);
+    if (c.action == 1) t.SetEnabled(false);
+    if (c.action == 2) DestroyImmediate(&o);
+    Frames(5);
+    EXPECT_EQ(fired, c.fired) << c.name;
+    if (c.action != 2) DestroyImmediate(&o);
+  }
+}
+
+TEST_F(LifecycleTest, FrameHooksReachOnlyOverridesAndAnOverrideCallingTheBaseDropsOut) {
+  struct CallsBase : Behaviour {
+    int frames = 0;
+    void OnFrame() override {
+      ++frames;
+      Behaviour::OnFrame();  // the base hook marks the class as not overriding it
+    }
+  };
+  struct Overrides : Behaviour {
+    int frames = 0;
+    void OnFrame() override { ++frames; }
+  };
+  auto& base = SceneObject::Create("Base").AddComponent<CallsBase>();
+  auto& own = SceneObject::Create("Own").AddComponent<Overrides>();
+  Frames(3);
+  EXPECT_EQ(own.frames, 3);
+  EXPECT_EQ(base.frames, 1);
 }

@@ -15,31 +15,37 @@ namespace {
 struct Hanger {
   RigidBody2D* wheel;
   WheelJoint2D* joint;
+  engine::SceneObject* base;
 };
 
 }  // namespace
 
 class WheelTest : public PhysicsTest {
  protected:
-  Hanger Hang(JointSuspension2D suspension) {
+  // The joint sits on the base connected to the wheel, or (carried) on the wheel connected to the base.
+  Hanger Hang(JointSuspension2D suspension, bool carriedByWheel = false) {
     auto& base = Object("Base", {0, 0});
-    Body(base, RigidBodyType2D::Static);
+    auto& baseBody = Body(base, RigidBodyType2D::Static);
     auto& wheelObj = Object("Wheel", {0, -1});
     auto& wheel = Body(wheelObj);
     Circle(wheelObj, 0.5f);
-    auto& joint = base.AddComponent<WheelJoint2D>();
+    auto& joint = (carriedByWheel ? wheelObj : base).AddComponent<WheelJoint2D>();
     joint.SetSuspension(suspension);
-    joint.SetAnchor({0, -1});
-    joint.SetConnectedBody(&wheel);
-    return {&wheel, &joint};
+    joint.SetAnchor(carriedByWheel ? Vec2{} : Vec2{0, -1});
+    joint.SetConnectedBody(carriedByWheel ? &baseBody : &wheel);
+    return {&wheel, &joint, &base};
   }
+
+  // Where the car's wheel joints sit: on the car body connected to each wheel, or on each tyre connected
+  // to the car body.
+  enum class Layout { OnBody, OnTyre };
 
   // A car on a long road of one-unit edges: body 3 × 0.8 weighing 10, wheels of radius 0.5.
   struct Car {
     RigidBody2D *body, *back, *front;
     WheelJoint2D *motor, *free;
   };
-  Car BuildCar() {
+  Car BuildCar(Layout layout) {
     auto& road = Object("Road");
     std::vector<Vec2> points;
     for (int x = -20; x <= 300; ++x) points.push_back({static_cast<float>(x), 0});
@@ -58,11 +64,12 @@ class WheelTest : public PhysicsTest {
     };
     auto& back = wheel("BackWheel", -1.1f);
     auto& front = wheel("FrontWheel", 1.1f);
-    auto joint = [&](RigidBody2D& w, Vec2 anchor, bool motor) -> WheelJoint2D& {
-      auto& j = bodyObj.AddComponent<WheelJoint2D>();
+    auto joint = [&](RigidBody2D& w, Vec2 anchorOnBody, bool motor) -> WheelJoint2D& {
+      bool onTyre = layout == Layout::OnTyre;
+      auto& j = (onTyre ? w.Owner() : bodyObj).AddComponent<WheelJoint2D>();
       j.SetSuspension({0.7f, 4, 90});
-      j.SetAnchor(anchor);
-      j.SetConnectedBody(&w);
+      j.SetAnchor(onTyre ? Vec2{} : anchorOnBody);
+      j.SetConnectedBody(onTyre ? &body : &w);
       j.SetMotor({0, 1000});
       j.SetUseMotor(motor);
       return j;
@@ -86,51 +93,63 @@ TEST_F(WheelTest, MotorSpinsTheWheelAtItsSpeedInDegreesPerSecond) {
     EXPECT_NEAR(h.wheel->AngularVelocity(), speed, std::fabs(speed) * 0.01f) << speed;
     EXPECT_NEAR(h.joint->JointSpeed(), speed, std::fabs(speed) * 0.01f) << speed;
     DestroyImmediate(&h.wheel->Owner());
-    DestroyImmediate(&h.joint->Owner());
+    DestroyImmediate(h.base);
   }
 }
 
 TEST_F(WheelTest, SuspensionSagsByGravityOverTheSquaredAngularFrequency) {
   struct Case {
     float frequency, angle, wheelMass;
-  } cases[] = {{1, 90, 1}, {2, 90, 1}, {4, 90, 1}, {2, 90, 5}, {2, 0, 1}};
-  for (auto [frequency, angle, mass] : cases) {
-    Hanger h = Hang({1, frequency, angle});
+    bool carriedByWheel;
+  } cases[] = {{1, 90, 1, false}, {2, 90, 1, false}, {4, 90, 1, false}, {2, 90, 5, false},
+               {2, 0, 1, false},  {2, 90, 1, true},  {2, 0, 1, true}};
+  for (auto [frequency, angle, mass, carried] : cases) {
+    Hanger h = Hang({1, frequency, angle}, carried);
     h.wheel->SetMass(mass);  // the spring follows the mass: the sag does not depend on it
     Steps(250);
     float omega = 2 * PI * frequency;
     // Along a horizontal axis gravity finds nothing to stretch.
     float expected = angle == 90 ? Physics2D::Gravity().y / (omega * omega) : 0;
     EXPECT_NEAR(h.joint->JointTranslation(), expected, 0.02f * std::fabs(expected) + 1e-3f)
-        << frequency << " " << angle << " " << mass;
+        << frequency << " " << angle << " " << mass << (carried ? " carried by the wheel" : "");
     DestroyImmediate(&h.wheel->Owner());
-    DestroyImmediate(&h.joint->Owner());
+    DestroyImmediate(h.base);
   }
 }
 
-TEST_F(WheelTest, CarRestsSteadyAndNegativeMotorSpeedDrivesItForward) {
-  Car car = BuildCar();
-  Steps(100);
-  float y = car.body->Position().y;
-  Steps(50);
-  EXPECT_NEAR(car.body->Position().y, y, 2e-3f) << "no jitter and no sinking at rest";
-  EXPECT_NEAR(Mathf::DeltaAngle(0, car.body->Rotation()), 0, 0.5f);
-  EXPECT_NEAR(car.back->Position().y, 0.5f, 0.02f) << "the wheels stand on the road";
-  EXPECT_NEAR(car.body->Position().x, 0, 0.01f);
+TEST_F(WheelTest, CarRestsUprightAndNegativeMotorSpeedDrivesItForwardInBothLayouts) {
+  for (Layout layout : {Layout::OnBody, Layout::OnTyre}) {
+    SCOPED_TRACE(layout == Layout::OnBody ? "joints on the body" : "joints on the tyres");
+    Car car = BuildCar(layout);
+    Steps(100);
+    float y = car.body->Position().y;
+    Steps(50);  // three seconds in all
+    EXPECT_NEAR(car.body->Position().y, y, 2e-3f) << "no jitter and no sinking at rest";
+    EXPECT_NEAR(Mathf::DeltaAngle(0, car.body->Rotation()), 0, 0.5f);
+    EXPECT_NEAR(car.back->Position().y, 0.5f, 0.02f) << "the wheels stand on the road";
+    EXPECT_NEAR(car.body->Position().x, 0, 0.01f);
+    // The suspension gives straight along the body's axis.
+    EXPECT_GT(car.motor->JointTranslation(), 0.05f) << "the body settles onto the springs";
+    EXPECT_NEAR(car.back->Position().x - car.body->Position().x, -1.1f, 0.01f);
 
-  car.motor->SetMotor({-1400, 1000});
-  Steps(100);
-  EXPECT_GT(car.body->Position().x, 3);
-  EXPECT_GT(car.body->Velocity().x, 2);
-  EXPECT_LT(std::fabs(Mathf::DeltaAngle(0, car.body->Rotation())), 30);
-  EXPECT_NEAR(car.back->Position().y, 0.5f, 0.05f);
+    car.motor->SetMotor({-1400, 1000});
+    Steps(100);
+    EXPECT_GT(car.body->Position().x, 3);
+    EXPECT_GT(car.body->Velocity().x, 2);
+    EXPECT_LT(std::fabs(Mathf::DeltaAngle(0, car.body->Rotation())), 30);
+    EXPECT_NEAR(car.back->Position().y, 0.5f, 0.05f);
+    EXPECT_LT(car.motor->JointSpeed(), -200) << "the wheel turns clockwise relative to the body";
 
-  // Braked with a stiff motor it comes to rest again.
-  car.motor->SetMotor({0, 5000});
-  car.free->SetMotor({0, 5000});
-  car.free->SetUseMotor(true);
-  Steps(200);
-  EXPECT_NEAR(car.body->Velocity().x, 0, 0.05f);
+    // Braked with a stiff motor it comes to rest again.
+    car.motor->SetMotor({0, 5000});
+    car.free->SetMotor({0, 5000});
+    car.free->SetUseMotor(true);
+    Steps(200);
+    EXPECT_NEAR(car.body->Velocity().x, 0, 0.05f);
+    EXPECT_LT(std::fabs(Mathf::DeltaAngle(0, car.body->Rotation())), 5);
+    DestroyImmediate(car.body->Owner().Parent());
+    DestroyImmediate(runtime->FindByName("Road"));
+  }
 }
 
 TEST_F(PhysicsTest, JointIsBuiltWhicheverBodyWakesFirst) {

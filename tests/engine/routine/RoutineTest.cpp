@@ -1,4 +1,5 @@
 // Frame-stepped routines: every awaitable, nesting, synchronous start, death with the host.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -227,6 +228,116 @@ TEST_F(RoutineTest, ExceptionIsLoggedWithTheHostAndTheFrameLoopGoesOn) {
   EXPECT_TRUE(log.Contains("Routine on Host failed: routine broke"));
   EXPECT_FALSE(handle.IsRunning());
   EXPECT_EQ(std::count(gTrace.begin(), gTrace.end(), "frame"), 2);
+}
+
+namespace {
+
+// depth levels of child routines; the deepest throws, at once or after a frame.
+Routine Failing(std::vector<std::string>* out, int depth, bool waitFirst) {
+  if (depth > 0) {
+    co_await Failing(out, depth - 1, waitFirst);
+    out->push_back("after child at depth " + std::to_string(depth));
+    co_return;
+  }
+  if (waitFirst) co_await NextFrame();
+  throw std::runtime_error("flat tyre");
+}
+
+Routine Outer(std::vector<std::string>* out, int depth, bool waitFirst, bool catches) {
+  try {
+    co_await Failing(out, depth, waitFirst);
+  } catch (const std::exception& e) {
+    if (!catches) throw;
+    out->push_back(std::string("caught ") + e.what());
+  }
+  out->push_back("outer goes on");
+  co_await NextFrame();
+  out->push_back("outer end");
+}
+
+}  // namespace
+
+TEST_F(RoutineTest, AChildsUncaughtExceptionEndsTheRoutinesThatAwaitItUnlessOneCatchesIt) {
+  struct Case {
+    const char* name;
+    int depth;
+    bool waitFirst, catches;
+    std::vector<std::string> out;
+  } cases[] = {
+      {"child throws at once", 0, false, false, {}},
+      {"child throws a frame later", 0, true, false, {}},
+      {"grandchild throws", 1, true, false, {}},
+      {"the outer routine catches", 1, true, true, {"caught flat tyre", "outer goes on", "outer end"}},
+  };
+  auto& car = SceneObject::Create("Car");
+  auto& engineHost = SceneObject::Create("Engine", &car).AddComponent<Host>();
+  for (const Case& c : cases) {
+    log.Clear();
+    std::vector<std::string> out;
+    int localsGone = 0;
+    auto withLocals = [](std::vector<std::string>* o, int d, bool w, bool k, int* gone) -> Routine {
+      Sentinel s(gone);
+      co_await Outer(o, d, w, k);
+    };
+    auto handle = engineHost.StartRoutine(withLocals(&out, c.depth, c.waitFirst, c.catches, &localsGone));
+    Frames(3);
+    EXPECT_EQ(out, c.out) << c.name;
+    EXPECT_FALSE(handle.IsRunning()) << c.name;
+    EXPECT_EQ(localsGone, 1) << c.name << ": the whole chain is ended";
+    EXPECT_EQ(log.Count("Routine on Car/Engine failed: flat tyre"), c.catches ? 0u : 1u) << c.name;
+  }
+}
+
+TEST_F(RoutineTest, ZeroWaitsStartedBeforeTheRoutinePhaseResumeInTheSameFrame) {
+  // A behaviour starts the routine from OnFrame, which runs before the frame's routine phase.
+  struct Starter : Behaviour {
+    std::function<Routine()> make;
+    void OnFrame() override {
+      if (make) StartRoutine(make());
+      make = nullptr;
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<Routine(int64_t*)> routine;
+    int64_t framesLater;
+  } cases[] = {
+      {"zero seconds",
+       [](int64_t* at) -> Routine {
+         co_await Seconds(0);
+         *at = Time::frameCount();
+       },
+       0},
+      {"a condition already true",
+       [](int64_t* at) -> Routine {
+         co_await Until([] { return true; });
+         *at = Time::frameCount();
+       },
+       0},
+      {"the next frame",
+       [](int64_t* at) -> Routine {
+         co_await NextFrame();
+         *at = Time::frameCount();
+       },
+       1},
+      // Awaited again from inside the routine phase, a zero wait is seen in the next frame's phase.
+      {"zero seconds after a resume",
+       [](int64_t* at) -> Routine {
+         co_await Seconds(0);
+         co_await Seconds(0);
+         *at = Time::frameCount();
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    auto& starter = SceneObject::Create(c.name).AddComponent<Starter>();
+    int64_t resumedAt = -1;
+    starter.make = [&] { return c.routine(&resumedAt); };
+    Frames(1);
+    int64_t started = Time::frameCount();
+    Frames(2);
+    EXPECT_EQ(resumedAt - started, c.framesLater) << c.name;
+  }
 }
 
 TEST_F(RoutineTest, StopEndsARoutineAndAwaitingAHandleWaitsForItsEnd) {
