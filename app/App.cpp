@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +42,20 @@ namespace {
 
 constexpr int EXIT_BAD_START = 1;
 constexpr int EXIT_EXPECTATION_FAILED = 3;
+constexpr int EXIT_SCREENSHOT_FAILED = 4;
+
+// Set by SIGTERM, SIGINT or SIGHUP; the frame loop ends at the next frame and the run quits cleanly.
+volatile std::sig_atomic_t quitSignal = 0;
+
+void OnQuitSignal(int signal) { quitSignal = signal; }
+
+// After the platform has started: SDL installs handlers of its own for some of these.
+void CatchQuitSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "doodle-drive: %s\n", message.c_str());
@@ -192,6 +207,8 @@ int App::Run() {
   if (o.notch > 0) platform->SetSafeArea({0, 0, static_cast<float>(o.width), static_cast<float>(std::max(0, o.height - o.notch))});
 
   engine::Log::Write("doodle-drive: content ", content, ", data ", engine::PersistentData::Path());
+  CatchQuitSignals();
+  engine::PersistentData::RemoveStaleTemporaries();
   engine::Preferences::Open();
   int status = 0;
   {
@@ -211,6 +228,10 @@ int App::Run() {
   }
   // Values set since the last explicit save are kept on a clean quit.
   engine::Preferences::Save();
+  if (status == 0 && engine::Screenshot::Failures() > 0) {
+    engine::Log::Write("doodle-drive: ", engine::Screenshot::Failures(), " screenshot(s) could not be written");
+    status = EXIT_SCREENSHOT_FAILED;
+  }
   engine::Log::CloseFile();
   return status;
 }
@@ -293,6 +314,10 @@ void App::Loop(engine::Runtime& runtime, engine::InputScript* script) {
   engine::FrameStats stats;
   int64_t frame = 0;
   for (; !runtime.QuitRequested() && (_options.frames < 0 || frame < _options.frames); ++frame) {
+    if (quitSignal) {
+      engine::Log::Write("doodle-drive: quitting on signal ", static_cast<int>(quitSignal));
+      break;
+    }
     if (script) script->BeforeFrame();
     runtime.Step();
     if (!_options.statsFile.empty()) AddFrameStats(runtime, stats);

@@ -4,6 +4,7 @@
 #include "engine/assets/AssetCatalog.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/AssetTypeLoaders.h"
+#include "engine/scene/JsonText.h"
 
 namespace engine {
 namespace {
@@ -16,10 +17,10 @@ std::shared_ptr<Asset> ResolveKeyAsset(const std::string& reference) {
 AssetTypeLoader AnimationLoader() {
   AssetTypeLoader loader;
   loader.decode = [](const CatalogEntry&, std::vector<uint8_t>& bytes, std::string& error) -> std::shared_ptr<void> {
-    auto doc =
-        std::make_shared<nlohmann::json>(nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false, true));
-    if (doc->is_discarded()) {
-      error = "not valid JSON";
+    auto doc = std::make_shared<nlohmann::json>();
+    std::string parseError;
+    if (!JsonText::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), *doc, parseError)) {
+      error = parseError;
       return nullptr;
     }
     return doc;

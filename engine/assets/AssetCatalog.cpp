@@ -4,6 +4,8 @@
 #include <cctype>
 #include <filesystem>
 
+#include "engine/scene/JsonText.h"
+
 namespace engine {
 
 using nlohmann::json;
@@ -58,6 +60,11 @@ bool ReadEntry(const json& item, CatalogEntry& e, std::string& problem) {
     return false;
   }
   e.file = NormalFile(item["file"].get<std::string>());
+  // Every asset lives in the content folder; a catalogue cannot make the game read anything else.
+  if (std::filesystem::path(e.file).is_absolute() || e.file == ".." || e.file.rfind("../", 0) == 0) {
+    problem = "names the file \"" + e.file + "\" outside the content folder";
+    return false;
+  }
   if (item.contains("labels")) {
     const json& labels = item["labels"];
     if (!labels.is_array() || !std::all_of(labels.begin(), labels.end(), [](const json& l) { return l.is_string(); })) {
@@ -82,8 +89,13 @@ AssetCatalog AssetCatalog::Parse(const std::string& text, const std::string& sho
                                  std::vector<std::string>& problems) {
   AssetCatalog catalog;
   catalog._path = shownPath;
-  json doc = json::parse(text, nullptr, false, true);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("assets") || !doc["assets"].is_array()) {
+  json doc;
+  std::string parseError;
+  if (!JsonText::Parse(text, doc, parseError)) {
+    problems.push_back(shownPath + ": " + parseError);
+    return catalog;
+  }
+  if (!doc.is_object() || !doc.contains("assets") || !doc["assets"].is_array()) {
     problems.push_back(shownPath + ": not a catalogue (an object with an \"assets\" list)");
     return catalog;
   }

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/ContentRoot.h"
+#include "engine/scene/ProjectSettings.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine {
@@ -34,6 +35,13 @@ int Check(std::ostream& out) {
     out << "FAILED catalogue " << problem << "\n";
     ++failures;
   }
+  if (ContentRoot::Exists(ProjectSettings::FILE)) {
+    std::string error;
+    if (!ProjectSettings::Load(ProjectSettings::FILE, error)) {
+      out << "FAILED project settings: " << error << "\n";
+      ++failures;
+    }
+  }
   const AssetCatalog& catalog = store.Catalog();
   for (const CatalogEntry& e : catalog.Entries()) {
     std::string error;
@@ -45,8 +53,8 @@ int Check(std::ostream& out) {
   }
   BuildList builds;
   size_t scenes = 0;
-  if (!builds.Load()) {
-    out << "FAILED build list " << BuildList::FILE << " could not be read\n";
+  if (std::string error; !builds.Load(BuildList::FILE, error)) {
+    out << "FAILED build list: " << error << "\n";
     ++failures;
   }
   for (const BuildList::Entry& scene : builds.Entries()) {

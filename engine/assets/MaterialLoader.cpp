@@ -10,6 +10,7 @@
 #include "engine/assets/AssetTypeLoaders.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
+#include "engine/scene/JsonText.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/ContentRoot.h"
@@ -31,9 +32,13 @@ std::shared_ptr<Texture> ResolveTexture(const std::string& reference) {
 AssetTypeLoader MaterialLoader() {
   AssetTypeLoader loader;
   loader.decode = [](const CatalogEntry&, std::vector<uint8_t>& bytes, std::string& error) -> std::shared_ptr<void> {
-    auto doc =
-        std::make_shared<nlohmann::json>(nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false, true));
-    if (doc->is_discarded() || !doc->is_object()) {
+    auto doc = std::make_shared<nlohmann::json>();
+    std::string parseError;
+    if (!JsonText::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), *doc, parseError)) {
+      error = parseError;
+      return nullptr;
+    }
+    if (!doc->is_object()) {
       error = "not a material file (a JSON object)";
       return nullptr;
     }

@@ -7,6 +7,7 @@
 #include "engine/assets/TextureImport.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/JsonText.h"
 
 namespace engine {
 namespace {
@@ -16,7 +17,7 @@ bool Numbers(const nlohmann::json& settings, const char* key, size_t count, std:
   if (!settings.contains(key)) return true;
   const nlohmann::json& v = settings[key];
   if (!v.is_array() || v.size() != count || !std::all_of(v.begin(), v.end(), [](auto& n) { return n.is_number(); })) {
-    error = std::string("the setting \"") + key + "\" needs " + std::to_string(count) + " numbers, not " + v.dump();
+    error = std::string("the setting \"") + key + "\" needs " + std::to_string(count) + " numbers, not " + JsonText::Quote(v);
     return false;
   }
   out.clear();

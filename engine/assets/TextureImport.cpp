@@ -5,6 +5,7 @@
 
 #include "engine/assets/AssetCatalog.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/JsonText.h"
 #include "engine/storage/ImageCodec.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ bool ReadChoice(const nlohmann::json& settings, const char* key, const std::map<
   const nlohmann::json& value = settings[key];
   auto it = value.is_string() ? names.find(value.get<std::string>()) : names.end();
   if (it == names.end()) {
-    error = std::string("the setting \"") + key + "\" is " + value.dump() + ", not one of";
+    error = std::string("the setting \"") + key + "\" is " + JsonText::Quote(value) + ", not one of";
     for (const auto& [name, _] : names) error += " " + name;
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -40,12 +41,29 @@ bool ParseNumber(std::string_view word, T& out) {
   return ec == std::errc() && end == word.data() + word.size();
 }
 
+// A message that quotes the script shows control bytes as \xNN, so a stray NUL or escape cannot
+// garble the terminal or cut the line short.
+std::string Printable(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) {
+      out += c;
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      out += escaped;
+    }
+  }
+  return out;
+}
+
 struct LineParser {
   int line;
   std::string error;
 
   bool Fail(const std::string& message) {
-    error = "line " + std::to_string(line) + ": " + message;
+    error = "line " + std::to_string(line) + ": " + Printable(message);
     return false;
   }
 
@@ -169,6 +187,9 @@ InputEvent KeyEvent(InputEvent::Kind kind, Key key) {
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string* error) {
   InputScript script;
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  constexpr std::string_view BOM = "\xEF\xBB\xBF";
+  if (text.substr(0, BOM.size()) == BOM) text.remove_prefix(BOM.size());
   int line = 0;
   while (!text.empty() || line == 0) {
     ++line;
@@ -226,7 +247,8 @@ void InputScript::BeforeFrame() {
   for (size_t i = 0; i < _steps.size(); ++i) {
     if (_fired[i]) continue;
     const Step& s = _steps[i];
-    bool due = s.atFrame ? frame >= s.frame + _delayFrames : frameStart + TIME_TOLERANCE >= s.seconds + _delaySeconds;
+    // The frame is counted back by the waits rather than the step's frame moved on, which could overflow.
+    bool due = s.atFrame ? frame - _delayFrames >= s.frame : frameStart + TIME_TOLERANCE >= s.seconds + _delaySeconds;
     if (!due) continue;
     if (IsWait(s.action.kind) && !Waited(s, frame, frameStart)) return;  // later steps wait with it
     _fired[i] = true;

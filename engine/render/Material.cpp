@@ -6,6 +6,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/AssetResolver.h"
+#include "engine/scene/JsonText.h"
 
 namespace engine {
 
@@ -146,9 +147,10 @@ std::shared_ptr<Material> Material::LoadFromJson(const nlohmann::json& j, const 
 
 std::shared_ptr<Material> Material::LoadFromJsonText(std::string_view text, const TextureResolver& resolve,
                                                      std::string name) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    Log::Write("Material '", name, "' could not be read: not valid JSON");
+  nlohmann::json j;
+  std::string error;
+  if (!JsonText::Parse(text, j, error, false)) {
+    Log::Write("Material '", name, "' could not be read: ", error);
     return nullptr;
   }
   return LoadFromJson(j, resolve, std::move(name));

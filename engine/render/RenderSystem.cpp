@@ -354,7 +354,7 @@ void RenderSystem::OnShutdown() {
     else if (!_lastFrame.empty())
       WritePng(_captureAtExit, _lastFrameWidth, _lastFrameHeight, _lastFrame);
     else
-      Log::Write("Screenshot '", _captureAtExit, "' not written: no frame was drawn");
+      Screenshot::Failed("Screenshot '" + _captureAtExit + "' not written: no frame was drawn");
     _captureAtExit.clear();
   }
   _textures.Clear();
@@ -390,7 +390,7 @@ void RenderSystem::Capture() {
   std::vector<uint8_t> rgba;
   int w = 0, h = 0;
   if (!platform.ReadPixels(rgba, w, h)) {
-    Log::Write("Screenshot: the frame could not be read back");
+    Screenshot::Failed("Screenshot: the frame could not be read back");
     _captureNext.clear();
     return;
   }

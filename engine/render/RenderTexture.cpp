@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/JsonText.h"
 
 namespace engine {
 namespace {
@@ -43,7 +44,7 @@ bool ReadEnum(const nlohmann::json& j, const char* key, std::initializer_list<st
         return true;
       }
   }
-  error = std::string("unknown ") + key + " " + j[key].dump();
+  error = std::string("unknown ") + key + " " + JsonText::Quote(j[key]);
   return false;
 }
 

@@ -1,11 +1,23 @@
 #include "engine/render/Screenshot.h"
 
+#include <atomic>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/PersistentData.h"
 
 namespace engine {
+namespace {
+std::atomic<int> failures{0};
+}  // namespace
+
+int Screenshot::Failures() { return failures.load(); }
+
+void Screenshot::Failed(const std::string& message) {
+  ++failures;
+  Log::Line(message);
+}
 
 std::optional<Image> Screenshot::Capture() {
   if (!Runtime::Exists()) return std::nullopt;
@@ -18,7 +30,7 @@ std::optional<Image> Screenshot::Capture() {
 bool Screenshot::Save(const std::string& path) {
   std::optional<Image> image = Capture();
   if (!image) {
-    Log::Write("Screenshot '", path, "' not written: no frame was drawn");
+    Failed("Screenshot '" + path + "' not written: no frame was drawn");
     return false;
   }
   return Write(path, *image);
@@ -28,11 +40,11 @@ bool Screenshot::Write(const std::string& path, const Image& image) {
   std::string error;
   auto png = ImageCodec::EncodePng(image, &error);
   if (!png) {
-    Log::Write("Screenshot '", path, "' could not be encoded: ", error);
+    Failed("Screenshot '" + path + "' could not be encoded: " + error);
     return false;
   }
   if (!PersistentData::WriteAllBytes(path, *png)) {
-    Log::Write("Screenshot '", path, "' could not be written");
+    Failed("Screenshot '" + path + "' could not be written");
     return false;
   }
   return true;

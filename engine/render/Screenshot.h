@@ -23,6 +23,12 @@ class Screenshot {
   static void SaveEvery(int frames, const std::string& folder);
   // The last frame drawn, written when the runtime shuts down.
   static void SaveAtExit(const std::string& path);
+
+  // Screenshots asked for that were not written, over the whole process (the exit capture is written
+  // after the runtime has gone), so a scripted run can fail on them.
+  static int Failures();
+  // Logs why a screenshot was not written and counts it.
+  static void Failed(const std::string& message);
 };
 
 }  // namespace engine

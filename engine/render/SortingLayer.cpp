@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/scene/JsonText.h"
 #include "engine/storage/PersistentData.h"
 
 namespace engine {
@@ -32,9 +33,10 @@ void SortingLayer::Define(std::vector<std::string> names) {
 
 bool SortingLayer::LoadProjectFile(const std::string& path) {
   std::optional<std::string> text = PersistentData::ReadAllText(path);
-  nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-  if (!text || j.is_discarded() || !j.is_object()) {
-    Log::Write("Sorting layers: project file '", path, "' cannot be read");
+  nlohmann::json j;
+  std::string error;
+  if (!text || !JsonText::Parse(*text, j, error) || !j.is_object()) {
+    Log::Write("Sorting layers: project file '", path, "' cannot be read", error.empty() ? "" : ": ", error);
     return false;
   }
   std::vector<std::string> names;

@@ -40,12 +40,18 @@ bool ReadEntries(const json& doc, LoadContext& ctx, std::vector<BuildList::Entry
 }  // namespace
 
 bool BuildList::Load(const std::string& path) {
+  std::string error;
+  return Load(path, error);
+}
+
+bool BuildList::Load(const std::string& path, std::string& error) {
   _entries.clear();
   LoadContext ctx(ContentRoot::Shown(path));
   json doc;
   std::vector<Entry> entries;
   if (!ContentFile::Read(path, "", doc, ctx) || !ReadEntries(doc, ctx, entries)) {
-    Log::Line(ctx.Error());
+    error = ctx.Error();
+    Log::Line(error);
     return false;
   }
   _entries = std::move(entries);

@@ -20,6 +20,8 @@ class BuildList {
 
   // Reads the list; on failure logs one line and leaves the list empty.
   bool Load(const std::string& path = FILE);
+  // The same, with the failure's line also handed back in error.
+  bool Load(const std::string& path, std::string& error);
   void Add(Entry entry) { _entries.push_back(std::move(entry)); }
   void Clear() { _entries.clear(); }
 

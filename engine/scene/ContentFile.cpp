@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/ContentRoot.h"
+#include "engine/scene/JsonText.h"
 #include "engine/scene/LoadContext.h"
 
 namespace engine {
@@ -10,17 +11,8 @@ namespace engine {
 using nlohmann::json;
 
 bool ContentFile::Parse(const std::string& text, const char* expectedKind, json& doc, LoadContext& ctx) {
-  try {
-    doc = json::parse(text, nullptr, true, true);
-  } catch (const json::parse_error& e) {
-    // "[json.exception.parse_error.101] parse error at line 3, column 7: syntax error ..." without the tag.
-    std::string what = e.what();
-    size_t tagEnd = what.find("] ");
-    if (tagEnd != std::string::npos) what = what.substr(tagEnd + 2);
-    size_t lastRead = what.find("; last read");
-    if (lastRead != std::string::npos) what = what.substr(0, lastRead);
-    return ctx.Fail(what);
-  }
+  std::string error;
+  if (!JsonText::Parse(text, doc, error)) return ctx.Fail(error);
   if (!doc.is_object()) return ctx.Fail("expected a JSON object at the top");
   std::string kind = Kind(doc);
   if (expectedKind && *expectedKind && kind != expectedKind)

@@ -5,6 +5,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/JsonText.h"
 #include "engine/scene/LoadContext.h"
 #include "engine/scene/ObjectCopier.h"
 #include "engine/scene/ObjectTemplate.h"
@@ -36,10 +37,7 @@ bool CheckKeys(const json& value, const char* const (&keys)[N], const char* what
   return true;
 }
 
-std::string Shown(const json& value) {
-  std::string s = value.dump();
-  return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
+std::string Shown(const json& value) { return JsonText::Quote(value); }
 
 // Restores the context's object path when a nested object is done.
 class ObjectPathScope {
@@ -52,6 +50,17 @@ class ObjectPathScope {
  private:
   LoadContext& _ctx;
   std::string _saved;
+};
+
+class DepthScope {
+ public:
+  explicit DepthScope(int& depth) : _depth(++depth) {}
+  ~DepthScope() { --_depth; }
+  DepthScope(const DepthScope&) = delete;
+  DepthScope& operator=(const DepthScope&) = delete;
+
+ private:
+  int& _depth;
 };
 
 const TypeInfo* DynamicType(const Component& c) { return TypeRegistry::Instance().Find(std::type_index(typeid(c))); }
@@ -80,6 +89,11 @@ bool ObjectReader::ReadObjects(const json& list, std::vector<std::unique_ptr<Sce
 }
 
 std::unique_ptr<SceneObject> ObjectReader::ReadObject(const json& value, const std::string& parentPath) {
+  DepthScope depth(_depth);
+  if (_depth > MAX_OBJECT_DEPTH) {
+    _ctx.Fail("children nested deeper than " + std::to_string(MAX_OBJECT_DEPTH) + " levels");
+    return nullptr;
+  }
   if (!value.is_object()) {
     _ctx.Fail("expected an object, got " + Shown(value));
     return nullptr;
@@ -108,8 +122,9 @@ std::unique_ptr<SceneObject> ObjectReader::ReadObject(const json& value, const s
       _ctx.Fail("expected a list of components, got " + Shown(*it));
       return nullptr;
     }
+    bool transformRead = false;
     for (const json& c : *it)
-      if (!ReadComponent(*object, c)) return nullptr;
+      if (!ReadComponent(*object, c, transformRead)) return nullptr;
   }
   if (auto it = value.find("overrides"); it != value.end()) {
     if (!it->is_array()) {
@@ -231,7 +246,7 @@ bool ObjectReader::ReadLayer(const json& value, int& layer) {
   return _ctx.Fail("expected a layer name, got " + Shown(value));
 }
 
-bool ObjectReader::ReadComponent(SceneObject& object, const json& value) {
+bool ObjectReader::ReadComponent(SceneObject& object, const json& value, bool& transformRead) {
   if (!value.is_object() || !value.contains("type") || !value["type"].is_string())
     return _ctx.Fail("expected a component with a \"type\", got " + Shown(value));
   std::string typeName = value["type"].get<std::string>();
@@ -241,6 +256,12 @@ bool ObjectReader::ReadComponent(SceneObject& object, const json& value) {
   if (!CheckKeys(value, COMPONENT_KEYS, "a component", _ctx)) return false;
 
   std::unique_ptr<Component> component(static_cast<Component*>(type->create()));
+  if (dynamic_cast<Transform*>(component.get())) {
+    // A transform component replaces the object's transform, and the values read for one earlier in
+    // the list are set only when the file is finished: they would land on the one it replaced.
+    if (transformRead) return _ctx.Fail("a second transform (\"" + typeName + "\"); an object has one");
+    transformRead = true;
+  }
   if (auto it = value.find("enabled"); it != value.end()) {
     LoadContext::FieldScope scope(_ctx, typeName + ".enabled");
     bool enabled = true;

@@ -18,6 +18,9 @@ struct TypeInfo;
 
 class ObjectReader {
  public:
+  // Children nest at most this deep below a root; the reader recurses once per level.
+  static constexpr int MAX_OBJECT_DEPTH = 40;
+
   explicit ObjectReader(LoadContext& ctx) : _ctx(ctx) {}
 
   // One object and its children; nullptr on failure (the reason is in the context).
@@ -31,11 +34,13 @@ class ObjectReader {
   std::unique_ptr<SceneObject> NewObject(const nlohmann::json& value, const std::string& name);
   bool ReadBasics(SceneObject& object, const nlohmann::json& value);
   bool ReadTransform(SceneObject& object, const nlohmann::json& value);
-  bool ReadComponent(SceneObject& object, const nlohmann::json& value);
+  // transformRead: whether the object's list of components held a transform already.
+  bool ReadComponent(SceneObject& object, const nlohmann::json& value, bool& transformRead);
   bool ReadOverride(SceneObject& instance, const std::string& instancePath, const nlohmann::json& value);
   bool ReadLayer(const nlohmann::json& value, int& layer);
 
   LoadContext& _ctx;
+  int _depth = 0;  // objects being read, the current one included
 };
 
 }  // namespace engine

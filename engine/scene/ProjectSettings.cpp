@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ContentFile.h"
 #include "engine/scene/ContentRoot.h"
+#include "engine/scene/JsonText.h"
 #include "engine/scene/LoadContext.h"
 
 namespace engine {
@@ -51,7 +52,7 @@ bool ReadPhysics(const json& physics, LoadContext& ctx, std::vector<std::pair<st
     if (!p.is_array() || p.size() != 2 || !p[0].is_string() || !p[1].is_string())
       return ctx.Fail("expected two layer names");
     for (const json& name : p)
-      if (Layers::NameToLayer(name.get<std::string>()) < 0) return ctx.Fail("no layer named " + name.dump());
+      if (Layers::NameToLayer(name.get<std::string>()) < 0) return ctx.Fail("no layer named " + JsonText::Quote(name));
     pairs.emplace_back(p[0].get<std::string>(), p[1].get<std::string>());
   }
   return true;
@@ -67,6 +68,11 @@ std::vector<std::pair<std::string, std::string>>& ProjectSettings::Pairs() {
 const std::vector<std::pair<std::string, std::string>>& ProjectSettings::IgnoredCollisions() { return Pairs(); }
 
 bool ProjectSettings::Load(const std::string& path) {
+  std::string error;
+  return Load(path, error);
+}
+
+bool ProjectSettings::Load(const std::string& path, std::string& error) {
   Layers::ResetToBuiltIn();
   Pairs().clear();
   LoadContext ctx(ContentRoot::Shown(path));
@@ -83,7 +89,8 @@ bool ProjectSettings::Load(const std::string& path) {
   // Pairs name layers, so they are read once every layer has its name.
   if (ok && doc.contains("physics")) ok = ReadPhysics(doc["physics"], ctx, pairs);
   if (!ok) {
-    Log::Line(ctx.Error());
+    error = ctx.Error();
+    Log::Line(error);
     Layers::ResetToBuiltIn();
     return false;
   }

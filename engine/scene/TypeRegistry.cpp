@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/AssetResolver.h"
 #include "engine/scene/ContentAssets.h"
+#include "engine/scene/JsonText.h"
 
 namespace engine {
 
@@ -96,11 +97,7 @@ const std::map<std::string, int>* TypeRegistry::FindEnum(std::type_index type) c
 namespace {
 
 // A value as it appears in the file, shortened for a log line.
-std::string Shown(const json& value) {
-  std::string s = value.dump();
-  if (s.size() > 40) s = s.substr(0, 37) + "...";
-  return s;
-}
+std::string Shown(const json& value) { return JsonText::Quote(value); }
 
 bool Expected(LoadContext& ctx, const char* what, const json& value) {
   return ctx.Fail(std::string("expected ") + what + ", got " + Shown(value));

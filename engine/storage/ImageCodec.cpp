@@ -221,6 +221,17 @@ bool ImageCodec::IsJpeg(std::span<const uint8_t> bytes) {
   return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
+size_t ImageCodec::MaxPngBytes(int width, int height) {
+  uint64_t w = width > 0 ? static_cast<uint64_t>(width) : 0, h = height > 0 ? static_cast<uint64_t>(height) : 0;
+  if (w == 0 || h == 0) {
+    w = 1;
+    h = static_cast<uint64_t>(MAX_PIXELS);
+  }
+  // A filter byte per row; deflate's stored blocks add 5 bytes per 64 KiB and every IDAT chunk 12.
+  uint64_t raw = h * (1 + 4 * w);
+  return static_cast<size_t>(raw + raw / 50 + 64 * 1024);
+}
+
 std::optional<Image> ImageCodec::Decode(std::span<const uint8_t> bytes, std::string* error) {
   Image image;
   std::string reason;

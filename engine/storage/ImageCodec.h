@@ -31,6 +31,10 @@ class ImageCodec {
   static std::optional<std::vector<uint8_t>> EncodePng(const Image& image, std::string* error = nullptr);
 
   static bool IsPng(std::span<const uint8_t> bytes);
+
+  // The most bytes a PNG of width x height 8-bit RGBA pixels takes even with no compression at all,
+  // with room for chunks other writers add. Without a size (0), the largest picture Decode accepts.
+  static size_t MaxPngBytes(int width, int height);
   static bool IsJpeg(std::span<const uint8_t> bytes);
 };
 

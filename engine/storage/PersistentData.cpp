@@ -1,12 +1,15 @@
 #include "engine/storage/PersistentData.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -27,6 +30,7 @@ struct State {
   bool created = false;
   std::atomic<PersistentData::WriteFault> fault{PersistentData::WriteFault::None};
   std::atomic<unsigned> tempCounter{0};
+  std::atomic<bool> readDenied{false};
 };
 
 State& Shared() {
@@ -129,11 +133,26 @@ bool PersistentData::DirectoryExists(const std::string& path) {
 }
 
 std::optional<std::vector<uint8_t>> PersistentData::ReadAllBytes(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  return ReadAllBytes(path, SIZE_MAX, nullptr);
+}
+
+std::optional<std::vector<uint8_t>> PersistentData::ReadAllBytes(const std::string& path, size_t maxBytes,
+                                                                 ReadFailure* why) {
+  if (why) *why = ReadFailure::Unreadable;
+  int fd = Shared().readDenied.load() ? (errno = EACCES, -1) : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     Log::Write("PersistentData: cannot read ", path, ": ", std::strerror(errno));
     return std::nullopt;
   }
+  auto tooLarge = [&] {
+    Log::Write("PersistentData: not reading ", path, ": larger than ", maxBytes, " bytes");
+    ::close(fd);
+    if (why) *why = ReadFailure::TooLarge;
+    return std::nullopt;
+  };
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > maxBytes)
+    return tooLarge();
   std::vector<uint8_t> bytes;
   uint8_t buffer[64 * 1024];
   for (;;) {
@@ -145,9 +164,12 @@ std::optional<std::vector<uint8_t>> PersistentData::ReadAllBytes(const std::stri
       return std::nullopt;
     }
     if (n == 0) break;
+    // The file may grow while it is read.
+    if (static_cast<size_t>(n) > maxBytes - bytes.size()) return tooLarge();
     bytes.insert(bytes.end(), buffer, buffer + n);
   }
   ::close(fd);
+  if (why) *why = ReadFailure::None;
   return bytes;
 }
 
@@ -227,6 +249,36 @@ bool PersistentData::DeleteDirectory(const std::string& path) {
   return false;
 }
 
+std::string PersistentData::KeepAside(const std::string& path) {
+  std::string aside = path + ".corrupt";
+  std::error_code ec;
+  for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = path + ".corrupt." + std::to_string(n);
+  if (std::rename(path.c_str(), aside.c_str()) == 0) return aside;
+  Log::Write("PersistentData: cannot move ", path, " aside: ", std::strerror(errno));
+  return {};
+}
+
+void PersistentData::RemoveStaleTemporaries() {
+  std::string folder = Path();
+  auto isTemporary = [](const std::string& name) { return name.find(TEMP_MARKER) != std::string::npos; };
+  for (const std::string& f : ListFiles(folder))
+    if (isTemporary(fs::path(f).filename().string())) DeleteFile(f);
+  fs::path beside(folder);
+  std::string prefix = beside.filename().string();
+  if (!beside.has_parent_path() || prefix.empty()) return;
+  std::error_code ec;
+  fs::directory_iterator it(beside.parent_path(), ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    std::error_code typeError;
+    if (name.rfind(prefix, 0) == 0 && name.size() > prefix.size() && isTemporary(name.substr(prefix.size())) &&
+        it->is_regular_file(typeError))
+      DeleteFile(it->path().string());
+  }
+}
+
 void PersistentData::InjectWriteFault(WriteFault fault) { Shared().fault.store(fault); }
+
+void PersistentData::InjectReadFault(bool permissionDenied) { Shared().readDenied.store(permissionDenied); }
 
 }  // namespace engine

@@ -25,6 +25,11 @@ class PersistentData {
   static bool DirectoryExists(const std::string& path);
   static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path);
   static std::optional<std::string> ReadAllText(const std::string& path);
+  // Reads at most maxBytes: a larger file is not read at all. *why tells a file that is too large
+  // from one that cannot be read.
+  enum class ReadFailure { None, Unreadable, TooLarge };
+  static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path, size_t maxBytes,
+                                                          ReadFailure* why);
   // Atomic: writes a temporary file beside the target, flushes it to disk and renames it over the
   // target, so the target holds either the old or the new bytes, never a mix or nothing.
   static bool WriteAllBytes(const std::string& path, std::span<const uint8_t> bytes);
@@ -39,6 +44,13 @@ class PersistentData {
   // Deletes a folder with everything in it.
   static bool DeleteDirectory(const std::string& path);
 
+  // Moves a file (or folder) that cannot be used out of the way as "<path>.corrupt" (".corrupt.1", ...
+  // when taken), so the next save does not destroy whatever it held. Returns the new name, or empty.
+  static std::string KeepAside(const std::string& path);
+  // Removes what interrupted atomic writes left behind, in the folder and, for the callers that name
+  // files by appending to the folder's path, beside it. Only at start, before anything writes.
+  static void RemoveStaleTemporaries();
+
   // Marks the temporary files WriteAllBytes leaves behind only when a write was cut short.
   static constexpr std::string_view TEMP_MARKER = ".tmp-";
 
@@ -46,6 +58,8 @@ class PersistentData {
   // leaves the flushed temporary file in place, as a crash between flush and rename does.
   enum class WriteFault { None, FailWrite, BeforeRename };
   static void InjectWriteFault(WriteFault fault);
+  // Test hook: makes every read fail as a file without read permission does, even for root.
+  static void InjectReadFault(bool permissionDenied);
 };
 
 }  // namespace engine

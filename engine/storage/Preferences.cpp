@@ -5,9 +5,11 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/storage/PersistentData.h"
+#include "engine/storage/PreferencesFile.h"
 
 namespace engine {
 namespace {
@@ -18,6 +20,9 @@ struct Store {
   bool open = false;
   std::string file;
   json values = json::object();
+  // The file exists but could not be read: what it holds is unknown, so no save may replace it.
+  bool keepFile = false;
+  std::set<std::string> reported;  // keys whose unreadable value was logged already
 };
 
 Store& Shared() {
@@ -28,10 +33,8 @@ Store& Shared() {
 // A file that cannot be used is moved out of the way rather than overwritten by the next save,
 // so whatever it held can still be looked at.
 void KeepAside(const std::string& file) {
-  std::string aside = file + ".corrupt";
-  for (int n = 1; PersistentData::FileExists(aside) || PersistentData::DirectoryExists(aside); ++n)
-    aside = file + ".corrupt." + std::to_string(n);
-  if (std::rename(file.c_str(), aside.c_str()) == 0) {
+  std::string aside = PersistentData::KeepAside(file);
+  if (!aside.empty()) {
     Log::Write("Preferences: kept the unusable store as ", aside, "; starting empty");
   } else {
     Log::Write("Preferences: could not move the unusable store ", file, " aside; starting empty");
@@ -46,27 +49,43 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& file) 
     if (f.rfind(prefix, 0) == 0) PersistentData::DeleteFile(f);
 }
 
-json ReadStore(const std::string& file) {
+void ReportOnce(Store& s, const std::string& key, const std::string& message) {
+  if (s.reported.insert(key).second) Log::Write("Preferences: \"", key, "\" holds ", message);
+}
+
+void ReadStore(Store& s) {
+  s.values = json::object();
+  s.keepFile = false;
+  s.reported.clear();
+  const std::string& file = s.file;
   if (!PersistentData::FileExists(file)) {
     if (PersistentData::DirectoryExists(file)) KeepAside(file);
-    return json::object();
+    return;
   }
-  std::optional<std::string> text = PersistentData::ReadAllText(file);
-  if (!text) {
-    Log::Write("Preferences: cannot read ", file);
+  PersistentData::ReadFailure why = PersistentData::ReadFailure::None;
+  auto bytes = PersistentData::ReadAllBytes(file, Preferences::MAX_FILE_BYTES, &why);
+  if (!bytes && why == PersistentData::ReadFailure::TooLarge) {
+    Log::Write("Preferences: ", file, " is larger than ", Preferences::MAX_FILE_BYTES, " bytes");
     KeepAside(file);
-    return json::object();
+    return;
   }
-  json parsed = json::parse(*text, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) {
-    Log::Write("Preferences: ", file, " is not a JSON object of values");
+  if (!bytes) {
+    s.keepFile = true;
+    Log::Write("Preferences: cannot read ", file, "; it is left as it is and not overwritten, and values set "
+               "now live only until the game quits");
+    return;
+  }
+  std::string error;
+  if (!PreferencesFile::Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), s.values,
+                              error)) {
+    Log::Write("Preferences: ", file, " is not a JSON object of values (", error, ")");
     KeepAside(file);
-    return json::object();
+    return;
   }
-  json values = json::object();
-  for (auto& [key, value] : parsed.items())
-    if (value.is_number() || value.is_string()) values[key] = value;
-  return values;
+  // Kept as written, so a later version or another tool that wrote them still finds them.
+  for (auto& [key, value] : s.values.items())
+    if (!value.is_number() && !value.is_string())
+      ReportOnce(s, key, std::string(PreferencesFile::Describe(value)) + ", which no getter reads; kept as written");
 }
 
 Store& Opened() {
@@ -81,6 +100,14 @@ const json* Find(const std::string& key) {
   return it == s.values.end() ? nullptr : &*it;
 }
 
+// The value under key when it is of the kind asked for; a value of another kind is logged once.
+const json* FindAs(const std::string& key, bool (json::*is)() const noexcept, const char* wanted) {
+  const json* v = Find(key);
+  if (!v || ((*v).*is)()) return v;
+  ReportOnce(Shared(), key, std::string(PreferencesFile::Describe(*v)) + ", not " + wanted + "; read as the default");
+  return nullptr;
+}
+
 }  // namespace
 
 void Preferences::Open(const std::string& folder) {
@@ -89,14 +116,14 @@ void Preferences::Open(const std::string& folder) {
   s.file = dir + "/" + FILE_NAME;
   s.open = true;
   RemoveStaleTemporaries(dir, s.file);
-  s.values = ReadStore(s.file);
+  ReadStore(s);
 }
 
 std::string Preferences::FilePath() { return Opened().file; }
 
 int Preferences::GetInt(const std::string& key, int defaultValue) {
-  const json* v = Find(key);
-  if (!v || !v->is_number_integer()) return defaultValue;
+  const json* v = FindAs(key, &json::is_number_integer, "a whole number");
+  if (!v) return defaultValue;
   if (v->is_number_unsigned()) {
     auto u = v->get<uint64_t>();
     return u <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(u) : defaultValue;
@@ -107,13 +134,13 @@ int Preferences::GetInt(const std::string& key, int defaultValue) {
 }
 
 float Preferences::GetFloat(const std::string& key, float defaultValue) {
-  const json* v = Find(key);
-  return v && v->is_number_float() ? static_cast<float>(v->get<double>()) : defaultValue;
+  const json* v = FindAs(key, &json::is_number_float, "a decimal number");
+  return v ? static_cast<float>(v->get<double>()) : defaultValue;
 }
 
 std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) {
-  const json* v = Find(key);
-  return v && v->is_string() ? v->get<std::string>() : defaultValue;
+  const json* v = FindAs(key, &json::is_string, "a text");
+  return v ? v->get<std::string>() : defaultValue;
 }
 
 void Preferences::SetInt(const std::string& key, int value) { Opened().values[key] = value; }
@@ -137,10 +164,13 @@ void Preferences::DeleteAll() { Opened().values = json::object(); }
 
 bool Preferences::Save() {
   Store& s = Opened();
+  if (s.keepFile) {
+    Log::Write("Preferences: not saved, so that the unreadable ", s.file, " is not replaced; values are kept in memory");
+    return false;
+  }
   std::string folder = s.file.substr(0, s.file.rfind('/'));
   if (!PersistentData::DirectoryExists(folder)) PersistentData::CreateDirectory(folder);
-  // Replacement characters keep a save from failing over text that is not valid UTF-8.
-  std::string text = s.values.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  std::string text = PreferencesFile::Text(s.values);
   if (PersistentData::WriteAllText(s.file, text)) return true;
   Log::Write("Preferences: save failed; values are kept in memory");
   return false;

@@ -1,8 +1,9 @@
 // The preferences store: integer, float and text values by key, kept in one JSON file in the
 // persistent-data folder. Values live in memory; Save writes them (atomically) and the app saves
-// again on a clean quit. Main thread only.
+// again on a clean quit. A file that exists but cannot be read is never overwritten. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -10,8 +11,12 @@ namespace engine {
 class Preferences {
  public:
   static constexpr const char* FILE_NAME = "preferences.json";
+  // A store file larger than this is not read: it is kept aside and the store starts empty. A few
+  // dozen keys take a few hundred bytes.
+  static constexpr size_t MAX_FILE_BYTES = 1 << 20;
 
-  // A value stored under another type reads as the default, as does an absent key.
+  // A value stored under another type reads as the default (and is logged once), as does an absent key.
+  // Values of any type in the file are kept and written back as they were.
   static int GetInt(const std::string& key, int defaultValue = 0);
   static float GetFloat(const std::string& key, float defaultValue = 0.0f);
   static std::string GetString(const std::string& key, const std::string& defaultValue = "");

@@ -50,10 +50,13 @@ void Text::Draw(UIRenderer& renderer) {
           fontStyle,
           horizontalOverflow == HorizontalWrapMode::Wrap ? static_cast<int>(r.width * scale) : 0,
           HorizontalAlignment(alignment)};
-  if (!(key == _key) || !_texture) {
+  // A text that could not be drawn is tried again only once something about it changes, so its
+  // failure is reported once rather than every frame.
+  if (!(key == _key) || (!_texture && !_keyFailed)) {
     _key = key;
     auto img = f.Render(text, key.pixelSize, fontStyle, key.wrap, key.alignment);
     _texture = img ? Texture2D::FromImage(*img, "Text") : nullptr;
+    _keyFailed = !_texture;
   }
   if (!_texture) return;
   float w = _texture->Width() / scale, h = _texture->Height() / scale;

@@ -47,6 +47,7 @@ class Text : public Graphic {
   };
   Key _key;
   std::shared_ptr<Texture2D> _texture;
+  bool _keyFailed = false;  // _key could not be drawn
 };
 
 }  // namespace engine

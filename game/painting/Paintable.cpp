@@ -12,6 +12,7 @@
 #include "engine/storage/PersistentData.h"
 #include "game/painting/PictureWriter.h"
 #include "game/painting/SpritePaint.h"
+#include "game/painting/StoredPicture.h"
 
 namespace game {
 
@@ -100,19 +101,9 @@ void Paintable::SetupMaterial() {
 
 void Paintable::ReadPng() {
   if (!bufferTex || !_sprite) return;
-  std::string path = PicturePath(_sprite->name);
-  if (path.empty()) return;
-  PictureWriter::WaitFor(path);  // a save still under way is the picture to read
-  if (!engine::PersistentData::FileExists(path)) return;
-  std::optional<std::vector<uint8_t>> bytes = engine::PersistentData::ReadAllBytes(path);
   std::shared_ptr<engine::Texture2D> picture =
-      bytes ? engine::Texture2D::LoadFromBytes(*bytes, _sprite->name) : nullptr;
-  if (!picture) {
-    // Left in place: it may be worth looking at, and the next save replaces it anyway.
-    engine::Log::Write("Paintable: the stored picture ", path, " cannot be read; painting starts empty");
-    return;
-  }
-  engine::Graphics::Blit(*picture, *bufferTex);
+      StoredPicture::Read(PicturePath(_sprite->name), texWidth, texHeight, "Paintable");
+  if (picture) engine::Graphics::Blit(*picture, *bufferTex);
 }
 
 void Paintable::UpdateSprite(bool isPreview) {

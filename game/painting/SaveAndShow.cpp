@@ -12,6 +12,7 @@
 #include "engine/storage/PersistentData.h"
 #include "engine/ui/MethodRegistry.h"
 #include "game/painting/PictureWriter.h"
+#include "game/painting/StoredPicture.h"
 
 namespace game {
 
@@ -49,13 +50,9 @@ engine::Routine SaveAndShow::CoSave() {
 }
 
 std::shared_ptr<engine::Sprite> SaveAndShow::LoadSprite(const std::string& path) {
-  if (path.empty() || !engine::PersistentData::FileExists(path)) return nullptr;
-  std::optional<std::vector<uint8_t>> bytes = engine::PersistentData::ReadAllBytes(path);
-  std::shared_ptr<engine::Texture2D> texture = bytes ? engine::Texture2D::LoadFromBytes(*bytes, "savedImage") : nullptr;
-  if (!texture) {
-    engine::Log::Write("SaveAndShow: the picture ", path, " cannot be read");
-    return nullptr;
-  }
+  std::shared_ptr<engine::Texture2D> texture =
+      StoredPicture::Read(path, ATexture ? ATexture->Width() : 0, ATexture ? ATexture->Height() : 0, "SaveAndShow");
+  if (!texture) return nullptr;
   // The rectangle follows the render texture, as the picture was saved from it.
   float w = static_cast<float>(ATexture ? ATexture->Width() : texture->Width());
   float h = static_cast<float>(ATexture ? ATexture->Height() : texture->Height());

@@ -50,6 +50,8 @@ engine::Routine PrivacyPolicyScreen::CheckStatus() {
 
 void PrivacyPolicyScreen::Play() {
   engine::Preferences::SetInt(POLICY_STATUS, 1);
+  // Saved at once: the acceptance must outlive a run that is killed rather than quit.
+  engine::Preferences::Save();
   ScreenManager::SetScreen(nullptr);
 }
 

@@ -1,6 +1,6 @@
 # Runs the executable once and checks its exit status, its output and the files it leaves.
 #   cmake -DAPP=... -DARGS=a|b -DEXPECT=zero|nonzero [-DOUTPUT=regex] [-DFILE=path|path] [-DCLEAN=dir]
-#         [-DWORKDIR=dir] [-DRUN_TIMEOUT=seconds] -P RunApp.cmake
+#         [-DWORKDIR=dir] [-DRUN_TIMEOUT=seconds] [-DSIGNAL=TERM] -P RunApp.cmake
 # CLEAN is removed before the run; WORKDIR (created) is the run's working folder.
 # [-DSEED=src|dst] copies a file into place before the run (a data folder's preferences, say);
 # [-DJSON=file|key=value|key>value...] checks whole-number keys of a JSON file the run leaves.
@@ -24,7 +24,13 @@ if(SEED)
   file(MAKE_DIRECTORY ${seed_dir})
   file(COPY_FILE ${seed_from} ${seed_to})
 endif()
-execute_process(COMMAND ${APP} ${ARGS} WORKING_DIRECTORY ${WORKDIR} RESULT_VARIABLE status OUTPUT_VARIABLE out
+if(SIGNAL)
+  # The shell waits for the run and hands on its exit status. Lines, not ";": a CMake list would split there.
+  set(command sh -c "\"$0\" \"$@\" &\npid=$!\nsleep 3\nkill -${SIGNAL} $pid\nwait $pid" ${APP} ${ARGS})
+else()
+  set(command ${APP} ${ARGS})
+endif()
+execute_process(COMMAND ${command} WORKING_DIRECTORY ${WORKDIR} RESULT_VARIABLE status OUTPUT_VARIABLE out
                 ERROR_VARIABLE err TIMEOUT ${RUN_TIMEOUT})
 set(all "${out}${err}")
 message("exit status ${status}\n${all}")

@@ -85,12 +85,20 @@ TEST(AssetCatalogTest, LeavesOutUnusableEntriesWithOneMessageEach) {
 }
 
 TEST(AssetCatalogTest, AFileThatIsNoCatalogueGivesAnEmptyOne) {
-  for (const char* text : {"", "[1, 2]", "{\"assets\": 3}", "{\"things\": []}", "{\"assets\": [}"}) {
-    SCOPED_TRACE(text);
+  struct Case {
+    const char* text;
+    const char* problem;
+  };
+  for (const Case& c : {Case{"", "catalog.json: parse error at line 1, column 1"},
+                        Case{"[1, 2]", "catalog.json: not a catalogue"},
+                        Case{"{\"assets\": 3}", "catalog.json: not a catalogue"},
+                        Case{"{\"things\": []}", "catalog.json: not a catalogue"},
+                        Case{"{\n\"assets\": [}", "catalog.json: parse error at line 2, column 12"}}) {
+    SCOPED_TRACE(c.text);
     std::vector<std::string> problems;
-    AssetCatalog c = AssetCatalog::Parse(text, "catalog.json", problems);
-    EXPECT_TRUE(c.Entries().empty());
+    AssetCatalog catalog = AssetCatalog::Parse(c.text, "catalog.json", problems);
+    EXPECT_TRUE(catalog.Entries().empty());
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find("catalog.json: not a catalogue"), std::string::npos);
+    EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
   }
 }

@@ -76,7 +76,7 @@ TEST(InputScriptParseTest, CommentsAndBlankLinesCountTowardsLineNumbers) {
 
 TEST(InputScriptParseTest, MalformedLinesNameTheirLine) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* error;
   };
   const Case cases[] = {
@@ -107,6 +107,10 @@ TEST(InputScriptParseTest, MalformedLinesNameTheirLine) {
       {"at 1s wait @Gate", "line 1: wait needs 'shown @Name' or 'hidden @Name'"},
       {"at 1s wait hidden 3 4", "line 1: wait hidden needs @ObjectName"},
       {"# fine\nat 1s tap 1 1\nat 2s tap 1", "line 3: tap needs X Y"},
+      // Bytes that a terminal would act on are shown, not echoed.
+      {std::string("at 1s ju\0mp", 11), "line 1: unknown action 'ju\\x00mp'"},
+      {"at 1s key \x1b[2J", "line 1: unknown key '\\x1b[2J'"},
+      {"\xEF\xBB\xBF" "at 1s jump", "line 1: unknown action 'jump'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -114,6 +118,14 @@ TEST(InputScriptParseTest, MalformedLinesNameTheirLine) {
     EXPECT_FALSE(InputScript::Parse(c.text, &error));
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
   }
+}
+
+TEST(InputScriptParseTest, AByteOrderMarkIsSkipped) {
+  std::string error;
+  auto script = InputScript::Parse("\xEF\xBB\xBF# saved by an editor\nat 1s quit\n", &error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->Steps().size(), 1u);
+  EXPECT_EQ(script->Steps()[0].line, 2);
 }
 
 TEST(InputScriptParseTest, MissingFileIsAnError) {
@@ -272,6 +284,22 @@ TEST_F(InputScriptPlaybackTest, AWaitHoldsTheLaterStepsBackAndMovesThemByItsLeng
   EXPECT_EQ(script->FailedExpectations(), 0);
   EXPECT_TRUE(log.Contains("Input script line 1: @Late is shown after "));
   EXPECT_TRUE(log.Contains("Input script line 3: @Nobody is hidden after 0 s"));
+}
+
+// After a wait has moved the later steps, a step at the last frame there is must still be due only
+// then: moving it on would overflow and make it fire at once.
+TEST_F(InputScriptPlaybackTest, AStepAtTheLastFrameAfterAWaitNeverFires) {
+  std::string error;
+  auto script = InputScript::Parse(
+      "at frame 2 wait shown @Late\n"
+      "at frame 9223372036854775807 key Space\n",
+      &error);
+  ASSERT_TRUE(script) << error;
+  Play(*script, 5);
+  SceneObject::Create("Late");
+  Play(*script, 20);
+  EXPECT_TRUE(gSeen.empty());
+  EXPECT_FALSE(script->Finished());
 }
 
 TEST_F(InputScriptPlaybackTest, AWaitThatIsNeverMetFailsAtItsLimitAndTheScriptGoesOn) {

@@ -113,3 +113,36 @@ TEST(PersistentDataTest, FoldersAreCreatedListedAndDeletedRecursively) {
   EXPECT_FALSE(PersistentData::DeleteDirectory(root + "/a.txt"));
   EXPECT_TRUE(PersistentData::FileExists(root + "/a.txt"));
 }
+
+// Interrupted atomic writes leave temporary files; the start removes them, inside the folder and beside
+// it for names appended to the folder's path, and nothing else.
+TEST(PersistentDataTest, StaleTemporariesAreRemovedAndNothingElse) {
+  TempFolder temp;
+  std::string data = temp / "doodle-drive";
+  PersistentData::SetPath(data);
+  ASSERT_TRUE(PersistentData::CreateDirectory(data));
+  std::string marker(PersistentData::TEMP_MARKER);
+  const std::vector<std::string> stale = {data + "/car.png" + marker + "12-0", data + "/preferences.json" + marker + "3-1",
+                                          data + "savedImage" + marker + "7-2"};
+  const std::vector<std::string> kept = {data + "/car.png", data + "/car.png.corrupt", data + "savedImage",
+                                         temp / ("other" + marker + "1-1")};
+  for (const std::string& f : stale) ASSERT_TRUE(PersistentData::WriteAllText(f, "x"));
+  for (const std::string& f : kept) ASSERT_TRUE(PersistentData::WriteAllText(f, "x"));
+  PersistentData::RemoveStaleTemporaries();
+  for (const std::string& f : stale) EXPECT_FALSE(PersistentData::FileExists(f)) << f;
+  for (const std::string& f : kept) EXPECT_TRUE(PersistentData::FileExists(f)) << f;
+  PersistentData::SetPath("");
+}
+
+TEST(PersistentDataTest, ReadsStopAtTheirLimit) {
+  TempFolder temp;
+  std::string file = temp / "f";
+  ASSERT_TRUE(PersistentData::WriteAllText(file, std::string(100, 'x')));
+  PersistentData::ReadFailure why = PersistentData::ReadFailure::None;
+  EXPECT_EQ(PersistentData::ReadAllBytes(file, 100, &why)->size(), 100u);
+  EXPECT_EQ(why, PersistentData::ReadFailure::None);
+  EXPECT_FALSE(PersistentData::ReadAllBytes(file, 99, &why));
+  EXPECT_EQ(why, PersistentData::ReadFailure::TooLarge);
+  EXPECT_FALSE(PersistentData::ReadAllBytes(temp / "absent", 100, &why));
+  EXPECT_EQ(why, PersistentData::ReadFailure::Unreadable);
+}

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
 #include <fstream>
 #include <string>
 
@@ -27,7 +29,10 @@ class PreferencesTest : public ::testing::Test {
     ASSERT_FALSE(folder.Path().empty());
     Preferences::Open(folder.Path());
   }
-  void TearDown() override { PersistentData::InjectWriteFault(PersistentData::WriteFault::None); }
+  void TearDown() override {
+    PersistentData::InjectWriteFault(PersistentData::WriteFault::None);
+    PersistentData::InjectReadFault(false);
+  }
   std::string StoreFile() const { return folder / Preferences::FILE_NAME; }
 
   TempFolder folder;
@@ -74,7 +79,7 @@ TEST_F(PreferencesTest, ValuesReadOnlyAsTheTypeTheyWereStoredAs) {
   EXPECT_EQ(Preferences::GetInt("s", -1), -1);
   EXPECT_EQ(Preferences::GetInt("big", -1), -1);  // beyond int
   EXPECT_EQ(Preferences::GetInt("u", -1), -1);
-  for (const char* dropped : {"b", "n", "list"}) EXPECT_FALSE(Preferences::HasKey(dropped)) << dropped;
+  EXPECT_EQ(Preferences::GetInt("b", -1), -1);
 
   // A float written and read back keeps its type even when it is whole.
   Preferences::SetFloat("whole", 3.0f);
@@ -154,4 +159,74 @@ TEST_F(PreferencesTest, FailedSaveIsLoggedAndKeepsValuesInMemory) {
   EXPECT_FALSE(Preferences::Save());
   EXPECT_EQ(Preferences::GetInt("Coins"), 250);
   EXPECT_TRUE(log.Contains("Preferences: save failed; values are kept in memory"));
+}
+
+// Another version of the game or another tool may store values of any type: they are kept as written
+// and saved back unchanged, and each one that cannot be read is logged once.
+TEST_F(PreferencesTest, ValuesOfOtherTypesAreKeptAsWrittenAndLoggedOnce) {
+  const std::string written =
+      R"({"LAUNCH_COUNT": "seven", "POLICY_STATUS": true, "n": null, "list": [1, {"x": 2}], "f": 0.5})";
+  WriteRaw(StoreFile(), written);
+  Preferences::Open(folder.Path());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Preferences::GetInt("LAUNCH_COUNT", -1), -1);
+    EXPECT_EQ(Preferences::GetInt("f", -1), -1);
+    EXPECT_EQ(Preferences::GetString("list", "d"), "d");
+  }
+  EXPECT_TRUE(Preferences::HasKey("POLICY_STATUS"));
+  EXPECT_EQ(log.Count("Preferences: \"LAUNCH_COUNT\" holds a text, not a whole number; read as the default"), 1u);
+  EXPECT_EQ(log.Count("Preferences: \"f\" holds a decimal number, not a whole number"), 1u);
+  EXPECT_EQ(log.Count("Preferences: \"POLICY_STATUS\" holds a truth value, which no getter reads; kept as written"), 1u);
+  EXPECT_EQ(log.Count("Preferences: \"list\" holds a list, which no getter reads"), 1u);
+  EXPECT_EQ(log.Count("Preferences: \"n\" holds nothing (null)"), 1u);
+
+  Preferences::SetInt("Coins", 3);
+  ASSERT_TRUE(Preferences::Save());
+  nlohmann::json expected = nlohmann::json::parse(written);
+  expected["Coins"] = 3;
+  EXPECT_EQ(nlohmann::json::parse(ReadRaw(StoreFile())), expected);
+}
+
+// A store that exists but cannot be read is not corrupt: it stays where it is, and no save replaces it
+// with the few values set since the start.
+TEST_F(PreferencesTest, AStoreThatCannotBeReadIsNeverOverwritten) {
+  const std::string written = R"({"LAUNCH_COUNT": 12, "POLICY_STATUS": 1})";
+  WriteRaw(StoreFile(), written);
+  std::filesystem::permissions(StoreFile(), std::filesystem::perms::none);
+  if (::geteuid() == 0) PersistentData::InjectReadFault(true);  // root reads it anyway
+  Preferences::Open(folder.Path());
+  PersistentData::InjectReadFault(false);
+  EXPECT_TRUE(log.Contains("Preferences: cannot read " + StoreFile() + "; it is left as it is and not overwritten"));
+
+  Preferences::SetInt("LAUNCH_COUNT", 1);
+  EXPECT_EQ(Preferences::GetInt("LAUNCH_COUNT"), 1);  // values still work for this run
+  EXPECT_FALSE(Preferences::Save());
+  EXPECT_TRUE(log.Contains("Preferences: not saved, so that the unreadable " + StoreFile() + " is not replaced"));
+
+  std::filesystem::permissions(StoreFile(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(ReadRaw(StoreFile()), written);
+  EXPECT_FALSE(PersistentData::FileExists(StoreFile() + ".corrupt"));
+  Preferences::Open(folder.Path());
+  EXPECT_EQ(Preferences::GetInt("LAUNCH_COUNT"), 12);
+  EXPECT_EQ(Preferences::GetInt("POLICY_STATUS"), 1);
+}
+
+// The store reads at most its limit; a larger file is kept aside whole and the store starts empty.
+TEST_F(PreferencesTest, AStoreLargerThanTheLimitIsKeptAsideUnread) {
+  auto store = [](size_t bytes) {
+    std::string head = R"({"LAUNCH_COUNT": 5, "pad": ")", tail = "\"}";
+    return head + std::string(bytes - head.size() - tail.size(), 'x') + tail;
+  };
+  WriteRaw(StoreFile(), store(Preferences::MAX_FILE_BYTES));
+  Preferences::Open(folder.Path());
+  EXPECT_EQ(Preferences::GetInt("LAUNCH_COUNT"), 5);
+
+  std::string large = store(Preferences::MAX_FILE_BYTES + 1);
+  WriteRaw(StoreFile(), large);
+  Preferences::Open(folder.Path());
+  EXPECT_FALSE(Preferences::HasKey("LAUNCH_COUNT"));
+  EXPECT_TRUE(log.Contains("is larger than " + std::to_string(Preferences::MAX_FILE_BYTES) + " bytes"));
+  EXPECT_EQ(ReadRaw(StoreFile() + ".corrupt"), large);
+  Preferences::SetInt("LAUNCH_COUNT", 1);
+  EXPECT_TRUE(Preferences::Save());
 }

@@ -163,6 +163,27 @@ TEST_F(UIDrawTest, AMissingFontIsReportedOnceAndDrawsNothing) {
   EXPECT_EQ(Font::Load(std::string(DD_FIXTURES) + "/no-such-font.otf"), nullptr);
 }
 
+// A text whose texture cannot be made (wider than a texture can be) is reported once, not every frame;
+// a change is tried again.
+TEST_F(UIDrawTest, TextTooLargeToDrawIsReportedOnce) {
+  Canvas& canvas = MakeCanvas();
+  auto& rt = MakeRect("Label", canvas.Owner(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {400, 100}, false);
+  auto& label = rt.Owner().AddComponent<Text>();
+  label.horizontalOverflow = Text::HorizontalWrapMode::Overflow;
+  label.text = std::string(40, 'W');
+  label.fontSize = 1000;
+  for (int i = 0; i < 180; ++i) Draw();
+  EXPECT_FALSE(label.RenderedTexture());
+  size_t lines = log.Lines().size();
+  EXPECT_EQ(lines, 1u) << log.Lines().back();
+  label.text = std::string(41, 'W');
+  for (int i = 0; i < 10; ++i) Draw();
+  EXPECT_EQ(log.Lines().size(), 2u);
+  label.fontSize = 20;
+  Draw();
+  EXPECT_TRUE(label.RenderedTexture());
+}
+
 TEST_F(UIDrawTest, ACameraCanvasLinesUpWithTheWorldItsCameraShows) {
   camera->GetTransform().SetPosition({3, 1, -10});
   Canvas& canvas = MakeCanvas({800, 600}, 1, CanvasRenderMode::ScreenSpaceCamera);

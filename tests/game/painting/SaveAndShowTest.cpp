@@ -163,7 +163,8 @@ TEST_F(SaveAndShowTest, LoadSpriteRefusesMissingAndDamagedFiles) {
   engine::PersistentData::CreateDirectory(dataDir);
   ASSERT_TRUE(engine::PersistentData::WriteAllText(dataDir + "/junk.png", "junk"));
   EXPECT_EQ(saver->LoadSprite(dataDir + "/junk.png"), nullptr);
-  EXPECT_TRUE(log.Contains("cannot be read"));
+  EXPECT_TRUE(log.Contains("junk.png is not a picture; kept as " + dataDir + "/junk.png.corrupt"));
+  EXPECT_EQ(engine::PersistentData::ReadAllText(dataDir + "/junk.png.corrupt"), "junk");
 }
 
 }  // namespace

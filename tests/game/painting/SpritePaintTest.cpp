@@ -2,6 +2,8 @@
 // pressure and the stored pictures.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <set>
 #include <utility>
@@ -9,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/storage/ImageCodec.h"
 #include "game/painting/DebugSpritePaint.h"
+#include "game/painting/PictureWriter.h"
 #include "tests/game/painting/PaintingFixture.h"
 
 namespace painting_test {
@@ -296,15 +299,52 @@ TEST_F(SpritePaintTest, SettingUpAgainDropsUnsavedPaint) {
   EXPECT_EQ(PaintedAt(*p.bufferTex), Block(6, 6, 10, 10));
 }
 
-TEST_F(SpritePaintTest, UndecodablePictureIsLoggedKeptAndTreatedAsAbsent) {
+// A stored picture that cannot be used is moved aside whole, so painting and saving again does not
+// destroy it; the painting starts empty.
+TEST_F(SpritePaintTest, AStoredPictureThatCannotBeUsedIsKeptAsideFromTheNextSave) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  };
+  const std::string signature = "\x89PNG\r\n\x1a\n";
+  const Case cases[] = {
+      {"not a picture", "not a picture at all", "is not a picture"},
+      {"damaged PNG", signature + std::string(200, 'x'), "is not a picture"},
+      {"larger than a 16 x 16 PNG can be", signature + std::string(engine::ImageCodec::MaxPngBytes(16, 16), '\0'),
+       "is larger than a picture of its size can be"},
+  };
   engine::PersistentData::CreateDirectory(dataDir);
-  const std::string junk = "not a picture at all";
-  ASSERT_TRUE(engine::PersistentData::WriteAllText(PicturePath("car"), junk));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.Clear();
+    std::filesystem::remove(PicturePath("car") + ".corrupt");
+    ASSERT_TRUE(engine::PersistentData::WriteAllText(PicturePath("car"), c.bytes));
+    game::Paintable& p = MakePaintable("car");
+    game::SpritePaint& painter = MakePainter({&p});
+    EXPECT_EQ(PaintedPixels(*p.bufferTex), 0);
+    EXPECT_TRUE(log.Contains(std::string("the stored picture ") + PicturePath("car") + " " + c.reason + "; kept as " +
+                             PicturePath("car") + ".corrupt"))
+        << log.Lines().back();
+    painter.SavePaintablesToFile();
+    game::PictureWriter::WaitForAll();
+    EXPECT_EQ(engine::PersistentData::ReadAllText(PicturePath("car") + ".corrupt"), c.bytes);
+    EXPECT_TRUE(engine::PersistentData::FileExists(PicturePath("car")));
+    engine::DestroyImmediate(&p.Owner());
+    engine::DestroyImmediate(&painter.Owner());
+  }
+}
+
+TEST_F(SpritePaintTest, AStoredPictureOfAnotherSizeIsStretchedAndLogged) {
+  engine::PersistentData::CreateDirectory(dataDir);
+  engine::Image small{8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)};
+  auto png = engine::ImageCodec::EncodePng(small);
+  ASSERT_TRUE(png);
+  ASSERT_TRUE(engine::PersistentData::WriteAllBytes(PicturePath("car"), *png));
   game::Paintable& p = MakePaintable("car");
   MakePainter({&p});
-  EXPECT_EQ(PaintedPixels(*p.bufferTex), 0);
-  EXPECT_TRUE(log.Contains("cannot be read"));
-  EXPECT_EQ(engine::PersistentData::ReadAllText(PicturePath("car")), junk);
+  EXPECT_EQ(PaintedPixels(*p.bufferTex), 16 * 16);
+  EXPECT_TRUE(log.Contains("the stored picture " + PicturePath("car") + " is 8x8, not 16x16; it is stretched to fit"));
 }
 
 TEST_F(SpritePaintTest, NamesThatWouldLeaveTheFolderAreRefused) {

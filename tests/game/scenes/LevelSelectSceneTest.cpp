@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -31,21 +32,29 @@ class LevelSelectSceneTest : public MenuSceneTest {
   }
   static int ButtonCount() { return static_cast<int>(Buttons().size()); }
   static engine::Button& LevelButtonAt(int i) { return *Buttons().at(i)->GetComponent<engine::Button>(); }
-  // The catalogue with the courses played by the stand-in controller, or without the first course.
+  // The catalogue with the courses played by the stand-in controller, or without the first course: a
+  // content folder of links to the real content, with the probe scene beside them (the catalogue names
+  // only files inside its content folder).
   void CatalogueTheLevel(const std::string& dataDir, bool withoutFirst = false) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::path(dataDir) / "content";
+    fs::create_directories(root);
+    for (const auto& entry : fs::directory_iterator(engine::ContentRoot::Path()))
+      if (entry.path().filename() != "catalog.json")
+        fs::create_symlink(fs::absolute(entry.path()), root / entry.path().filename());
+    fs::copy_file(std::string(DD_FIXTURES) + "/NextSceneProbe.json", root / "NextSceneProbe.json");
     std::ifstream in(engine::ContentRoot::Resolve("catalog.json"));
     nlohmann::json catalog = nlohmann::json::parse(in, nullptr, true, true);
     nlohmann::json kept = nlohmann::json::array();
     for (nlohmann::json& asset : catalog["assets"]) {
       if (asset["address"] == "HillsCourse" && withoutFirst) continue;
-      if (asset["address"] == "HillsCourse" || asset["address"] == "MountainCourse")
-        asset["file"] = std::string(DD_FIXTURES) + "/NextSceneProbe.json";
+      if (asset["address"] == "HillsCourse" || asset["address"] == "MountainCourse") asset["file"] = "NextSceneProbe.json";
       kept.push_back(asset);
     }
     catalog["assets"] = kept;
-    std::string path = dataDir + "/catalog.json";
-    std::ofstream(path) << catalog.dump();
-    ASSERT_TRUE(engine::AssetStore::Get().LoadCatalog(path));
+    std::ofstream((root / "catalog.json").string()) << catalog.dump();
+    engine::ContentRoot::SetPath(root.string());
+    ASSERT_TRUE(engine::AssetStore::Get().LoadCatalog("catalog.json"));
   }
 };
 

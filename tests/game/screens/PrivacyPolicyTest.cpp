@@ -71,11 +71,12 @@ TEST_F(PrivacyPolicyTest, AcceptingRecordsOneAndClosesForGood) {
   EXPECT_EQ(engine::Preferences::GetInt(PrivacyPolicyScreen::POLICY_STATUS, -1), 1);
   ASSERT_TRUE(FramesUntil([&] { return !consent && Idle(); }));
   EXPECT_EQ(Current(), nullptr);
-  // Written to the store but not saved at once.
+  // Saved at once, so a run that is killed afterwards does not ask again.
   std::ifstream file(engine::Preferences::FilePath());
   std::stringstream saved;
   saved << file.rdbuf();
-  EXPECT_EQ(saved.str().find(PrivacyPolicyScreen::POLICY_STATUS), std::string::npos);
+  EXPECT_NE(saved.str().find(std::string("\"") + PrivacyPolicyScreen::POLICY_STATUS + "\": 1"), std::string::npos)
+      << saved.str();
 
   bool endedAtOnce = false;
   ASSERT_TRUE(CheckStatus(&endedAtOnce));
