@@ -34,9 +34,7 @@ void LiftTrigger::OnDisabled() { OnLifWorkCompleted.Remove(this, &LiftTrigger::O
 
 void LiftTrigger::EnableCollider(bool enable) {
   if (!_collider) return;
-  _switchingOff = !enable;
   _collider->SetEnabled(enable);
-  _switchingOff = false;
 }
 
 bool LiftTrigger::IsArmed() const { return _collider && _collider->IsEnabled(); }
@@ -71,7 +69,8 @@ engine::Routine LiftTrigger::Approach() {
 }
 
 void LiftTrigger::OnTriggerEnd(engine::Collider2D& other) {
-  if (_switchingOff) return;  // the zone switched itself off; the car has not left
+  // A zone that switched itself off hears its contacts end at once: the car has not left.
+  if (!IsArmed()) return;
   CarLeft(other);
 }
 

@@ -50,7 +50,6 @@ class LiftTrigger : public engine::Behaviour {
   void CarLeft(engine::Collider2D& car);
 
   engine::Ref<engine::Collider2D> _collider;
-  bool _switchingOff = false;
 };
 
 }  // namespace game

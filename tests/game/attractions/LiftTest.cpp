@@ -56,6 +56,12 @@ TEST_F(LiftTest, OneWayLiftCarriesTheCarUpAndReArmsEveryLiftOnceTheCarHasLeft) {
   EXPECT_GT(CarPosition().y, 6.5f) << CarPosition().x;
 
   PressGasAgain();
+  ASSERT_TRUE(FramesUntil([&] { return !Zone("OneWay", "EndZone")->IsArmed(); }, 600));
+  // In the END zone but not out of it: nothing re-armed, the platform still up.
+  EXPECT_FALSE(Zone("OneWay", "Platform/StopZone")->IsArmed());
+  Frames(5);
+  EXPECT_FALSE(Zone("OneWay", "Platform/StopZone")->IsArmed());
+  EXPECT_NEAR(Platform("OneWay")->GetTransform().position().y, 6, 0.01f);
   // Once the car has left the END zone the empty platform starts home.
   ASSERT_TRUE(FramesUntil([&] { return Platform("OneWay")->GetTransform().position().y < 5.9f; }, 600));
   EXPECT_GT(CarPosition().x, 30);
