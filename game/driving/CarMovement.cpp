@@ -14,6 +14,12 @@ void CarMovement::Describe(engine::TypeBuilder<CarMovement>& t) {
       .Field("carbody", &CarMovement::carbody);
 }
 
+void CarMovement::SetTyres(engine::WheelJoint2D* front, engine::WheelJoint2D* back) {
+  _frontTyre = front;
+  _backtyre = back;
+  if (HasWoken()) OnWake();
+}
+
 void CarMovement::OnWake() {
   if (_frontTyre) _frontCarGroundCheck = _frontTyre->GetComponent<CarGroundCheck>();
   if (_backtyre) _backCarGroundCheck = _backtyre->GetComponent<CarGroundCheck>();

@@ -33,6 +33,10 @@ class CarMovement : public engine::Behaviour {
   void OnDisabled() override;
   void OnPhysicsStep() override;
 
+  // The tyres' joints, as a template sets them (for cars built in code).
+  void SetTyres(engine::WheelJoint2D* front, engine::WheelJoint2D* back);
+  engine::WheelJoint2D* FrontTyre() const { return _frontTyre.Get(); }
+  engine::WheelJoint2D* BackTyre() const { return _backtyre.Get(); }
   void StopCar();
   float Velocity() const;
   // Seconds the gas has been held, between 0 and the car's time to top speed.

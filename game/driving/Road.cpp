@@ -95,11 +95,39 @@ void Road::Draw(engine::DrawContext& context) {
         x0 = x1;
       }
     };
+    // The earth: upright, world-aligned tiles up to the lower end of the segment (quick to draw), and
+    // one slanted band above them up to the line.
     columns(fillTileSize, [&](float x0, float x1, float u0, float u1) {
-      for (float top = fillTop; top < depth; top += fillTileSize) {
-        float bottom = std::min(depth, top + fillTileSize);
-        piece(fillTexture.get(), fillColor, x0, x1, top, bottom, u0, u1, 1 - (bottom - top) / fillTileSize, 1);
+      float xr = std::min(x1 + overlap, b.x + overlap);
+      float ya = lineAt(x0) - fillTop, yb = lineAt(xr) - fillTop;
+      float lower = std::min(ya, yb);
+      float bottom = std::min(viewBottom, lower - fillDepth);
+      for (float y = std::floor(bottom / fillTileSize) * fillTileSize; y < lower; y += fillTileSize) {
+        float y0 = std::max(y, bottom), y1 = std::min(y + fillTileSize, lower) + overlap;
+        std::array<engine::Vec3, 4> tile = {engine::Vec3{x0, y0}, engine::Vec3{xr, y0}, engine::Vec3{xr, y1},
+                                            engine::Vec3{x0, y1}};
+        if (!context.IsVisibleWorld(tile)) continue;
+        float v0 = (y0 - y) / fillTileSize;
+        context.DrawQuadWorld(fillTexture.get(), tile, {u0, v0, u1 - u0, std::min(1.0f, (y1 - y) / fillTileSize) - v0},
+                              fillColor);
       }
+      std::array<engine::Vec3, 4> band = {engine::Vec3{x0, lower}, engine::Vec3{xr, lower}, engine::Vec3{xr, yb},
+                                          engine::Vec3{x0, ya}};
+      float high = std::max(ya, yb);
+      if (high <= lower || !context.IsVisibleWorld(band)) return;
+      float v0 = lower / fillTileSize - std::floor(lower / fillTileSize);
+      float va = v0 + (ya - lower) / fillTileSize, vb = v0 + (yb - lower) / fillTileSize;
+      if (std::max(va, vb) > 1) {  // crosses a tile: a rectangle of texture, slightly squeezed at one end
+        context.DrawQuadWorld(fillTexture.get(), band, {u0, v0, u1 - u0, (high - lower) / fillTileSize}, fillColor);
+        return;
+      }
+      // Within one tile each corner keeps its own place in the texture, so the band meets the tiles below.
+      const engine::DrawVertex corners[] = {{band[0].xy(), fillColor, {u0, v0}},
+                                            {band[1].xy(), fillColor, {u1, v0}},
+                                            {band[2].xy(), fillColor, {u1, vb}},
+                                            {band[3].xy(), fillColor, {u0, va}}};
+      const int triangles[] = {0, 1, 2, 0, 2, 3};
+      context.DrawTrianglesWorld(fillTexture.get(), corners, triangles);
     });
     columns(topTileWidth, [&](float x0, float x1, float u0, float u1) {
       piece(topTexture.get(), topColor, x0, x1, -topRise, topHeight - topRise, u0, u1, 0, 1);

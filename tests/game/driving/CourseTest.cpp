@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Random.h"
@@ -15,6 +16,7 @@
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ScreenLocation.h"
 #include "game/core/ScreenManager.h"
 #include "game/driving/Car.h"
 #include "tests/game/driving/DrivingFixture.h"
@@ -54,7 +56,7 @@ class CourseTest : public DrivingTest {
   }
   bool LoadLevel() {
     if (!engine::SceneManager::Get().LoadScene("Level")) return false;
-    return FramesUntil([] { return game::LevelManager::GameState() == game::GameState::CARDRIVE; });
+    return LoadsUntil([] { return game::LevelManager::GameState() == game::GameState::CARDRIVE; });
   }
 
  private:
@@ -81,8 +83,18 @@ TEST_F(CourseTest, EveryCarDrivesFromStartToFinishOnGasAlone) {
     Drive& d = drives[colour];
     Key(engine::Key::Right, true);
     const float dt = 1.0f / 60;
-    for (int frame = 0; frame < 90 * 60 && !d.finished; ++frame) {
+    game::GameState last = game::LevelManager::GameState();
+    for (int frame = 0; frame < 240 * 60 && !d.finished; ++frame) {
       runtime->Step();
+      // A lift or the coaster hands the car back braked: the child presses the gas again.
+      game::GameState now = game::LevelManager::GameState();
+      if (now == game::GameState::CARDRIVE &&
+          (last == game::GameState::LIFT || last == game::GameState::ROLLERCOASTER)) {
+        Key(engine::Key::Right, false);
+        runtime->Step();
+        Key(engine::Key::Right, true);
+      }
+      last = now;
       engine::Vec3 p = car->Controller()->GetTransform().position();
       if (p.x > 186 && p.x < 199) d.lowestOverPit = std::min(d.lowestOverPit, p.y);
       d.seconds += dt;
@@ -126,6 +138,58 @@ TEST_F(CourseTest, OnlyTheStrongCarsClimbASteepSlope) {
     }
     // 11 units up is over five car lengths along the slope: no run-up coasts that far.
     EXPECT_EQ(highest > 11, c.climbs) << "highest " << highest;
+  }
+}
+
+// The pedals as the child uses them: a touch (here the mouse) held on the gas pedal drives, on the brake
+// pedal brakes; on a keyboard the arrow keys press the same pedals.
+TEST_F(CourseTest, ThePedalsDriveTheCarByTouchAndByKey) {
+  ASSERT_TRUE(LoadLevel());
+  game::CarController* car = engine::Runtime::FindObjectOfType<game::CarController>();
+  ASSERT_NE(car, nullptr);
+  Frames(30);  // the driving input has found the car
+  auto at = [](const char* name) {
+    engine::SceneObject* pedal = engine::Runtime::FindByName(name);
+    return pedal ? engine::ScreenLocation::Of(*pedal) : std::nullopt;
+  };
+  auto mouse = [](engine::InputEvent::Kind kind, engine::Vec2 p) {
+    engine::Input::Push({kind, engine::Key::Unknown, p, 0, 0, 1});
+  };
+  std::optional<engine::Vec2> gas = at("GasPedal"), brake = at("BrakePedal");
+  ASSERT_TRUE(gas && brake);
+  engine::SceneObject* gasPedal = engine::Runtime::FindByName("GasPedal");
+  engine::Vec3 restingScale = gasPedal->GetTransform().localScale();
+
+  mouse(engine::InputEvent::Kind::MouseDown, *gas);
+  Frames(90);
+  EXPECT_EQ(game::InputController::CurrentInputValue, 1);
+  EXPECT_EQ(car->HoriTemp, 1);
+  EXPECT_GT(car->carbody->Velocity().x, 2);
+  EXPECT_LT(gasPedal->GetTransform().localScale().x, restingScale.x);  // looks pressed
+  mouse(engine::InputEvent::Kind::MouseUp, *gas);
+  Frames(1);
+  EXPECT_EQ(car->HoriTemp, 0);
+  EXPECT_EQ(gasPedal->GetTransform().localScale(), restingScale);
+
+  mouse(engine::InputEvent::Kind::MouseDown, *brake);
+  Frames(90);
+  EXPECT_EQ(game::InputController::CurrentInputValue, -1);
+  EXPECT_LT(std::fabs(car->carbody->Velocity().x), 0.5f);
+  mouse(engine::InputEvent::Kind::MouseUp, *brake);
+  Frames(1);
+
+  struct Case {
+    engine::Key key;
+    int value;
+  };
+  for (Case c : {Case{engine::Key::Right, 1}, Case{engine::Key::Left, -1}}) {
+    Key(c.key, true);
+    Frames(2);
+    EXPECT_EQ(game::InputController::CurrentInputValue, c.value);
+    EXPECT_EQ(car->HoriTemp, c.value);
+    Key(c.key, false);
+    Frames(2);
+    EXPECT_EQ(game::InputController::CurrentInputValue, 0);
   }
 }
 

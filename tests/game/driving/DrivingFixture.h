@@ -2,17 +2,26 @@
 // is on "ROAD"), and small course pieces built in code.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/assets/AssetStore.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Input.h"
 #include "engine/core/Layers.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/RigidBody2D.h"
+#include "engine/physics/WheelJoint2D.h"
 #include "engine/scene/ContentRoot.h"
 #include "engine/scene/ProjectSettings.h"
 #include "game/core/SceneBuilder.h"
 #include "game/driving/CameraZoomController.h"
+#include "game/driving/Car.h"
 #include "game/driving/CarMovement.h"
 #include "game/driving/InputController.h"
 #include "game/driving/LevelManager.h"
@@ -30,6 +39,7 @@ class DrivingTest : public testing_support::EngineTest {
     engine::ContentRoot::SetPath(std::string(DD_SOURCE_DIR) + "/content");
     ASSERT_TRUE(engine::ProjectSettings::Load());
     ResetStatics();
+    engine::AssetStore::Get();  // the game's catalogue: car and obstacle templates, sounds
   }
   void TearDown() override {
     EngineTest::TearDown();
@@ -60,6 +70,18 @@ class DrivingTest : public testing_support::EngineTest {
     return done();
   }
 
+  // Frames until done, for work that waits on the asset store: its files are read on a worker thread, so
+  // the frames give the worker real time (up to 20 s) rather than a count of frames.
+  bool LoadsUntil(const std::function<bool()>& done) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      runtime->Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
   // A road line on the "ROAD" layer, tagged "ROAD" as the tyres' ground checks expect.
   static engine::SceneObject& Road(std::vector<engine::Vec2> points) {
     engine::SceneObject& road = engine::SceneObject::Create("Road");
@@ -67,6 +89,60 @@ class DrivingTest : public testing_support::EngineTest {
     road.tag = "ROAD";
     road.AddComponent<engine::EdgeCollider2D>().SetPoints(std::move(points));
     return road;
+  }
+
+  // A small car of the template's structure, built in code: root (Car) > Body (body, controller, both
+  // joints on the body, engine sound) and two wheel holders with their wheels. Built inactive so that
+  // a test can set fields before the car wakes; Wake() brings it to life.
+  struct TestCar {
+    engine::SceneObject* root = nullptr;
+    game::Car* car = nullptr;
+    game::CarController* controller = nullptr;
+    engine::RigidBody2D* body = nullptr;
+    engine::RigidBody2D* back = nullptr;
+    engine::RigidBody2D* front = nullptr;
+    engine::AudioSource* engineSound = nullptr;
+    void Wake() const { root->SetActive(true); }
+  };
+  static TestCar MakeCar(engine::Vec2 at, std::shared_ptr<game::CarData> data = nullptr) {
+    TestCar t;
+    t.root = &engine::SceneObject::Create("Car");
+    t.root->SetActive(false);
+    t.root->GetTransform().SetPosition(at);
+    engine::SceneObject& body = engine::SceneObject::Create("Body", t.root);
+    body.tag = "Player";
+    t.body = &body.AddComponent<engine::RigidBody2D>();
+    t.body->SetMass(2);
+    body.AddComponent<engine::BoxCollider2D>().SetSize({3.6f, 1.2f});
+    auto wheel = [&](const char* name, const char* tag, float x) {
+      engine::SceneObject& holder = engine::SceneObject::Create(std::string(name) + "Holder", t.root);
+      holder.GetTransform().SetLocalPosition({x, -0.8f});
+      engine::SceneObject& w = engine::SceneObject::Create(name, &holder);
+      w.tag = tag;
+      auto& rb = w.AddComponent<engine::RigidBody2D>();
+      rb.SetMass(0.5f);
+      auto& circle = w.AddComponent<engine::CircleCollider2D>();
+      circle.SetRadius(0.45f);
+      circle.SetFriction(1.2f);
+      auto& joint = body.AddComponent<engine::WheelJoint2D>();
+      joint.SetConnectedBody(&rb);
+      joint.SetAnchor({x, -0.8f});
+      return std::pair<engine::RigidBody2D*, engine::WheelJoint2D*>(&rb, &joint);
+    };
+    auto [back, backJoint] = wheel("BackWheel", "BackWheel", -1);
+    auto [front, frontJoint] = wheel("FrontWheel", "FrontWheel", 1);
+    t.back = back;
+    t.front = front;
+    backJoint->SetUseMotor(true);
+    backJoint->SetMotor({0, 100});
+    t.engineSound = &body.AddComponent<engine::AudioSource>();
+    t.controller = &body.AddComponent<game::CarController>();
+    t.controller->motorWheel = backJoint;
+    t.controller->frontWheel = frontJoint;
+    t.controller->isMobile = true;
+    t.car = &t.root->AddComponent<game::Car>();
+    t.car->carData = data ? data : std::make_shared<game::CarData>();
+    return t;
   }
 
   static void Key(engine::Key key, bool down) {
