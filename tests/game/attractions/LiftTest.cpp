@@ -99,6 +99,20 @@ TEST_F(LiftTest, TwoWayLiftBringsTheCarBackAndLetsItGoAtHome) {
   EXPECT_NEAR(twoWay->GetTransform().position().y, 6, 0.01f);  // its END zone only re-arms the zones
 }
 
+// A car carried in from the garage rides the platform as a part of the scene and must be kept again
+// when it is let go, or a replay would lose it.
+TEST_F(LiftTest, AKeptCarThatRodeALiftSurvivesTheNextLoad) {
+  engine::KeepAcrossLoads(car->Owner());
+  Key(engine::Key::Right, true);
+  ASSERT_TRUE(FramesUntil([] { return Is(game::GameState::LIFT); }, 1200));
+  ASSERT_TRUE(FramesUntil([] { return Is(game::GameState::CARDRIVE); }, 1200));
+  Key(engine::Key::Right, false);
+  ASSERT_TRUE(engine::SceneManager::Get().LoadSceneFile(std::string(DD_FIXTURES) + "/TwoLifts.json"));
+  Frames(5);
+  ASSERT_TRUE(car);
+  EXPECT_EQ(engine::Runtime::FindObjectsOfType<game::Car>().size(), 1u);
+}
+
 TEST_F(LiftTest, ALiftWhoseStopZoneIsNeverReachedKeepsTheCarInLiftUnderGas) {
   car->GetTransform().SetPosition({1003, -48.7f});
   Frames(30);
