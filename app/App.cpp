@@ -6,18 +6,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/assets/ContentCheck.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/java/JavaVm.h"
+#include "engine/net/UrlOpener.h"
+#include "engine/net/WebRequestSystem.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/ProcessInfo.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/ContentRoot.h"
@@ -26,6 +33,7 @@
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/ScreenLocation.h"
+#include "game/plugin/VorliPluginConfig.h"
 
 namespace fs = std::filesystem;
 
@@ -128,6 +136,18 @@ void App::AddOptions(CLI::App& cli) {
          "Write every N-th frame into DIR as frame_<number>.png")
       ->expected(2)
       ->type_name("N DIR");
+  cli.add_option("--feed-server", o.feedServer,
+                 "Cross-promotion feed server, https://HOST[:PORT] (default: project.json's)")
+      ->type_name("URL");
+  cli.add_option("--trusted-certificate", o.trustedCertificate, "Also trust this PEM certificate for https")
+      ->type_name("FILE")
+      ->check(Unlabelled(CLI::ExistingFile));
+  cli.add_option("--record-opened", o.recordOpened, "Tests: write addresses opened outside the game to FILE instead")
+      ->type_name("FILE");
+  cli.add_flag("--sdl-drawing", o.sdlDrawing,
+               "Headless: draw through SDL's software renderer alone, not the engine's raster (same picture, slower)");
+  cli.add_option("--stats", o.statsFile, "Write frame-time figures of the run to FILE (JSON) at exit")
+      ->type_name("FILE");
   cli.add_flag("--check-content", o.checkContent,
                "Load every asset and built-in scene without running them, then quit");
 }
@@ -176,6 +196,8 @@ int App::Run() {
   int status = 0;
   {
     engine::Runtime runtime(std::move(platform));
+    SetUpPlugin(runtime, content);
+    if (o.sdlDrawing) runtime.System<engine::RenderSystem>().UseEngineRaster(false);
     StartScreenshots();
     if (!StartFirstScene(runtime)) {
       status = EXIT_BAD_START;
@@ -218,6 +240,34 @@ bool App::StartFirstScene(engine::Runtime& /*runtime*/) {
   return true;
 }
 
+void App::SetUpPlugin(engine::Runtime& runtime, const std::string& content) {
+  const Options& o = _options;
+  if (!o.feedServer.empty()) game::VorliPlugin::VorliPluginConfig::SetFeedServer(o.feedServer);
+  std::string certificate = o.trustedCertificate.empty() ? std::string() : fs::absolute(o.trustedCertificate).string();
+  runtime.System<engine::WebRequestSystem>().settings.trustedCertificateFile = certificate;
+  // The web view plugin's jar is built beside the executable, or installed beside the content.
+  engine::JavaVmOptions java;
+  for (fs::path jar :
+       {fs::path(ExecutableFolder()) / "VorliPlugin.jar", fs::path(content) / "../java/VorliPlugin.jar"}) {
+    std::error_code ec;
+    if (fs::is_regular_file(jar, ec)) {
+      java.classPath.push_back(jar.lexically_normal().string());
+      break;
+    }
+  }
+  if (!certificate.empty()) java.jvmOptions.push_back("-Dvorli.trustedCertificate=" + certificate);
+  engine::JavaVm::Configure(java);
+  if (!o.recordOpened.empty()) {
+    std::string file = o.recordOpened;
+    engine::UrlOpener::SetOpener([file](const std::string& url) {
+      std::ofstream out(file, std::ios::app);
+      out << url << "\n";
+      engine::Log::Write("doodle-drive: recorded the address ", url);
+      return static_cast<bool>(out);
+    });
+  }
+}
+
 void App::StartScreenshots() {
   if (!_options.screenshot.empty()) engine::Screenshot::SaveAtExit(_options.screenshot);
   if (_options.screenshotEvery > 0) engine::Screenshot::SaveEvery(_options.screenshotEvery, _options.screenshotDir);
@@ -228,15 +278,27 @@ std::optional<engine::Vec2> App::LocateOnScreen(const std::string& name) {
   return object ? engine::ScreenLocation::Of(*object) : std::nullopt;
 }
 
+void App::AddFrameStats(engine::Runtime& runtime, engine::FrameStats& stats) {
+  const engine::FramePhaseTimes& t = runtime.LastFramePhases();
+  auto* render = runtime.FindSystem<engine::RenderSystem>();
+  double present = render ? std::min(render->LastFrameStats().presentSeconds, t.draw) : 0;
+  stats.Add({t.physics, t.behaviours, t.draw - present, present, t.other, t.wall});
+}
+
 void App::Loop(engine::Runtime& runtime, engine::InputScript* script) {
   if (script) {
     script->SetObjectLocator(&App::LocateOnScreen);
     script->SetScreenshotTaker([](const std::string& file) { engine::Screenshot::SaveNextFrame(file); });
   }
+  engine::FrameStats stats;
   int64_t frame = 0;
   for (; !runtime.QuitRequested() && (_options.frames < 0 || frame < _options.frames); ++frame) {
     if (script) script->BeforeFrame();
     runtime.Step();
+    if (!_options.statsFile.empty()) AddFrameStats(runtime, stats);
   }
   engine::Log::Write("doodle-drive: ran ", frame, " frames");
+  if (!_options.statsFile.empty() &&
+      !stats.WriteJsonFile(_options.statsFile, engine::ProcessInfo::PeakResidentBytes(), engine::ProcessInfo::CpuSeconds()))
+    engine::Log::Write("doodle-drive: cannot write the frame-time report ", _options.statsFile);
 }

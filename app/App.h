@@ -14,6 +14,7 @@ class App;
 }
 
 namespace engine {
+class FrameStats;
 class InputScript;
 class Runtime;
 }  // namespace engine
@@ -39,6 +40,12 @@ class App {
     std::string screenshot;     // the last frame drawn, written at exit
     int screenshotEvery = 0;    // every N frames ...
     std::string screenshotDir;  // ... into this folder
+
+    std::string feedServer;          // the cross-promotion feed server, "https://host[:port]"
+    std::string trustedCertificate;  // a PEM file of one more certificate that https answers may use
+    std::string recordOpened;        // tests: addresses opened outside the game go to this file instead
+    std::string statsFile;      // frame-time report, written at exit
+    bool sdlDrawing = false;    // software drawing through SDL alone, without the engine's raster
   };
 
   App();
@@ -57,9 +64,11 @@ class App {
   void AddOptions(CLI::App& cli);
   bool StartFirstScene(engine::Runtime& runtime);
   void StartScreenshots();
+  void SetUpPlugin(engine::Runtime& runtime, const std::string& content);
   // Screen position (pixels, origin bottom left) of the scene object of that name, for input scripts.
   static std::optional<engine::Vec2> LocateOnScreen(const std::string& name);
   void Loop(engine::Runtime& runtime, engine::InputScript* script);
+  static void AddFrameStats(engine::Runtime& runtime, engine::FrameStats& stats);
 
   Options _options;
 };

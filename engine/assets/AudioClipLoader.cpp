@@ -1,4 +1,5 @@
-// Sound assets: WAV or Ogg Vorbis, decoded on the worker thread; the clip is named after its file.
+// Sound assets: WAV or Ogg Vorbis, decoded on the worker thread. A clip is named after its address (its
+// file's stem when it has none), so a clip's name matches the id the game asks for it by.
 #include <filesystem>
 
 #include "engine/assets/AssetCatalog.h"
@@ -12,7 +13,7 @@ AssetTypeLoader AudioClipLoader() {
   AssetTypeLoader loader;
   loader.decode = [](const CatalogEntry& entry, std::vector<uint8_t>& bytes,
                      std::string& error) -> std::shared_ptr<void> {
-    std::string name = std::filesystem::path(entry.file).stem().string();
+    std::string name = entry.address.empty() ? std::filesystem::path(entry.file).stem().string() : entry.address;
     std::shared_ptr<Asset> clip = AudioClip::Decode(bytes, std::move(name), &error);
     return clip;
   };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Input.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
+#include "engine/platform/ProcessInfo.h"
 
 namespace engine {
 
@@ -465,9 +467,23 @@ void Runtime::Step() {
   Time::_unscaledTime += dt;
   Time::_time += Time::_delta;
 
+  // Phases in processor time of this thread, so a busy machine does not inflate them; the frame's
+  // wall-clock time besides.
+  auto wallStart = std::chrono::steady_clock::now();
+  double mark = ProcessInfo::ThreadCpuSeconds();
+  auto lap = [&mark] {
+    double t = ProcessInfo::ThreadCpuSeconds();
+    double s = t - mark;
+    mark = t;
+    return s;
+  };
+  _phases = {};
   MainThread::RunPending();
+  _phases.other += lap();
   RunFirstFrames();                                      // 1
+  _phases.behaviours += lap();
   RunPhysics();                                          // 2
+  _phases.physics += lap();
   _platform->PumpEvents();                               // 3
   Input::BeginFrame(dt);
   EachSystem([](EngineSystem& s) { s.OnInput(); });
@@ -476,10 +492,14 @@ void Runtime::Step() {
   RunTimedCalls();
   EachSystem([](EngineSystem& s) { s.OnAnimate(Time::_delta); });  // 5
   RunHook(2);                                            // 6
+  _phases.behaviours += lap();
   EachSystem([](EngineSystem& s) { s.OnDraw(); });                  // 7
+  _phases.draw += lap();
   _routines.ResumeEndOfFrame();                          // 8
   EachSystem([](EngineSystem& s) { s.OnEndOfFrame(); });
   FlushDestroyQueue();                                   // 9
+  _phases.other += lap();
+  _phases.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
   _platform->WaitForNextFrame(now, Time::targetFrameRate());
 }

@@ -21,6 +21,17 @@ namespace engine {
 
 class Behaviour;
 
+// How long the phases of the last frame took, in seconds of the main thread's processor time (waiting
+// for the next frame not counted), and the frame's wall-clock time.
+struct FramePhaseTimes {
+  double physics = 0;     // physics steps with their hooks and routines
+  double behaviours = 0;  // first-frame, frame and after-frame hooks, routines, timed calls, animation, input
+  double draw = 0;        // the drawing phase, presentation included
+  double other = 0;       // end-of-frame routines, destruction, pending main-thread work
+  double wall = 0;        // the whole frame by the clock on the wall
+  double Total() const { return physics + behaviours + draw + other; }
+};
+
 class Runtime {
  public:
   explicit Runtime(std::unique_ptr<Platform> platform);
@@ -37,6 +48,7 @@ class Runtime {
   void Run(int64_t frames = -1);
   void Quit();
   bool QuitRequested() const;
+  const FramePhaseTimes& LastFramePhases() const { return _phases; }
 
   Platform& GetPlatform() { return *_platform; }
   RoutineScheduler& Routines() { return _routines; }
@@ -156,6 +168,7 @@ class Runtime {
   std::vector<ObjectId> _destroyQueue;
   std::vector<std::pair<ObjectId, float>> _delayedDestroys;
   double _lastFrameStart = -1;
+  FramePhaseTimes _phases;
   float _physicsAccumulator = 0;
   bool _quit = false;
 };

@@ -36,6 +36,7 @@ Key MapKey(SDL_Keycode k) {
 
 class DesktopPlatform final : public Platform {
  public:
+  static constexpr int DEFAULT_FRAME_RATE = 60;
   explicit DesktopPlatform(const PlatformOptions& o) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
       Log::Write("SDL could not start: ", SDL_GetError());
@@ -72,7 +73,9 @@ class DesktopPlatform final : public Platform {
   bool QuitRequested() const override { return _quit; }
   void RequestQuit() override { _quit = true; }
   void WaitForNextFrame(double frameStart, int fps) override {
-    if (fps <= 0) return;
+    // Without a rate set by the game a window still keeps to the display's usual rate, rather than
+    // drawing as fast as the processor allows.
+    if (fps <= 0) fps = DEFAULT_FRAME_RATE;
     double target = frameStart + 1.0 / fps;
     double left = target - Now();
     if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));

@@ -45,6 +45,7 @@ class HeadlessPlatform final : public Platform {
     if (!_renderer) Log::Write("Software renderer failed: ", SDL_GetError());
     return _renderer;
   }
+  SDL_Surface* SoftwareSurface() override { return _renderer ? _surface : nullptr; }
   bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) override {
     if (!_surface) return false;
     w = _surface->w;

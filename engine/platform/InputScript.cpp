@@ -276,7 +276,9 @@ std::optional<Vec2> InputScript::ScreenPosition(const Step& step) const {
     Log::Write("Input script line ", step.line, ": no screen position for @", a.objectName, "; skipped");
     return std::nullopt;
   }
-  Log::Write("Input script line ", step.line, ": @", a.objectName, " is at ", found->x, ",", found->y);
+  // Logged as the scripts write positions: from the top left.
+  float height = Runtime::Exists() ? Runtime::Get().GetPlatform().ScreenSize().y : 0.0f;
+  Log::Write("Input script line ", step.line, ": @", a.objectName, " is at ", found->x, ",", height - found->y);
   // A player cannot touch what lies beyond the screen's edge, so neither does the script.
   if (Runtime::Exists()) {
     Vec2 screen = Runtime::Get().GetPlatform().ScreenSize();

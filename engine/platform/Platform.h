@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -31,7 +32,8 @@ class Platform {
   virtual void PumpEvents() = 0;
   virtual bool QuitRequested() const = 0;
   virtual void RequestQuit() = 0;
-  // Ends a frame: sleeps to honour the target rate in a window; advances the virtual clock headless.
+  // Ends a frame: sleeps to honour the target rate in a window (60 when the rate is not set);
+  // advances the virtual clock headless.
   virtual void WaitForNextFrame(double frameStart, int targetFrameRate) = 0;
   // Screen size in pixels and the part of it that is safe from notches and rounded corners.
   virtual Vec2 ScreenSize() const = 0;
@@ -41,6 +43,9 @@ class Platform {
   virtual void SetScreenSize(int width, int height) = 0;
   // SDL renderer that presents frames: accelerated in a window, software over a surface headless.
   virtual SDL_Renderer* Renderer() = 0;
+  // The pixels the software renderer draws into, for drawing there directly; nullptr when frames are
+  // drawn by a graphics processor (or not at all).
+  virtual SDL_Surface* SoftwareSurface() { return nullptr; }
   // Copies the last presented frame as RGBA rows, top row first; false when nothing was drawn.
   virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
   // Starts real audio output, pulling mixed frames from the callback (interleaved stereo floats).

@@ -7,6 +7,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/GpuTextureCache.h"
+#include "engine/render/SoftwareRaster.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -139,6 +140,11 @@ void DrawContext::Emit(const Texture* texture, const std::array<Point, 4>& c, co
   SDL_Texture* t = texture ? _textures.Get(*texture, &opaque) : nullptr;
   if (texture && !t) return;
   SDL_Color col = ToSdl(tint);
+  if (_raster && DrawDirect(texture, c, uvs, {col.r, col.g, col.b, col.a}, opaque)) return;
+  if (_rasterOnly) {
+    _missedRaster = true;
+    return;
+  }
   // Opaque pictures drawn without transparency need no blending, which the software renderer copies
   // far faster.
   Bind(t, !(opaque && col.a == 255));
@@ -153,6 +159,57 @@ void DrawContext::Emit(const Texture* texture, const std::array<Point, 4>& c, co
   }
   for (int k : {0, 1, 2, 0, 2, 3}) b.indices.push_back(base + k);
   ++_quads;
+}
+
+void DrawContext::UseRaster(SoftwareRaster* raster) {
+  _raster = raster;
+  ApplyClip();
+}
+
+bool DrawContext::DrawDirect(const Texture* texture, const std::array<Point, 4>& c, const std::array<Vec2, 4>& uvs,
+                             Color32 color, bool opaque) {
+  // Corners on the target: c[3] top left, c[2] top right, c[1] bottom right, c[0] bottom left.
+  const Point &tl = c[3], &tr = c[2], &br = c[1], &bl = c[0];
+  if (tl.y != tr.y || bl.y != br.y || tl.x != bl.x || tr.x != br.x) return false;
+  // Mirrored on the screen: the renderer flips those, and so keeps them.
+  if (tl.x > br.x || tl.y > br.y) return false;
+  // Texture coordinates of the top-left and bottom-right corners, the top row first.
+  float u0 = Mathf::Clamp01(uvs[3].x), v0 = Mathf::Clamp01(1 - uvs[3].y);
+  float u1 = Mathf::Clamp01(uvs[1].x), v1 = Mathf::Clamp01(1 - uvs[1].y);
+  // A picture mirrored through its texture coordinates is left to the renderer's flipping copy too.
+  if (texture && (u1 < u0 || v1 < v0)) return false;
+  // The renderer's own copy is read, so the picture is what the renderer would draw (pixels set
+  // since the last upload stay unseen). Copies a camera draws into are the renderer's to draw.
+  const uint8_t* pixels = nullptr;
+  int pitch = 0;
+  if (texture && !_textures.ReadPixels(*texture, &pixels, &pitch)) return false;
+
+  // What was sent to the renderer before is drawn first, so the order holds.
+  if (!_rasterOnly) {
+    Flush();
+    SDL_RenderFlush(_renderer);
+  }
+  ++_quads;
+  // The renderer's rectangle: whole pixels, each coordinate and size rounded towards zero.
+  PixelRect dst{static_cast<int>(tl.x), static_cast<int>(tl.y), static_cast<int>(br.x - tl.x),
+                static_cast<int>(br.y - tl.y)};
+  if (!texture) {
+    // A fill keeps at least one pixel of a rectangle that is not empty.
+    if (br.x - tl.x != 0 && br.y - tl.y != 0) {
+      dst.w = std::max(dst.w, 1);
+      dst.h = std::max(dst.h, 1);
+      _raster->FillRect(dst, color);
+    }
+    return true;
+  }
+  const float tw = static_cast<float>(texture->Width()), th = static_cast<float>(texture->Height());
+  PixelRect src{static_cast<int>(u0 * tw), static_cast<int>(v0 * th), 0, 0};
+  src.w = static_cast<int>(u1 * tw - src.x);
+  src.h = static_cast<int>(v1 * th - src.y);
+  bool blend = !(opaque && color.a == 255);
+  _raster->Blit({pixels, pitch, texture->Width(), texture->Height(), texture->Serial(), texture->Version()}, src, dst,
+                color, blend, texture->filterMode != FilterMode::Point);
+  return true;
 }
 
 void DrawContext::Quad(const Texture* texture, const std::array<Point, 4>& c, Rect uv, Color tint) {
@@ -247,6 +304,10 @@ void DrawContext::Triangles(const Texture* texture, std::span<const DrawVertex> 
   if (indices.size() % 3 != 0) return;
   for (int i : indices)
     if (i < 0 || i >= n) return;
+  if (_rasterOnly) {
+    _missedRaster = true;
+    return;
+  }
   SDL_Texture* t = texture ? _textures.Get(*texture) : nullptr;
   if (texture && !t) return;
   Bind(t, true);
@@ -273,6 +334,7 @@ void DrawContext::ApplyClip() {
   if (!_renderer) return;
   if (_clips.empty()) {
     SDL_RenderSetClipRect(_renderer, nullptr);
+    if (_raster) _raster->SetClip(nullptr);
     return;
   }
   const Rect& r = _clips.back();
@@ -284,6 +346,10 @@ void DrawContext::ApplyClip() {
     sr = {-2, -2, 1, 1};
   }
   SDL_RenderSetClipRect(_renderer, &sr);
+  if (_raster) {
+    PixelRect clip{sr.x, sr.y, sr.w, sr.h};
+    _raster->SetClip(&clip);
+  }
 }
 
 void DrawContext::PushClipRect(Rect px) {

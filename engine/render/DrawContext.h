@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Color32.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -20,6 +21,7 @@ namespace engine {
 
 class Camera;
 class GpuTextureCache;
+class SoftwareRaster;
 class Texture;
 
 struct DrawVertex {
@@ -69,6 +71,15 @@ class DrawContext {
   // Whether any part of the world quad falls on the target (renderers skip the rest).
   bool IsVisibleWorld(const std::array<Vec3, 4>& corners) const;
 
+  // Draws upright rectangles (fills and texture copies, tinted, faded or stretched) straight into the
+  // raster's pixels instead of through the renderer, which must be the software renderer drawing into
+  // the same pixels. Everything else still goes through the renderer, in order. nullptr stops it.
+  void UseRaster(SoftwareRaster* raster);
+  // With a raster that draws somewhere the renderer does not (a camera's texture on the processor),
+  // what the raster cannot draw is dropped and noted instead of sent to the renderer.
+  void SetRasterOnly(bool only) { _rasterOnly = only; }
+  bool MissedRaster() const { return _missedRaster; }
+
   // Sends what has been queued to the renderer (also done on clip changes and at the end).
   void Flush();
   int QuadCount() const { return _quads; }
@@ -87,6 +98,10 @@ class DrawContext {
   void Emit(const Texture* texture, const std::array<Point, 4>& corners, const std::array<Vec2, 4>& uvs, Color tint);
   void Triangles(const Texture* texture, std::span<const DrawVertex> vertices, std::span<const int> indices,
                  bool world);
+  // The quad drawn straight into the raster when it is an upright rectangle the raster draws as the
+  // renderer would; false leaves it to the renderer.
+  bool DrawDirect(const Texture* texture, const std::array<Point, 4>& corners, const std::array<Vec2, 4>& uvs,
+                  Color32 color, bool opaque);
   void ApplyClip();
   // Starts a new batch when the texture or the blending changes.
   void Bind(SDL_Texture* texture, bool blend);
@@ -100,6 +115,9 @@ class DrawContext {
   float _pixelsPerUnit = 0;
   std::unique_ptr<Batch> _batch;
   std::vector<Rect> _clips;  // in target pixels, origin top-left
+  SoftwareRaster* _raster = nullptr;
+  bool _rasterOnly = false;
+  bool _missedRaster = false;
   int _quads = 0;
   int _drawCalls = 0;
 };

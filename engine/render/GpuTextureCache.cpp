@@ -38,10 +38,10 @@ void GpuTextureCache::Forget(uint64_t serial) {
   _entries.erase(it);
 }
 
-SDL_Texture* GpuTextureCache::Get(const Texture& texture, bool* opaque) {
+SDL_Texture* GpuTextureCache::Get(const Texture& texture, bool* opaque, bool asTarget) {
   if (!_renderer || texture.Width() <= 0 || texture.Height() <= 0) return nullptr;
   Entry& e = _entries[texture.Serial()];
-  bool target = texture.IsRenderTexture();
+  bool target = (asTarget || (e.texture && e.target)) && texture.IsRenderTexture();
   if (e.texture && (e.width != texture.Width() || e.height != texture.Height() || e.target != target)) {
     SDL_DestroyTexture(e.texture);
     e.texture = nullptr;
@@ -105,6 +105,17 @@ bool GpuTextureCache::Upload(const Texture& texture, Entry& e) {
   e.version = texture.Version();
   e.opaque = std::all_of(texture.Pixels().begin(), texture.Pixels().end(), [](Color32 p) { return p.a == 255; });
   ++_uploads;
+  return true;
+}
+
+bool GpuTextureCache::ReadPixels(const Texture& texture, const uint8_t** pixels, int* pitch) {
+  auto it = _entries.find(texture.Serial());
+  if (it == _entries.end() || !it->second.texture || it->second.target) return false;
+  // A streaming texture of the software renderer is locked in place: this is the memory it draws from.
+  void* data = nullptr;
+  if (SDL_LockTexture(it->second.texture, nullptr, &data, pitch) != 0) return false;
+  SDL_UnlockTexture(it->second.texture);
+  *pixels = static_cast<const uint8_t*>(data);
   return true;
 }
 

@@ -28,7 +28,12 @@ class GpuTextureCache {
   void Bind(SDL_Renderer* renderer, Vec2 outputSize, bool resizeRebuilds);
   // The texture's current pixels on the renderer; nullptr (and one log line) when it cannot be made.
   // opaque tells whether every pixel has full alpha, so drawing it untinted needs no blending.
-  SDL_Texture* Get(const Texture& texture, bool* opaque = nullptr);
+  // asTarget asks for a copy a camera can draw into; a render texture gets one the first time a camera
+  // draws into it and keeps it.
+  SDL_Texture* Get(const Texture& texture, bool* opaque = nullptr, bool asTarget = false);
+  // The renderer's copy of the texture's pixels as drawing reads them (RGBA rows, top row first),
+  // after Get; false for copies a camera draws into, which only the renderer reads.
+  bool ReadPixels(const Texture& texture, const uint8_t** pixels, int* pitch);
   // Records that the renderer-side copy already holds the texture's current pixels (a camera drew
   // into it and they were read back).
   void MarkInSync(const Texture& texture);

@@ -5,18 +5,21 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/platform/ProcessInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/SoftwareRaster.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/storage/PersistentData.h"
@@ -36,6 +39,20 @@ std::vector<int> HierarchyPath(const SceneObject& object) {
   path.push_back(sceneIndex);
   std::reverse(path.begin(), path.end());
   return path;
+}
+
+// The screen's pixels when the software renderer draws them and the raster knows their layout.
+std::optional<SoftwareRaster::Target> ScreenPixels(Platform& platform) {
+  SDL_Surface* surface = platform.SoftwareSurface();
+  if (!surface || SDL_MUSTLOCK(surface)) return std::nullopt;
+  SoftwareRaster::Layout layout;
+  if (surface->format->format == SDL_PIXELFORMAT_RGBA32)
+    layout = SoftwareRaster::Layout::Rgba;
+  else if (surface->format->format == SDL_PIXELFORMAT_BGRA32)
+    layout = SoftwareRaster::Layout::Bgra;
+  else
+    return std::nullopt;
+  return SoftwareRaster::Target{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h, layout};
 }
 
 SDL_Color Opaque(Color c, bool keepAlpha) {
@@ -75,6 +92,7 @@ void RenderSystem::AddCamera(Camera* camera) {
 
 void RenderSystem::RemoveCamera(Camera* camera) {
   std::erase(_cameras, camera);
+  _rendererCameras.erase(camera);
   ++_cameraVersion;
 }
 
@@ -189,10 +207,46 @@ void RenderSystem::DrawItems(DrawContext& context, const Camera& camera) {
     if (camera.cullingMask & item.layerBit) item.renderer->Draw(context);
 }
 
+bool RenderSystem::DrawToTextureDirect(SDL_Renderer* renderer, Camera& camera) {
+  RenderTexture& target = *camera.targetTexture;
+  const int w = target.Width(), h = target.Height();
+  const bool clears = camera.clearFlags == CameraClearFlags::SolidColor;
+  // A camera that does not clear draws over what is there, which must survive a drawing given up.
+  if (!clears) _keptPixels.assign(target.Pixels().begin(), target.Pixels().end());
+  std::span<Color32> px = target.MutablePixels();
+  // The texture keeps its bottom row first: the raster walks it from the last row up.
+  SoftwareRaster raster({reinterpret_cast<uint8_t*>(px.data() + static_cast<size_t>(h - 1) * w), -w * 4, w, h,
+                         SoftwareRaster::Layout::Rgba});
+  raster.UseCache(&_stretches);
+  if (clears) {
+    SDL_Color c = Opaque(camera.backgroundColor, true);
+    raster.Clear({c.r, c.g, c.b, c.a});
+  }
+  DrawContext context(renderer, _textures, w, h, &camera);
+  context.UseRaster(&raster);
+  context.SetRasterOnly(true);
+  DrawItems(context, camera);
+  _stats.quads += context.QuadCount();
+  if (!context.MissedRaster()) return true;
+  if (!clears) std::copy(_keptPixels.begin(), _keptPixels.end(), px.begin());
+  return false;
+}
+
 void RenderSystem::DrawToTexture(SDL_Renderer* renderer, Camera& camera) {
+  // On a software-drawn screen the camera draws straight into the texture's pixels, unless it shows
+  // something only the renderer draws (then the renderer draws it for a while before the next try).
+  if (_useRaster && Runtime::Get().GetPlatform().SoftwareSurface()) {
+    auto retry = _rendererCameras.find(&camera);
+    bool due = retry == _rendererCameras.end() || Time::frameCount() >= retry->second;
+    if (due && DrawToTextureDirect(renderer, camera)) {
+      if (retry != _rendererCameras.end()) _rendererCameras.erase(retry);
+      return;
+    }
+    if (due) _rendererCameras[&camera] = Time::frameCount() + RENDERER_CAMERA_FRAMES;
+  }
   RenderTexture& target = *camera.targetTexture;
   // Uploading first keeps what was written into the texture under a camera that does not clear.
-  SDL_Texture* t = _textures.Get(target);
+  SDL_Texture* t = _textures.Get(target, nullptr, true);
   if (!t || SDL_SetRenderTarget(renderer, t) != 0) {
     Log::Write("Camera '", camera.Owner().name, "' cannot draw into its target texture: ", SDL_GetError());
     SDL_SetRenderTarget(renderer, nullptr);
@@ -229,6 +283,11 @@ void RenderSystem::DrawScreen(SDL_Renderer* renderer, int width, int height) {
   Clear(renderer, firstClears ? Opaque(screenCameras.front()->backgroundColor, false) : SDL_Color{0, 0, 0, 255});
   Camera* main = MainCamera();
   DrawContext context(renderer, _textures, width, height, main);
+  std::optional<SoftwareRaster::Target> pixels;
+  if (_useRaster) pixels = ScreenPixels(Runtime::Get().GetPlatform());
+  SoftwareRaster raster(pixels.value_or(SoftwareRaster::Target{}));
+  raster.UseCache(&_stretches);
+  if (pixels) context.UseRaster(&raster);
   for (const Pass& pass : _passes) {
     if (!pass.draw) {
       for (Camera* camera : screenCameras) {
@@ -271,9 +330,15 @@ void RenderSystem::OnDraw() {
   for (Camera* camera : CamerasByDepth())
     if (camera->targetTexture) DrawToTexture(renderer, *camera);
   DrawScreen(renderer, static_cast<int>(size.x), static_cast<int>(size.y));
+  // The renderer may hold drawing back until asked: finish it here, so screenshots read the whole
+  // frame and presentation is timed on its own.
+  SDL_RenderFlush(renderer);
   Capture();
+  double presentStart = ProcessInfo::ThreadCpuSeconds();
   SDL_RenderPresent(renderer);
+  _stats.presentSeconds = ProcessInfo::ThreadCpuSeconds() - presentStart;
   _stats.uploads = _textures.UploadsThisFrame();
+  _stretches.EndFrame();
   _items.clear();
 }
 
@@ -293,6 +358,7 @@ void RenderSystem::OnShutdown() {
     _captureAtExit.clear();
   }
   _textures.Clear();
+  _stretches.Clear();
   RenderTexture::ResetTemporaries();
   _cameras.clear();
   _particles.clear();

@@ -9,11 +9,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
+#include "engine/render/Color32.h"
 #include "engine/render/GpuTextureCache.h"
+#include "engine/render/StretchCache.h"
 
 struct SDL_Renderer;
 
@@ -30,7 +33,8 @@ struct RenderStats {
   int renderers = 0;  // enabled renderers in the loaded scenes
   int quads = 0;      // quads sent to the renderer (screen and camera targets)
   int drawCalls = 0;
-  int uploads = 0;  // textures whose pixels went to the renderer
+  int uploads = 0;            // textures whose pixels went to the renderer
+  double presentSeconds = 0;  // handing the frame to the screen, in processor time (part of the drawing phase)
 };
 
 class RenderSystem final : public EngineSystem {
@@ -71,6 +75,11 @@ class RenderSystem final : public EngineSystem {
 
   const RenderStats& LastFrameStats() const { return _stats; }
 
+  // On a software-drawn screen, rectangles and texture copies are drawn by the engine's own raster
+  // rather than through SDL (on by default; the two show the same picture).
+  void UseEngineRaster(bool use) { _useRaster = use; }
+  bool UsesEngineRaster() const { return _useRaster; }
+
   void OnAnimate(float deltaTime) override;
   void OnDraw() override;
   void OnEndOfFrame() override;
@@ -99,12 +108,16 @@ class RenderSystem final : public EngineSystem {
   void Visit(SceneObject& object, const SortLevel* prefix, int levels, uint32_t& counter);
   void DrawItems(DrawContext& context, const Camera& camera);
   void DrawToTexture(SDL_Renderer* renderer, Camera& camera);
+  // The camera drawn by the engine raster into its texture's pixels; false (pixels as before) when
+  // it shows something the raster does not draw.
+  bool DrawToTextureDirect(SDL_Renderer* renderer, Camera& camera);
   void DrawScreen(SDL_Renderer* renderer, int width, int height);
   std::vector<Camera*> CamerasByDepth() const;
   void Capture();
   bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
   GpuTextureCache _textures;
+  StretchCache _stretches;
   std::vector<Camera*> _cameras;
   uint64_t _cameraVersion = 1;
   Camera* _main = nullptr;
@@ -116,8 +129,13 @@ class RenderSystem final : public EngineSystem {
   int _nextPassId = 1;
   std::vector<DrawItem> _items;
   std::vector<uint8_t> _readback;
+  std::vector<Color32> _keptPixels;
+  // Cameras whose texture the renderer draws, with the frame of the next try with the raster.
+  static constexpr int RENDERER_CAMERA_FRAMES = 60;
+  std::unordered_map<const Camera*, int64_t> _rendererCameras;
   RenderStats _stats;
   bool _warnedNoRenderer = false;
+  bool _useRaster = true;
 
   std::vector<std::string> _captureNext;
   int _captureEvery = 0;

@@ -2,15 +2,19 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/net/Network.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/MethodRegistry.h"
 #include "game/core/AudioSystem.h"
+#include "game/core/LoadingScreen.h"
 #include "game/core/SceneBuilder.h"
 #include "game/core/ScreenManager.h"
+#include "game/plugin/PluginManager.h"
 
 namespace game {
 
@@ -75,7 +79,11 @@ void GameManager::OnWake() {
   // 7. Counted and saved before the first scene's controller runs.
   SetLaunchCount(LaunchCount() + 1);
   engine::Preferences::Save();
-  // 8. The cross-promotion thumbnails are asked for here once that plugin is part of the game.
+  // 8. The plugin's root woke first (it orders itself before this component).
+  if (engine::Network::IsReachable()) {
+    if (VorliPlugin::PluginManager* plugin = VorliPlugin::PluginManager::Instance(); plugin && plugin->MoreAppsThumb)
+      plugin->MoreAppsThumb->DisplayMoreAppsThumb(plugin->moreAppsCanvas.Get(), 0);
+  }
   // 9.
   StartRoutine(GameStart());
 }
@@ -94,6 +102,12 @@ void GameManager::SetCam(engine::Camera* camera) {
 }
 
 void GameManager::OnBack() {
+  // A second press while the loading screen slides in would reach the back stack and bounce the child
+  // straight back out of the scene that is loading: during a change the back action does nothing.
+  if (LoadingScreen::IsChangingScene() || SceneBuilder::IsLoading()) {
+    engine::Log::Line("Back ignored: a scene change is under way");
+    return;
+  }
   if (AudioSystem* audio = audioSystem.Get()) audio->PlayOneShot(onBackSfx);
   if (SceneDelegate* controller = SceneBuilder::CurrentSceneDelegate()) controller->OnBack();
   if (ScreenManager::OnBack()) return;

@@ -30,6 +30,7 @@ engine::Routine LoadingScreen::ShowNew(bool* shown) {
 }
 
 engine::Routine LoadingScreen::LoadScene(SceneNodePtr sceneNode) {
+  SceneChange change;
   bool shown = false;
   co_await ShowNew(&shown);
   co_await engine::NextFrame();
@@ -39,6 +40,7 @@ engine::Routine LoadingScreen::LoadScene(SceneNodePtr sceneNode) {
 }
 
 engine::Routine LoadingScreen::DoTask(engine::Routine task) {
+  SceneChange change;
   bool shown = false;
   co_await ShowNew(&shown);
   co_await std::move(task);

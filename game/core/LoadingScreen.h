@@ -25,6 +25,18 @@ class LoadingScreen : public IScreen {
   static engine::Routine DoTask(engine::Routine task);
   static LoadingScreen* Current() { return _instance.Get(); }
 
+  // True from the start of a player's scene change until its loading screen has gone again; the back
+  // action waits for the change to end rather than starting a second one.
+  static bool IsChangingScene() { return _changes > 0; }
+  // Marks a scene change as under way for as long as it lives (a routine holding one may end early).
+  class SceneChange {
+   public:
+    SceneChange() { ++_changes; }
+    ~SceneChange() { --_changes; }
+    SceneChange(const SceneChange&) = delete;
+    SceneChange& operator=(const SceneChange&) = delete;
+  };
+
   engine::Routine OnEnter(engine::Ref<IScreen> prev, engine::Ref<engine::Canvas> canvas) override;
   engine::Routine OnExit(engine::Ref<IScreen> next) override;
   bool OnBack() override { return true; }
@@ -41,6 +53,7 @@ class LoadingScreen : public IScreen {
   static inline std::string _onStartSFX;
   static inline std::string _onEndSFX;
   static inline engine::Ref<LoadingScreen> _instance;
+  static inline int _changes = 0;
   static inline const int In = engine::Animator::StringToHash("In");
   static inline const int Out = engine::Animator::StringToHash("Out");
 };

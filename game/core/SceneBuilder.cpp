@@ -22,6 +22,7 @@ void SceneBuilder::ResetForNewRun() {
   _isLoading = false;
   _loadingProgress = 0;
   _sceneStack = {};
+  _pendingPushes = 0;
 }
 
 engine::Scene* SceneBuilder::CurrentScene() {
@@ -37,6 +38,9 @@ engine::Routine SceneBuilder::LoadSceneAsync(SceneNodePtr sceneNode, std::functi
     co_return;
   }
   while (_isLoading) co_await engine::NextFrame();
+  // A forward change pushes its node just before it starts; this load answers for that push.
+  const bool pushed = _pendingPushes > 0;
+  if (pushed) --_pendingPushes;
   _isLoading = true;
   _loadingProgress = 0;
   // Later loads must never stay blocked, however this one ends.
@@ -56,7 +60,10 @@ engine::Routine SceneBuilder::LoadSceneAsync(SceneNodePtr sceneNode, std::functi
     failed = [l] { return l->Failed(); };
     load = l;
   }
-  if (failed()) co_return;  // no such scene: the current one stays (the loader has logged why)
+  if (failed()) {  // no such scene: the current one stays (the loader has logged why)
+    TakeBackPush(pushed);
+    co_return;
+  }
 
   while (_loadingProgress < 1) {
     _loadingProgress = load->Progress();
@@ -74,6 +81,7 @@ engine::Routine SceneBuilder::LoadSceneAsync(SceneNodePtr sceneNode, std::functi
   co_await engine::Until(arrived);
   if (!scene || !scene->IsLoaded()) {
     engine::Log::Write("Scene ", sceneNode->sceneId, " did not load");
+    TakeBackPush(pushed);
     co_return;
   }
   co_await OnSceneLoaded(scene);
@@ -100,17 +108,23 @@ engine::Routine SceneBuilder::OnSceneLoaded(engine::Scene* scene) {
   engine::Log::Write("SceneBuilder: ", name, " is ready, back stack ", _sceneStack.size());
 }
 
+void SceneBuilder::TakeBackPush(bool pushed) {
+  if (!pushed || _sceneStack.empty()) return;
+  _sceneStack.pop();
+  UpdateBackButton();
+}
+
 void SceneBuilder::UpdateBackButton() {
   GameManager* gm = GameManager::Instance();
   if (gm && gm->backButton) gm->backButton->SetActive(!_sceneStack.empty());
 }
 
-engine::Routine SceneBuilder::OnGameInit() {
-  co_await OnSceneLoaded(&engine::Runtime::Get().ActiveScene());
-}
+engine::Routine SceneBuilder::OnGameInit() { co_await OnSceneLoaded(&engine::Runtime::Get().ActiveScene()); }
 
 void SceneBuilder::SaveSceneNode() {
-  if (_currentSceneNode) _sceneStack.push(_currentSceneNode);
+  if (!_currentSceneNode) return;
+  _sceneStack.push(_currentSceneNode);
+  ++_pendingPushes;
 }
 
 bool SceneBuilder::OnBack() {
@@ -120,6 +134,10 @@ bool SceneBuilder::OnBack() {
   if (GameManager* gm = GameManager::Instance()) gm->StartRoutine(LoadingScreen::LoadScene(top));
   _sceneStack.pop();
   return true;
+}
+
+void SceneBuilder::UnwindToFirst() {
+  while (_sceneStack.size() > 1) _sceneStack.pop();
 }
 
 engine::Routine SceneBuilder::ReloadScene() { co_await LoadingScreen::LoadScene(_currentSceneNode); }

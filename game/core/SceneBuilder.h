@@ -23,6 +23,8 @@ class SceneBuilder : public engine::Behaviour {
   static void LoadScene(SceneNodePtr sceneNode, std::function<void(float)> progress = {});
   static void SaveSceneNode();
   static bool OnBack();
+  // Forgets every node above the bottom one, so that the next back action returns to the first scene.
+  static void UnwindToFirst();
   static engine::Routine ReloadScene();
   static engine::Routine OnGameInit();
   static engine::Routine OnSceneLoaded(engine::Scene* scene);
@@ -40,12 +42,16 @@ class SceneBuilder : public engine::Behaviour {
 
  private:
   static void UpdateBackButton();
+  // A start that cannot load takes back the node its caller pushed for it.
+  static void TakeBackPush(bool pushed);
   static inline uint64_t _currentScene = 0;  // handle of the scene last handed to a controller
   static inline SceneNodePtr _currentSceneNode;
   static inline engine::Ref<SceneDelegate> _currentSceneDelegate;
   static inline bool _isLoading = false;
   static inline float _loadingProgress = 0;
   static inline std::stack<SceneNodePtr> _sceneStack;
+  // Nodes pushed by SaveSceneNode whose scene change has not started loading yet.
+  static inline int _pendingPushes = 0;
 };
 
 }  // namespace game

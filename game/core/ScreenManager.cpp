@@ -11,6 +11,9 @@ DD_REGISTER_COMPONENT(ScreenManager)
 void ScreenManager::Describe(engine::TypeBuilder<ScreenManager>& t) { t.Field("screenCanvas", &ScreenManager::screenCanvas); }
 
 void ScreenManager::OnFirstFrame() {
+  // A copy of the root object that arrives with the first scene loaded again removes itself; it must
+  // not hand the overlay to its own canvas, which goes with it.
+  if (auto* root = GetComponent<GameManager>(); root && GameManager::Instance() != root) return;
   if (screenCanvas) {
     _canvas = screenCanvas;
   } else {

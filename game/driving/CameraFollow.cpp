@@ -5,6 +5,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/Runtime.h"
 #include "game/driving/CarController.h"
+#include "game/driving/LevelManager.h"
 #include "game/minigames/MiniGameScript.h"
 
 namespace game {
@@ -25,11 +26,14 @@ void CameraFollow::OnFirstFrame() {
 void CameraFollow::OnAfterFrame() {
   engine::Transform* target = _target.Get();
   if (!target) return;
+  if (_panned && LevelManager::GameState() == GameState::MINIGAME) return;
+  _panned = false;
   engine::Vec3 p = target->position() + offset;
   GetTransform().SetPosition({std::min(p.x, _maxX), p.y, p.z});
 }
 
 void CameraFollow::PanCameraForMiniGame(engine::Vec3 pos, float duration, engine::Ease ease) {
+  _panned = true;
   engine::Tween::Move(Owner(), pos, duration).SetEase(ease);
 }
 

@@ -1,5 +1,6 @@
 // Keeps the level's camera on the car with a fixed offset, never past a right-hand limit, and moves it
-// to a point with a tween when a mini-game asks for a camera pan.
+// to a point with a tween when a mini-game asks for a camera pan. A pan holds the camera for the rest
+// of the mini-game; the follow resumes when the level is no longer in MINIGAME.
 #pragma once
 
 #include "engine/anim/Easing.h"
@@ -28,6 +29,7 @@ class CameraFollow : public engine::Behaviour {
   engine::Ref<engine::Transform> _target;
   float _maxX = 460;
   engine::Ref<engine::Camera> _camera;
+  bool _panned = false;
 };
 
 }  // namespace game

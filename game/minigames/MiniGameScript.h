@@ -6,11 +6,18 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace game {
 
 class MiniGameScript : public engine::Behaviour {
+  DD_TYPE(MiniGameScript)
  public:
+  // The pause before the camera pan, and how long after its end a mini-game goes away.
+  static constexpr float START_DELAY = 1.0f;
+  static constexpr float DESTROY_DELAY = 3.0f;
+
   // The opening is over; the argument is the mini-game that starts.
   static inline engine::Event<MiniGameScript*> OnMiniGameStarted;
   // The mini-game ends; the argument is the mini-game that ends.
@@ -20,6 +27,19 @@ class MiniGameScript : public engine::Behaviour {
   // Asks the camera to zoom in for the mini-game, and back out after it.
   static inline engine::Event<> changeFOVForCarColoringMiniGame;
   static inline engine::Event<> changeFOVAfterMiniGameComplete;
+
+  void OnWake() override;
+  void OnFirstFrame() override;
+  void OnDestroyed() override;
+
+  engine::Routine StartMiniGane();
+  void PanCamera();
+  // Announces the end, asks the camera back out and goes away a little later. Every call does all
+  // three again.
+  void StopMiniGane();
+  void DestroyThisGAmeObject();
+  // Authoring aid: takes the camera's present position as the pan target.
+  void CacheCameraPosInEdito();
 
   // Where the camera pans to, how long the pan (and the wait after it) takes, and its easing.
   engine::Vec3 cameraPanPos;

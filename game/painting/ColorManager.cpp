@@ -30,11 +30,13 @@ DD_REGISTER_METHOD(ColorManager, SizeTooLarge)
 DD_REGISTER_METHOD(ColorManager, BrushSpray)
 DD_REGISTER_METHOD(ColorManager, BrushDecal)
 DD_REGISTER_METHOD(ColorManager, BrushEraser)
+DD_REGISTER_METHOD(ColorManager, BrushCrayon)
 
 void ColorManager::Describe(engine::TypeBuilder<ColorManager>& t) {
   t.Field("SprayButton", &ColorManager::SprayButton)
       .Field("DecalButton", &ColorManager::DecalButton)
       .Field("EraserButton", &ColorManager::EraserButton)
+      .Field("CrayonButton", &ColorManager::CrayonButton)
       .Field("Red", &ColorManager::Red)
       .Field("Yellow", &ColorManager::Yellow)
       .Field("Green", &ColorManager::Green)
@@ -86,6 +88,7 @@ void ColorManager::OnFrame() {
   TintButton(SprayButton, IsSpray);
   TintButton(DecalButton, IsDecal);
   TintButton(EraserButton, IsEraser);
+  TintButton(CrayonButton, IsCrayon);
 }
 
 engine::SpriteRenderer* ColorManager::BrushRenderer() const {
@@ -110,6 +113,7 @@ void ColorManager::ChooseTool(bool ColorManager::*tool) {
   IsSpray = tool == &ColorManager::IsSpray;
   IsDecal = tool == &ColorManager::IsDecal;
   IsEraser = tool == &ColorManager::IsEraser;
+  IsCrayon = tool == &ColorManager::IsCrayon;
 }
 
 void ColorManager::ColorRed() { ChooseColor(RED, &ColorManager::Red); }
@@ -139,5 +143,6 @@ void ColorManager::BrushDecal() {
 }
 
 void ColorManager::BrushEraser() { ChooseTool(&ColorManager::IsEraser); }
+void ColorManager::BrushCrayon() { ChooseTool(&ColorManager::IsCrayon); }
 
 }  // namespace game

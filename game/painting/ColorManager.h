@@ -1,6 +1,6 @@
-// The stamping painter's palette: nine colours, five sizes and three tools (spray, decal, eraser), each
-// chosen by a button and shown by tinting the chosen button yellow. The choices go straight into the
-// stamp template that the stamping painter copies.
+// The stamping painter's palette: nine colours, five sizes and four tools (spray, decal, eraser and the
+// crayon, which draws lines instead of stamps), each chosen by a button and shown by tinting the chosen
+// button yellow. The choices go straight into the stamp template that the stamping painter copies.
 #pragma once
 
 #include <memory>
@@ -39,14 +39,14 @@ class ColorManager : public engine::Behaviour {
   // The first palette to wake; a later one does not replace a live one.
   static inline engine::Ref<ColorManager> instance;
 
-  engine::Ref<engine::Button> SprayButton, DecalButton, EraserButton;
+  engine::Ref<engine::Button> SprayButton, DecalButton, EraserButton, CrayonButton;
   engine::Ref<engine::UIImage> Red, Yellow, Green, Blue, Black, Cyan, Gray, Magenta, White;
   engine::Ref<engine::UIImage> One, Two, Three, Four, Five;
   // The stamp: the palette writes its sprite, colour and scale into the template itself, so every copy
   // the stamping painter makes afterwards carries them.
   std::shared_ptr<engine::ObjectTemplate> BrushPrefab;
   std::shared_ptr<engine::Sprite> Spray, Decal;
-  bool IsSpray = false, IsDecal = false, IsEraser = false;
+  bool IsSpray = false, IsDecal = false, IsEraser = false, IsCrayon = false;
   // Set while a drag-and-drop item is carried; the stamping painter does not paint then.
   bool IsGrab = false;
 
@@ -70,6 +70,7 @@ class ColorManager : public engine::Behaviour {
   void BrushSpray();
   void BrushDecal();
   void BrushEraser();
+  void BrushCrayon();
 
   // The stamp template's sprite renderer, or nullptr.
   engine::SpriteRenderer* BrushRenderer() const;

@@ -72,10 +72,33 @@ void ColorSelectionScreen::UpdateSelectionUI(Selectable& selectable) {
   }
 }
 
+// The first touch; on a desktop without touches the mouse, read as a touch of the primary pointer, so
+// the mixed colour works there too.
+bool ColorSelectionScreen::ReadPointer() {
+  if (engine::Input::touchCount() > 0) {
+    touch = engine::Input::GetTouch(0);
+    return true;
+  }
+  bool pressed = engine::Input::GetMouseButtonDown(0);
+  if (!pressed && !engine::Input::GetMouseButton(0)) {
+    _lastMousePosition.reset();
+    return false;
+  }
+  engine::Vec2 at = engine::Input::mousePosition();
+  touch = engine::Touch{};
+  touch.position = at;
+  touch.deltaPosition = _lastMousePosition ? at - *_lastMousePosition : engine::Vec2{};
+  if (pressed) {
+    touch.phase = engine::TouchPhase::Began;
+  } else {
+    touch.phase = at == *_lastMousePosition ? engine::TouchPhase::Stationary : engine::TouchPhase::Moved;
+  }
+  _lastMousePosition = at;
+  return true;
+}
+
 void ColorSelectionScreen::OnFrame() {
-  // Touch input only: with a mouse alone the mixed brush keeps its colour.
-  if (!isMixedColorMode || !brush || engine::Input::touchCount() == 0) return;
-  touch = engine::Input::GetTouch(0);
+  if (!ReadPointer() || !isMixedColorMode || !brush) return;
   if (touch.phase == engine::TouchPhase::Began) {
     StartColorStep();
   } else if (touch.phase == engine::TouchPhase::Moved) {
@@ -90,6 +113,10 @@ void ColorSelectionScreen::StartColorStep() {
   initialMousePosition = engine::Vec3(touch.position);
   prevBrushColor = brush->BrushColor();
   nextBrushColor = GetMixedColor();
+  // A target equal to the colour the brush has would show nothing for a whole step: the child sees a
+  // change from the first drag on.
+  for (size_t tries = 1; nextBrushColor == prevBrushColor && tries < mixedColors.size(); ++tries)
+    nextBrushColor = GetMixedColor();
 }
 
 void ColorSelectionScreen::AdvanceColorStep() {

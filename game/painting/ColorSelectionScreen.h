@@ -1,9 +1,11 @@
 // The colouring palette: its buttons write the colour and eraser flag of a brush, one button shows as
-// chosen, and the mixed colour drifts the brush through a list of colours while a finger drags.
+// chosen, and the mixed colour drifts the brush through a list of colours while a finger (or, on a
+// desktop, the mouse) drags.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -49,10 +51,15 @@ class ColorSelectionScreen : public engine::Behaviour {
   engine::Color GetMixedColor();
 
  private:
+  // Fills `touch` from the primary pointer; false while it is up.
+  bool ReadPointer();
   void ChangeBrushColor(Selectable& selectable);
   void UpdateSelectionUI(Selectable& selectable);
   void StartColorStep();
   void AdvanceColorStep();
+
+  // The mouse's position in the previous frame while its button was held.
+  std::optional<engine::Vec2> _lastMousePosition;
 };
 
 }  // namespace game

@@ -39,7 +39,8 @@ void Paint2D::OnFirstFrame() {
 }
 
 void Paint2D::OnFrame() {
-  if (inside && PointerWorld::Held() && !Carrying()) {
+  // The crayon draws lines through its own area; it never stamps.
+  if (inside && PointerWorld::Held() && !Carrying() && !Tool(&ColorManager::IsCrayon)) {
     if (Tool(&ColorManager::IsEraser)) {
       engine::Log::Write(UpCount);
     } else if (BrushPrefab) {
@@ -69,7 +70,9 @@ void Paint2D::OnPointerEnter(const engine::PointerEventData&) {
 void Paint2D::OnPointerExit(const engine::PointerEventData&) {
   engine::Log::Line("Exit");
   inside = false;
-  if (PointerWorld::Held()) ExitEffects();
+  // Only a pointer dragged out while held: not a finger lifted inside (it leaves as it lifts), nor a
+  // press somewhere else that moved the pointer away in the same frame.
+  if (PointerWorld::Held() && !PointerWorld::PressedThisFrame()) ExitEffects();
 }
 
 void Paint2D::ExitEffects() {
@@ -86,7 +89,11 @@ void Paint2D::ExitEffects() {
     engine::Instantiate(PaintDropPrefab, {at.x, at.y, 0}, {});
   } else if (Tool(&ColorManager::IsEraser)) {
     while (UpCount < BUBBLE_COUNT) {
-      if (BubblePrefab) engine::Instantiate(BubblePrefab, {static_cast<float>(UpCount - 2), 3, 0}, {});
+      // A bubble lasts as long as the stamps it washes away, then pops and goes.
+      if (BubblePrefab) {
+        engine::SceneObject* bubble = engine::Instantiate(BubblePrefab, {static_cast<float>(UpCount - 2), 3, 0}, {});
+        if (bubble) engine::Destroy(bubble, CLEAR_DELAY);
+      }
       UpCount += 1;
     }
     UpCount = 0;

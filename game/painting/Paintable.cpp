@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/storage/PersistentData.h"
+#include "game/painting/PictureWriter.h"
 #include "game/painting/SpritePaint.h"
 
 namespace game {
@@ -100,7 +101,9 @@ void Paintable::SetupMaterial() {
 void Paintable::ReadPng() {
   if (!bufferTex || !_sprite) return;
   std::string path = PicturePath(_sprite->name);
-  if (path.empty() || !engine::PersistentData::FileExists(path)) return;
+  if (path.empty()) return;
+  PictureWriter::WaitFor(path);  // a save still under way is the picture to read
+  if (!engine::PersistentData::FileExists(path)) return;
   std::optional<std::vector<uint8_t>> bytes = engine::PersistentData::ReadAllBytes(path);
   std::shared_ptr<engine::Texture2D> picture =
       bytes ? engine::Texture2D::LoadFromBytes(*bytes, _sprite->name) : nullptr;
@@ -140,20 +143,23 @@ void Paintable::UpdateSprite(bool isPreview) {
   engine::RenderTexture::ReleaseTemporary(scratch);
 }
 
-void Paintable::SaveAsPng() {
-  if (!bufferTex || !_sprite) return;
-  std::string path = PicturePath(_sprite->name);
-  if (path.empty()) return;
+void Paintable::SaveAsPng(std::function<void(bool)> written) {
+  std::string path = bufferTex && _sprite ? PicturePath(_sprite->name) : std::string();
+  if (path.empty()) {
+    if (written) written(false);
+    return;
+  }
   engine::Log::Line(path);
   ActiveTarget target(bufferTex);
   engine::Texture2D picture(texWidth, texHeight);
   picture.ReadPixels(engine::Rect(0, 0, static_cast<float>(texWidth), static_cast<float>(texHeight)), 0, 0);
   picture.Apply();
-  std::vector<uint8_t> png = picture.EncodeToPNG();
-  // The write goes to a temporary file that is flushed and renamed over the old picture, so a crash or
-  // a full disk leaves the previous picture whole.
-  if (png.empty() || !engine::PersistentData::WriteAllBytes(path, png))
-    engine::Log::Write("Paintable: the picture ", path, " was not saved");
+  // Encoded and written off the frame loop, to a temporary file that is flushed and renamed over the
+  // old picture, so a crash or a full disk leaves the previous picture whole.
+  PictureWriter::Write(path, picture.ToImage(), [path, written = std::move(written)](bool ok) {
+    if (!ok) engine::Log::Write("Paintable: the picture ", path, " was not saved");
+    if (written) written(ok);
+  });
 }
 
 void Paintable::ReleasePreview() {

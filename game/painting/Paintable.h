@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,7 +43,9 @@ class Paintable : public engine::Behaviour {
   // Runs the paint material over the buffer. A preview shows the result without keeping it; a real
   // stamp copies it back into the buffer.
   void UpdateSprite(bool isPreview);
-  void SaveAsPng();
+  // Hands the buffer to the picture writer; `written` (if given) hears on a later frame whether the
+  // file was written, and at once when there is nothing to save.
+  void SaveAsPng(std::function<void(bool)> written = {});
   void ReadPng();
 
   // Where the picture of a sprite with this name is stored; empty (with a log line) for a name that

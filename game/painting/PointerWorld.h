@@ -1,4 +1,5 @@
-// The primary pointer (the first touch, else the mouse) as the drawing components read it.
+// The primary pointer (the first touch, else the mouse) as the drawing components read it, in world
+// units through the main camera.
 #pragma once
 
 #include "engine/core/Math.h"

@@ -1,5 +1,6 @@
 #include "game/painting/SaveAndShow.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/ui/MethodRegistry.h"
+#include "game/painting/PictureWriter.h"
 
 namespace game {
 
@@ -38,11 +40,12 @@ engine::Routine SaveAndShow::CoSave() {
   engine::Texture2D picture(w, h);
   picture.ReadPixels(engine::Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), 0, 0);
   picture.Apply();
-  std::vector<uint8_t> png = picture.EncodeToPNG();
-  // Written to a temporary file, flushed and renamed over the old one: a crash never leaves half a file.
-  if (png.empty() || !engine::PersistentData::WriteAllBytes(SavedImagePath(), png))
-    engine::Log::Write("SaveAndShow: the picture ", SavedImagePath(), " was not saved");
-  engine::Log::Line(engine::PersistentData::Path());
+  // The encode and the write (temporary file, flush, rename: a crash never leaves half a file) run off
+  // the frame loop; Show waits for them.
+  PictureWriter::Write(SavedImagePath(), picture.ToImage(), [](bool written) {
+    if (!written) engine::Log::Write("SaveAndShow: the picture ", SavedImagePath(), " was not saved");
+    engine::Log::Line(engine::PersistentData::Path());
+  });
 }
 
 std::shared_ptr<engine::Sprite> SaveAndShow::LoadSprite(const std::string& path) {
@@ -56,15 +59,32 @@ std::shared_ptr<engine::Sprite> SaveAndShow::LoadSprite(const std::string& path)
   // The rectangle follows the render texture, as the picture was saved from it.
   float w = static_cast<float>(ATexture ? ATexture->Width() : texture->Width());
   float h = static_cast<float>(ATexture ? ATexture->Height() : texture->Height());
-  return engine::Sprite::Create(texture, engine::Rect(0, 0, w, h), {0.5f, 0.5f}, 100, "savedImage");
+  // As large as the sprite it replaces, keeping its own proportions.
+  float pixelsPerUnit = 100;
+  if (_fitSize.x > 0 && _fitSize.y > 0) pixelsPerUnit = std::max(w / _fitSize.x, h / _fitSize.y);
+  return engine::Sprite::Create(texture, engine::Rect(0, 0, w, h), {0.5f, 0.5f}, pixelsPerUnit, "savedImage");
 }
 
 void SaveAndShow::Show() {
-  Vehicle = engine::Runtime::FindWithTag(VEHICLE_TAG);
-  sprites = LoadSprite(SavedImagePath());
-  if (engine::SceneObject* vehicle = Vehicle.Get()) {
-    if (auto* renderer = vehicle->GetComponent<engine::SpriteRenderer>()) renderer->sprite = sprites;
+  // A save still being written is the picture to show: wait for it rather than read half a file.
+  if (PictureWriter::IsWriting(SavedImagePath())) {
+    StartRoutine(ShowWhenWritten());
+    return;
   }
+  ShowNow();
+}
+
+engine::Routine SaveAndShow::ShowWhenWritten() {
+  co_await engine::Until([] { return !PictureWriter::IsWriting(SavedImagePath()); });
+  ShowNow();
+}
+
+void SaveAndShow::ShowNow() {
+  Vehicle = engine::Runtime::FindWithTag(VEHICLE_TAG);
+  engine::SpriteRenderer* renderer = Vehicle ? Vehicle->GetComponent<engine::SpriteRenderer>() : nullptr;
+  if (renderer && renderer->sprite) _fitSize = renderer->sprite->GetBounds().size().xy();
+  sprites = LoadSprite(SavedImagePath());
+  if (renderer) renderer->sprite = sprites;
   for (engine::SceneObject* stamp : engine::Runtime::FindAllWithTag(STAMP_TAG))
     engine::Destroy(stamp, STAMP_CLEAR_DELAY);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/TypeRegistry.h"
 
@@ -33,12 +34,18 @@ class SaveAndShow : public engine::Behaviour {
   static std::string SavedImagePath();
 
   void Save();
+  // Shows the stored picture on the car body, as large as the sprite it replaces; a save still being
+  // written is waited for.
   void Show();
   // The sprite made from the picture at `path`, or nullptr.
   std::shared_ptr<engine::Sprite> LoadSprite(const std::string& path);
 
  private:
   engine::Routine CoSave();
+  engine::Routine ShowWhenWritten();
+  void ShowNow();
+  // World size of the car body's own sprite, which the shown picture takes over.
+  engine::Vec2 _fitSize;
 };
 
 }  // namespace game

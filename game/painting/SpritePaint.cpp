@@ -1,5 +1,7 @@
 #include "game/painting/SpritePaint.h"
 
+#include <memory>
+
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -69,9 +71,18 @@ void SpritePaint::UpdateStickerBrush() {
 void SpritePaint::OnPaintWorkComepled() { Owner().SetActive(false); }
 
 void SpritePaint::SavePaintablesToFile() {
-  for (auto& p : paintables)
-    if (p) p->SaveAsPng();
-  if (stopColoringMiniGame.HasListeners()) stopColoringMiniGame.Invoke();
+  // The pictures are written off the frame loop; the end of the colouring is announced once every
+  // one of them is on disk (or has failed and been logged).
+  auto unfinished = std::make_shared<size_t>(1);
+  auto oneDone = [unfinished] {
+    if (--*unfinished == 0 && stopColoringMiniGame.HasListeners()) stopColoringMiniGame.Invoke();
+  };
+  for (auto& p : paintables) {
+    if (!p) continue;
+    ++*unfinished;
+    p->SaveAsPng([oneDone](bool) { oneDone(); });
+  }
+  oneDone();
 }
 
 void SpritePaint::UpdatePaintables() {

@@ -1,14 +1,18 @@
 #include "game/scenes/HomeScene.h"
 
+#include "engine/ui/MethodRegistry.h"
 #include "game/core/AudioSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/LoadingScreen.h"
 #include "game/core/SceneBuilder.h"
+#include "game/core/ScreenManager.h"
+#include "game/scenes/PaintingPicker.h"
 #include "game/screens/PrivacyPolicyScreen.h"
 
 namespace game {
 
 DD_REGISTER_COMPONENT(HomeScene)
+DD_REGISTER_METHOD(HomeScene, OpenPaintingPicker)
 void HomeScene::Describe(engine::TypeBuilder<HomeScene>& t) {
   t.Field("onClickSFX", &HomeScene::onClickSFX)
       .Field("bgMusic", &HomeScene::bgMusic)
@@ -40,7 +44,19 @@ void HomeScene::OnPointerClick(const engine::PointerEventData&) {
   if (GameManager* gm = GameManager::Instance()) gm->StartRoutine(PlayTransition(onClickSFX, onPlayAnimator));
 }
 
+void HomeScene::OpenPaintingPicker() {
+  // Not over another screen (the consent comes first) nor once the child is on the way elsewhere.
+  GameManager* gm = GameManager::Instance();
+  if (!gm || PaintingPicker::IsShown() || ScreenManager::current() || ScreenManager::IsSettingScreen() ||
+      LoadingScreen::IsChangingScene())
+    return;
+  if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayOneShot(onClickSFX);
+  gm->StartRoutine(PaintingPicker::ShowScreen());
+}
+
 engine::Routine HomeScene::PlayTransition(std::string clickKey, engine::Ref<engine::Animator> animator) {
+  // The change begins with the click: back during the animation would pop the node just pushed.
+  LoadingScreen::SceneChange change;
   if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayOneShot(clickKey);
   SceneNodePtr next = MakeSceneNode(NextSceneID, false);
   SceneBuilder::SaveSceneNode();

@@ -1,5 +1,6 @@
 // The title scene's controller: starts the home music, and a tap anywhere plays the click and the
-// play animation, then moves on to car selection behind the loading screen.
+// play animation, then moves on to car selection behind the loading screen. Its brush button opens the
+// picker of the painting scenes instead.
 #pragma once
 
 #include <string>
@@ -22,6 +23,8 @@ class HomeScene : public SceneDelegate, public engine::IPointerClickHandler {
   void OnWake() override;
   engine::Routine OnSceneLoaded(SceneNodePtr sceneNode) override;
   void OnPointerClick(const engine::PointerEventData& eventData) override;
+  // The brush button.
+  void OpenPaintingPicker();
 
   std::string onClickSFX;
   std::string bgMusic;

@@ -1,7 +1,9 @@
 #include "game/scenes/LevelSelectScene.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/Text.h"
 #include "game/core/AssetLoader.h"
 #include "game/core/GameManager.h"
@@ -42,11 +44,20 @@ engine::Routine LevelSelectScene::OnSceneLoaded(SceneNodePtr sceneNode) {
     if (!self) co_return;
   }
   std::shared_ptr<engine::ObjectTemplate> prefab = _levelButtonPrefab.lock();
+  // Buttons of an earlier preparation of this same scene go (opened on its own, the scene prepares
+  // itself and the navigator hands it over too), so the list holds one button per level.
+  for (auto& old : _madeButtons) {
+    if (!old) continue;
+    old->SetActive(false);
+    engine::Destroy(old.Get());
+  }
+  _madeButtons.clear();
   if (prefab && content) {
     int number = 0;
     for (LevelButton& entry : levelButtons) {
       engine::SceneObject* instance = engine::Instantiate(*prefab, &content->Owner());
       if (!instance) continue;
+      _madeButtons.emplace_back(instance);
       ++number;
       // The buttons show their place in the list, which small children read without words.
       if (auto* label = instance->GetComponentInChildren<engine::Text>()) label->text = std::to_string(number);
@@ -57,8 +68,10 @@ engine::Routine LevelSelectScene::OnSceneLoaded(SceneNodePtr sceneNode) {
         continue;
       }
       std::string levelID = entry.levelID;
-      button->onClick.AddListener([self, levelID] {
-        if (self) self->OnLevelSelect(levelID);
+      button->onClick.AddListener([self, levelID, number] {
+        if (!self) return;
+        engine::Preferences::SetInt(SELECTED_LEVEL_KEY, number);
+        self->OnLevelSelect(levelID);
       });
     }
   }

@@ -19,6 +19,8 @@ class LevelSelectScene : public SceneDelegate {
   DD_TYPE(LevelSelectScene)
  public:
   static inline const std::string LevelButtonAddress = "LevelButton";
+  // The number of the chosen course (its place in the list, from 1), for the course's records.
+  static inline const std::string SELECTED_LEVEL_KEY = "SelectedLevel";
 
   void OnWake() override;
   engine::Routine OnSceneLoaded(SceneNodePtr sceneNode) override;
@@ -37,6 +39,8 @@ class LevelSelectScene : public SceneDelegate {
   // weak handle reads as loaded for exactly the run that fetched it.
   static inline std::weak_ptr<engine::ObjectTemplate> _levelButtonPrefab;
   bool _prefabFailed = false;
+  // The buttons made by the last preparation of this scene.
+  std::vector<engine::Ref<engine::SceneObject>> _madeButtons;
   SceneNodePtr _currentNode;
 };
 

@@ -227,7 +227,7 @@ TEST_F(AssetContentTest, TheContentCheckReportsEveryBrokenAssetAndScene) {
   EXPECT_EQ(ContentCheck::Run(out), 1);
   std::string text = out.str();
   for (const char* expected :
-       {"FAILED audio \"Broken\" (file sounds/broken.wav): Sound \"broken\" could not be decoded",
+       {"FAILED audio \"Broken\" (file sounds/broken.wav): Sound \"Broken\" could not be decoded",
         "FAILED audio \"Gone\" (file sounds/gone.wav): no such file",
         "FAILED template \"Dangling\" (file templates/Dangling.json): object \"Dangling\", field \"Siren.sound\": "
         "no asset \"NoSuchSound\"",

@@ -57,7 +57,7 @@ TEST_F(AssetStoreTest, LoadsByAddressAndReportsOnALaterFrameOnTheMainThread) {
   EXPECT_TRUE(onMain);
   ASSERT_TRUE(load->Result());
   const AudioClip& clip = *load->Result();
-  EXPECT_EQ(clip.name, "beep");
+  EXPECT_EQ(clip.name, "Beep");  // named after its address, not its file
   EXPECT_EQ(clip.address, "Beep");
   EXPECT_EQ(clip.guid, "0b8f4c2e6a1d4e579c3b2f7a1e5d8c40");
   EXPECT_EQ(clip.Frequency(), 8000);
@@ -206,7 +206,7 @@ TEST_F(AssetStoreTest, ARoutineWaitsForALoad) {
   }
   ASSERT_TRUE(resumed);
   ASSERT_TRUE(got);
-  EXPECT_EQ(got->name, "horn");
+  EXPECT_EQ(got->name, "Horn");
   EXPECT_EQ(got->Channels(), 1);
 }
 

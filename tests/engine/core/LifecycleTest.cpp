@@ -244,8 +244,9 @@ TEST_F(LifecycleTest, KeptObjectsVisitingASceneObjectAreKeptAgainBackAtTheRoot) 
     if (moved) {
       EXPECT_EQ(moved->GetScene(), &runtime->KeptScene());
     }
-    for (SceneObject* o : {runtime->FindByName("Car"), runtime->FindByName("Body")})
-      if (o && !o->Parent()) DestroyImmediate(o);
+    Ref<SceneObject> leftovers[] = {runtime->FindByName("Car"), runtime->FindByName("Body")};
+    for (auto& o : leftovers)
+      if (o) DestroyImmediate(o.Get());
   }
 }
 

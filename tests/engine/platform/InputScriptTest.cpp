@@ -206,7 +206,7 @@ TEST_F(InputScriptPlaybackTest, StepsReachTheGameInTheirFrame) {
   };
   EXPECT_EQ(gSeen, expected);
   EXPECT_TRUE(log.Contains("Input script line 8: no screen position for @Missing; skipped"));
-  EXPECT_TRUE(log.Contains("Input script line 7: @Pedal is at 5,6"));
+  EXPECT_TRUE(log.Contains("Input script line 7: @Pedal is at 5,354"));
   EXPECT_TRUE(log.Contains("Input script line 9: @Far is off the screen; skipped"));
 }
 

@@ -8,10 +8,12 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/ContentRoot.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/Preferences.h"
+#include "game/core/AssetLoader.h"
 #include "game/core/AudioSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/LoadingScreen.h"
@@ -26,19 +28,51 @@ namespace game_test {
 
 std::vector<std::string> gTrace;
 
-// A scene controller that records what the navigator hands it.
+bool BackButtonShown() { return GameManager::Instance()->backButton->ActiveSelf(); }
+
+// A scene controller that records what the navigator hands it. One that takes extra frames to prepare
+// also records, as it finishes, what the player would see at that moment.
 class ProbeScene : public SceneDelegate {
   DD_TYPE(ProbeScene)
  public:
   std::string label;
+  int extraFrames = 0;
   engine::Routine OnSceneLoaded(SceneNodePtr node) override {
     gTrace.push_back(label + ".loaded(" + (node ? node->sceneId : std::string("none")) + ")");
     co_await engine::NextFrame();
+    if (extraFrames == 0) co_return;
+    for (int i = 0; i < extraFrames; ++i) co_await engine::NextFrame();
+    gTrace.push_back(label + ".ready, back button " + (BackButtonShown() ? "shown" : "hidden"));
   }
   void OnBack() override { gTrace.push_back(label + ".back"); }
 };
 DD_REGISTER_COMPONENT(ProbeScene)
-void ProbeScene::Describe(engine::TypeBuilder<ProbeScene>& t) { t.Field("label", &ProbeScene::label); }
+void ProbeScene::Describe(engine::TypeBuilder<ProbeScene>& t) {
+  t.Field("label", &ProbeScene::label).Field("extraFrames", &ProbeScene::extraFrames);
+}
+
+// An overlay screen that records the back action offered to it and keeps it or not; on exit it either
+// finishes (and is destroyed) or stays active.
+class ProbeScreen : public IScreen {
+  DD_TYPE(ProbeScreen)
+ public:
+  bool keepsBack = false;
+  bool staysActive = false;
+  engine::Routine OnEnter(engine::Ref<IScreen>, engine::Ref<engine::Canvas>) override {
+    SetIsActive(true);
+    co_await engine::NextFrame();
+  }
+  engine::Routine OnExit(engine::Ref<IScreen>) override {
+    co_await engine::NextFrame();
+    if (!staysActive) SetIsActive(false);
+  }
+  bool OnBack() override {
+    gTrace.push_back("screen.back");
+    return keepsBack;
+  }
+};
+DD_REGISTER_COMPONENT(ProbeScreen)
+void ProbeScreen::Describe(engine::TypeBuilder<ProbeScreen>&) {}
 
 void WriteFile(const fs::path& p, const std::string& text) {
   fs::create_directories(p.parent_path());
@@ -92,10 +126,12 @@ class NavigationTest : public testing_support::EngineTest {
       {"guid": "a0000000000000000000000000000002", "address": "LoadingScreen", "type": "template", "file": "Loading.json"},
       {"guid": "a0000000000000000000000000000003", "address": "back", "type": "audio", "file": "back.wav"},
       {"guid": "a0000000000000000000000000000004", "address": "click", "type": "audio", "file": "click.wav"},
-      {"guid": "a0000000000000000000000000000005", "address": "music", "type": "audio", "file": "music.wav"}]})");
+      {"guid": "a0000000000000000000000000000005", "address": "tunes/home", "type": "audio", "file": "music.wav"}]})");
     WriteFile(c / "build.json", R"({"scenes": [
       {"name": "HomeScene", "index": 0, "file": "Home.json"},
-      {"name": "Second", "index": 1, "file": "Second.json"}]})");
+      {"name": "Second", "index": 1, "file": "Second.json"},
+      {"name": "Slow", "index": 2, "file": "Slow.json"},
+      {"name": "Twin", "index": 3, "file": "Twin.json"}]})");
     WriteFile(c / "Root.json", R"({"kind": "template", "root": {"name": "GameManager", "components": [
       {"type": "GameManager", "fields": {"backButton": 3, "onBackSfx": "back", "UI_SFX": ["click"]}},
       {"type": "ScreenManager"}, {"type": "SceneBuilder"}, {"type": "AudioSource"}, {"type": "AudioSystem"}],
@@ -108,6 +144,12 @@ class NavigationTest : public testing_support::EngineTest {
       {"name": "Home", "components": [{"type": "ProbeScene", "fields": {"label": "home"}}]}]})");
     WriteFile(c / "Second.json", R"({"kind": "scene", "objects": [
       {"name": "Second", "components": [{"type": "ProbeScene", "fields": {"label": "second"}}]}]})");
+    WriteFile(c / "Slow.json", R"({"kind": "scene", "objects": [
+      {"name": "Slow", "components": [{"type": "ProbeScene", "fields": {"label": "slow", "extraFrames": 5}}]}]})");
+    WriteFile(c / "Twin.json", R"({"kind": "scene", "objects": [
+      {"name": "Plain"},
+      {"name": "First", "components": [{"type": "ProbeScene", "fields": {"label": "first"}}]},
+      {"name": "Later", "components": [{"type": "ProbeScene", "fields": {"label": "later"}}]}]})");
     for (const char* s : {"back.wav", "click.wav", "music.wav"}) WriteWav(c / s);
   }
   void StartHome() {
@@ -132,7 +174,33 @@ class NavigationTest : public testing_support::EngineTest {
     SceneBuilder::SaveSceneNode();
     return GameManager::Instance()->StartRoutine(LoadingScreen::LoadScene(MakeSceneNode(id)));
   }
-  bool BackButtonShown() { return GameManager::Instance()->backButton->ActiveSelf(); }
+  static void PressBack() {
+    engine::InputEvent key{};
+    key.kind = engine::InputEvent::Kind::KeyDown;
+    key.key = engine::Key::Escape;
+    engine::Input::Push(key);
+  }
+  static void ReleaseBack() {
+    engine::InputEvent key{};
+    key.kind = engine::InputEvent::Kind::KeyUp;
+    key.key = engine::Key::Escape;
+    engine::Input::Push(key);
+  }
+  // A probe screen made current through the screen manager.
+  ProbeScreen& ShowProbeScreen(bool keepsBack, bool staysActive = false) {
+    engine::Canvas* canvas = ScreenManager::Canvas();
+    EXPECT_NE(canvas, nullptr);
+    engine::SceneObject& o = engine::SceneObject::Create("Probe Screen", canvas ? &canvas->Owner() : nullptr);
+    auto& screen = o.AddComponent<ProbeScreen>();
+    screen.keepsBack = keepsBack;
+    screen.staysActive = staysActive;
+    Settle(GameManager::Instance()->StartRoutine(ScreenManager::SetScreenAsync(&screen)));
+    EXPECT_EQ(ScreenManager::current(), &screen);
+    return screen;
+  }
+  static engine::AudioSource& EffectSource() {
+    return *GameManager::Instance()->Owner().Find("SFXPlayer")->GetComponent<engine::AudioSource>();
+  }
   fs::path root;
 };
 
@@ -194,10 +262,30 @@ TEST_F(NavigationTest, ForwardAndBackThroughTheStack) {
 TEST_F(NavigationTest, TwoChangesInOneFrameRunOneAfterTheOther) {
   StartHome();
   gTrace.clear();
-  GameManager::Instance()->StartRoutine(SceneBuilder::LoadSceneAsync(MakeSceneNode("Second")));
+  GameManager::Instance()->StartRoutine(SceneBuilder::LoadSceneAsync(MakeSceneNode("Slow")));
   Settle(GameManager::Instance()->StartRoutine(SceneBuilder::LoadSceneAsync(MakeSceneNode("HomeScene"))));
-  EXPECT_EQ(gTrace, (std::vector<std::string>{"second.loaded(Second)", "home.loaded(HomeScene)"}));
+  // The second load waits until the first scene's controller has finished preparing it.
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"slow.loaded(Slow)", "slow.ready, back button hidden",
+                                              "home.loaded(HomeScene)"}));
   EXPECT_EQ(engine::Runtime::Get().ActiveScene().Name(), "HomeScene");
+}
+
+TEST_F(NavigationTest, TheBackButtonChangesOnlyOnceTheControllerHasFinished) {
+  StartHome();
+  gTrace.clear();
+  Settle(GoForward("Slow"));
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"slow.loaded(Slow)", "slow.ready, back button hidden"}));
+  EXPECT_TRUE(BackButtonShown());
+}
+
+TEST_F(NavigationTest, OnlyTheFirstRootWithAControllerIsHandedTheScene) {
+  StartHome();
+  gTrace.clear();
+  Settle(GoForward("Twin"));
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"first.loaded(Twin)"}));
+  auto* controller = dynamic_cast<ProbeScene*>(SceneBuilder::CurrentSceneDelegate());
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(controller->label, "first");
 }
 
 TEST_F(NavigationTest, AnUnknownSceneLeavesTheCurrentOneAndDoesNotBlockLaterLoads) {
@@ -210,17 +298,151 @@ TEST_F(NavigationTest, AnUnknownSceneLeavesTheCurrentOneAndDoesNotBlockLaterLoad
   EXPECT_EQ(engine::Runtime::Get().ActiveScene().Name(), "Second");
 }
 
-TEST_F(NavigationTest, BackKeyWhileTheLoadingScreenIsUpChangesNoScene) {
+TEST_F(NavigationTest, AForwardStartThatCannotLoadTakesBackItsPush) {
+  StartHome();
+  Settle(GoForward("Second"));
+  ASSERT_EQ(SceneBuilder::sceneStack().size(), 1u);
+  Settle(GoForward("Nowhere"));
+  EXPECT_EQ(engine::Runtime::Get().ActiveScene().Name(), "Second");
+  EXPECT_EQ(SceneBuilder::sceneStack().size(), 1u);
+  EXPECT_TRUE(BackButtonShown());
+  // One back action is enough to get home again.
+  GameManager::Instance()->OnBack();
+  ASSERT_TRUE(RunUntil([] {
+    return engine::Runtime::Get().ActiveScene().Name() == "HomeScene" && !SceneBuilder::IsLoading() &&
+           !ScreenManager::current();
+  }));
+  EXPECT_TRUE(SceneBuilder::sceneStack().empty());
+  EXPECT_FALSE(BackButtonShown());
+}
+
+TEST_F(NavigationTest, AFailedBackOrReloadLeavesTheStackAsItWas) {
+  StartHome();
+  Settle(GoForward("Second"));
+  Settle(GoForward("Second"));
+  ASSERT_EQ(SceneBuilder::sceneStack().size(), 2u);
+  // A load nobody pushed for takes nothing off the stack when it fails.
+  Settle(GameManager::Instance()->StartRoutine(LoadingScreen::LoadScene(MakeSceneNode("Nowhere"))));
+  EXPECT_EQ(SceneBuilder::sceneStack().size(), 2u);
+  Settle(GameManager::Instance()->StartRoutine(SceneBuilder::ReloadScene()));
+  EXPECT_EQ(SceneBuilder::sceneStack().size(), 2u);
+}
+
+TEST_F(NavigationTest, BackPressedAnyTimeDuringASceneChangeIsIgnored) {
   StartHome();
   auto change = GoForward("Second");
-  // Once the loading screen has entered it is current and keeps the back action.
-  ASSERT_TRUE(RunUntil([] { return ScreenManager::current() != nullptr; }));
   gTrace.clear();
-  size_t stack = SceneBuilder::sceneStack().size();
-  GameManager::Instance()->OnBack();
-  EXPECT_EQ(SceneBuilder::sceneStack().size(), stack);
-  Settle(change);
+  log.Clear();
+  // Pressed and released on alternate frames from the first frame of the change to its last: while the
+  // loading screen slides in, while it covers the load and while it slides out.
+  for (int i = 0; change.IsRunning() && i < 5000; ++i) {
+    if (i % 2 == 0) {
+      PressBack();
+    } else {
+      ReleaseBack();
+    }
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_FALSE(change.IsRunning());
   EXPECT_EQ(engine::Runtime::Get().ActiveScene().Name(), "Second");
+  EXPECT_EQ(SceneBuilder::sceneStack().size(), 1u);
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"second.loaded(Second)"}));  // no controller back hook either
+  EXPECT_GE(log.Count("Back ignored: a scene change is under way"), 10u);
+
+  // Once the change is over, back works again.
+  ReleaseBack();
+  Frames(1);
+  PressBack();
+  ASSERT_TRUE(RunUntil(
+      [] { return engine::Runtime::Get().ActiveScene().Name() == "HomeScene" && !LoadingScreen::IsChangingScene(); }));
+  EXPECT_TRUE(SceneBuilder::sceneStack().empty());
+}
+
+TEST_F(NavigationTest, BackPlaysItsSoundAsksTheControllerThenTheScreenAndOnlyThenTheStack) {
+  struct Case {
+    bool screenKeepsBack;
+    const char* sceneAfter;
+    size_t stackAfter;
+  };
+  StartHome();
+  Settle(GoForward("Second"));
+  // In this order: a screen that keeps the action leaves the player where they were.
+  for (Case c : {Case{true, "Second", 1}, Case{false, "HomeScene", 0}}) {
+    SCOPED_TRACE(c.screenKeepsBack);
+    ShowProbeScreen(c.screenKeepsBack);
+    gTrace.clear();
+    Frames(30);  // earlier effects have ended
+    ASSERT_FALSE(EffectSource().IsPlaying());
+    PressBack();
+    Frames(1);
+    ReleaseBack();
+    EXPECT_TRUE(EffectSource().IsPlaying());  // the back sound
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"second.back", "screen.back"}));
+    EXPECT_EQ(SceneBuilder::sceneStack().size(), c.stackAfter);  // popped at once when the screen declines
+    ASSERT_TRUE(RunUntil([] { return !LoadingScreen::IsChangingScene(); }));
+    EXPECT_EQ(engine::Runtime::Get().ActiveScene().Name(), c.sceneAfter);
+    Settle(GameManager::Instance()->StartRoutine(ScreenManager::SetScreenAsync(nullptr)));
+  }
+}
+
+TEST_F(NavigationTest, AScreenIsDestroyedAfterItsExitOnlyWhenItFinished) {
+  StartHome();
+  for (bool staysActive : {false, true}) {
+    SCOPED_TRACE(staysActive);
+    engine::Ref<ProbeScreen> screen = &ShowProbeScreen(false, staysActive);
+    Settle(GameManager::Instance()->StartRoutine(ScreenManager::SetScreenAsync(nullptr)));
+    Frames(1);
+    EXPECT_EQ(ScreenManager::current(), nullptr);
+    EXPECT_EQ(static_cast<bool>(screen), staysActive);
+  }
+}
+
+TEST_F(NavigationTest, LaterLoadingScreensDoNotLoadTheirSoundsAgain) {
+  StartHome();
+  Settle(GoForward("Second"));  // the first loading screen knows its two keys from now on
+  engine::SceneObject& o = engine::SceneObject::Create("Another Loading Screen");
+  o.SetActive(false);
+  auto& later = o.AddComponent<LoadingScreen>();
+  later.onStartSFX = "tunes/home";
+  later.onEndSFX = "back";
+  o.SetActive(true);
+  Frames(30);
+  EXPECT_FALSE(engine::AssetStore::Get().IsLoaded("tunes/home"));
+}
+
+TEST_F(NavigationTest, TheVisibleWidthIsTwiceTheHalfHeightTimesTheAspectAndWideAboveTwelve) {
+  struct Case {
+    float aspect, halfHeight, width;
+    bool wide;
+  };
+  const Case cases[] = {
+      {16.0f / 9, 5, 160.0f / 9, true}, {1.5f, 4, 12, false}, {1.5f, 4.01f, 12.03f, true}, {1, 5, 10, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    engine::SceneObject& cam = engine::SceneObject::Create("Main Camera");
+    cam.tag = engine::Camera::MAIN_CAMERA_TAG;
+    auto& camera = cam.AddComponent<engine::Camera>();
+    camera.orthographicSize = c.halfHeight;
+    camera.SetAspect(c.aspect);
+    engine::SceneObject& rootObject = engine::SceneObject::Create("Root");
+    GameManager& gm = rootObject.AddComponent<GameManager>();
+    EXPECT_NEAR(gm.ScreenSize().x, c.width, 1e-4);
+    EXPECT_EQ(gm.ScreenSize().y, c.halfHeight);
+    EXPECT_EQ(gm.IsWideScreen(), c.wide);
+    engine::DestroyImmediate(&rootObject);
+    engine::DestroyImmediate(&cam);
+  }
+}
+
+TEST_F(NavigationTest, ALoadWithoutACallbackRequestsNothing) {
+  AssetLoader::Load<engine::AudioClip>("click", AssetLoader::Callback<engine::AudioClip>{});
+  bool called = false;
+  AssetLoader::Load<engine::AudioClip>("back", [&](engine::AssetLoad<engine::AudioClip>&) { called = true; });
+  ASSERT_TRUE(RunUntil([&] { return called; }));
+  Frames(5);
+  EXPECT_TRUE(engine::AssetStore::Get().IsLoaded("back"));
+  EXPECT_FALSE(engine::AssetStore::Get().IsLoaded("click"));
 }
 
 TEST_F(NavigationTest, ScreenChangesWaitForEachOtherAndClosingNothingIsQuiet) {
@@ -248,25 +470,39 @@ TEST_F(NavigationTest, EffectLoadsAreSharedAndMusicDoesNotRestart) {
   AudioSystem* audio = AudioSystem::Instance();
   ASSERT_NE(audio, nullptr);
   std::vector<std::string> keys;
-  audio->LoadAudioClip("music", [&](const std::string& k) { keys.push_back(k); });
-  audio->LoadAudioClip("music", [&](const std::string& k) { keys.push_back(k); });
+  audio->LoadAudioClip("tunes/home", [&](const std::string& k) { keys.push_back(k); });
+  audio->LoadAudioClip("tunes/home", [&](const std::string& k) { keys.push_back(k); });
   EXPECT_TRUE(keys.empty());  // reported on a later frame
   ASSERT_TRUE(RunUntil([&] { return keys.size() == 2; }));
-  EXPECT_EQ(keys, (std::vector<std::string>{"music", "music"}));
-  audio->LoadAudioClip("music", [&](const std::string& k) { keys.push_back("again " + k); });
-  EXPECT_EQ(keys.back(), "again music");  // known already: in the same call
+  EXPECT_EQ(keys, (std::vector<std::string>{"tunes/home", "tunes/home"}));
+  audio->LoadAudioClip("tunes/home", [&](const std::string& k) { keys.push_back("again " + k); });
+  EXPECT_EQ(keys.back(), "again tunes/home");  // known already: in the same call
   audio->LoadAudioClip("nothing", [&](const std::string& k) { keys.push_back("[" + k + "]"); });
   ASSERT_TRUE(RunUntil([&] { return keys.back() == "[]"; }));
 
-  audio->LoadBGMusic("music", AudioSystem::PlayLoadedMusic());
+  // The address differs from the file's name; the same piece asked for again keeps playing.
+  audio->LoadBGMusic("tunes/home", AudioSystem::PlayLoadedMusic());
   auto* source = GameManager::Instance()->GetComponent<engine::AudioSource>();
   ASSERT_TRUE(RunUntil([&] { return source->IsPlaying(); }));
   Frames(30);
   float played = source->PlaybackTime();
-  audio->PlayBGMusic("music");  // the clip's name equals the key: it keeps playing
+  ASSERT_GT(played, 0);
+  audio->LoadBGMusic("tunes/home", AudioSystem::PlayLoadedMusic());
   EXPECT_GE(source->PlaybackTime(), played);
-  audio->PlayOneShot("");
-  audio->PlayOneShot("never loaded");
+}
+
+TEST_F(NavigationTest, OnlyALoadedEffectKeyPlays) {
+  StartHome();
+  AudioSystem* audio = AudioSystem::Instance();
+  ASSERT_TRUE(RunUntil([] { return GameManager::Instance()->onBackSfx == "back"; }));
+  Frames(1);  // the clip enters the library after the callback
+  for (auto [key, plays] : {std::pair{"", false}, std::pair{"never loaded", false}, std::pair{"back", true}}) {
+    SCOPED_TRACE(key);
+    Frames(60);  // the last effect has ended
+    ASSERT_FALSE(EffectSource().IsPlaying());
+    audio->PlayOneShot(key);
+    EXPECT_EQ(EffectSource().IsPlaying(), plays);
+  }
 }
 
 }  // namespace game_test

@@ -1,7 +1,9 @@
 // The small helper library: vector rotation and easing, hierarchy look-ups, Unix time, constants.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Layers.h"
+#include "engine/core/Random.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
@@ -9,9 +11,9 @@
 #include "game/core/Collider2DExtension.h"
 #include "game/core/ComponentExtension.h"
 #include "game/core/Constants.h"
+#include "game/core/DateTimeExtension.h"
 #include "game/core/PersistentSingleton.h"
 #include "game/core/SafeArea.h"
-#include "game/core/DateTimeExtension.h"
 #include "game/core/TransformExtension.h"
 #include "game/core/Vector3Extension.h"
 #include "tests/support/EngineFixture.h"
@@ -104,11 +106,22 @@ TEST_F(HierarchyTest, TransformJsonRoundTrip) {
 TEST(ConstantsTest, CarLayerMaskAndRandomColours) {
   engine::Layers::SetName(8, "Car");
   EXPECT_EQ(Constants::GetCarLayerMask(), 1u << 8);
-  for (int i = 0; i < 100; ++i) {
+  // Each of the three components, on its own, spans the whole 0..1 range; alpha is always 1.
+  engine::Random::Seed(11);
+  engine::Color low{1, 1, 1, 1}, high{0, 0, 0, 0};
+  for (int i = 0; i < 1000; ++i) {
     engine::Color c = Constants::GetRandomColor();
-    EXPECT_GE(c.r, 0);
-    EXPECT_LE(c.b, 1);
     EXPECT_EQ(c.a, 1);
+    for (auto channel : {&engine::Color::r, &engine::Color::g, &engine::Color::b}) {
+      ASSERT_GE(c.*channel, 0);
+      ASSERT_LE(c.*channel, 1);
+      low.*channel = std::min(low.*channel, c.*channel);
+      high.*channel = std::max(high.*channel, c.*channel);
+    }
+  }
+  for (auto channel : {&engine::Color::r, &engine::Color::g, &engine::Color::b}) {
+    EXPECT_LT(low.*channel, 0.02f);
+    EXPECT_GT(high.*channel, 0.98f);
   }
 }
 

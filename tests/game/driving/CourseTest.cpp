@@ -1,6 +1,6 @@
 // The cars and the course "Level" as the game ships them: the car carried into the level is the one that
-// drives, gas alone takes every car from the start flag over the jump to the finish, and the cars keep
-// the promises of their stat bars.
+// drives, gas alone takes every car from the start flag over the jump to the finish (with the mini-games
+// on the way played through), and the cars keep the promises of their stat bars.
 #include <stdlib.h>
 
 #include <cmath>
@@ -67,6 +67,7 @@ struct Drive {
   bool finished = false;
   float seconds = 0;
   float lowestOverPit = 1e9f;
+  int miniGames = 0;
 };
 
 TEST_F(CourseTest, EveryCarDrivesFromStartToFinishOnGasAlone) {
@@ -81,11 +82,23 @@ TEST_F(CourseTest, EveryCarDrivesFromStartToFinishOnGasAlone) {
     ASSERT_TRUE(LoadLevel());
     EXPECT_EQ(engine::Runtime::FindObjectsOfType<game::Car>().size(), 1u);  // no default car beside it
     Drive& d = drives[colour];
+    // A mini-game is finished as a child does it: let go of the gas, play it through, press the gas again.
+    engine::Ref<game::MiniGameScript> started;
+    int token = game::MiniGameScript::OnMiniGameStarted.Add([&](game::MiniGameScript* m) { started = m; });
     Key(engine::Key::Right, true);
     const float dt = 1.0f / 60;
     game::GameState last = game::LevelManager::GameState();
     for (int frame = 0; frame < 240 * 60 && !d.finished; ++frame) {
       runtime->Step();
+      if (started) {
+        Key(engine::Key::Right, false);
+        Frames(30);
+        if (started) started->StopMiniGane();
+        started = nullptr;
+        EXPECT_EQ(game::LevelManager::GameState(), game::GameState::CARDRIVE);
+        Key(engine::Key::Right, true);
+        d.miniGames++;
+      }
       // A lift or the coaster hands the car back braked: the child presses the gas again.
       game::GameState now = game::LevelManager::GameState();
       if (now == game::GameState::CARDRIVE &&
@@ -100,7 +113,9 @@ TEST_F(CourseTest, EveryCarDrivesFromStartToFinishOnGasAlone) {
       d.seconds += dt;
       d.finished = game::LevelManager::GameState() == game::GameState::GAMEOVER;
     }
+    game::MiniGameScript::OnMiniGameStarted.Remove(token);
     EXPECT_TRUE(d.finished);
+    EXPECT_EQ(d.miniGames, 2);
     EXPECT_GT(d.lowestOverPit, 0.5f);  // flew over the pit
     EXPECT_TRUE(
         FramesUntil([] { return game::GameOverScreen::Current() && game::GameOverScreen::Current()->IsActive(); }));

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Input.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
@@ -68,6 +69,15 @@ class DrivingTest : public testing_support::EngineTest {
       runtime->Step();
     }
     return done();
+  }
+
+  // Frames until one more physics step has run.
+  void Step() {
+    float t = engine::Time::fixedTime();
+    FramesUntil([t] { return engine::Time::fixedTime() > t; }, 10);
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) Step();
   }
 
   // Frames until done, for work that waits on the asset store: its files are read on a worker thread, so

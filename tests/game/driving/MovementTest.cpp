@@ -60,13 +60,6 @@ class MovementTest : public DrivingTest {
     return t;
   }
   static engine::RigidBody2D& Tyre(engine::WheelJoint2D* joint) { return *joint->AttachedRigidbody(); }
-  void Step() {
-    float t = engine::Time::fixedTime();
-    FramesUntil([t] { return engine::Time::fixedTime() > t; }, 10);
-  }
-  void Steps(int n) {
-    for (int i = 0; i < n; ++i) Step();
-  }
 };
 
 TEST_F(MovementTest, ACarOnItsTyresJointsStandsUprightAndDrivesForwardsOnGas) {
@@ -204,10 +197,6 @@ class SlopeForceTest : public DrivingTest {
     rb->SetMass(2);
     force = &o.AddComponent<engine::ConstantForce2D>();
     return o;
-  }
-  void Step() {
-    float t = engine::Time::fixedTime();
-    FramesUntil([t] { return engine::Time::fixedTime() > t; }, 10);
   }
   engine::RigidBody2D* rb = nullptr;
   engine::ConstantForce2D* force = nullptr;

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/InputScript.h"
 #include "engine/render/Screenshot.h"
@@ -15,8 +17,10 @@
 #include "engine/storage/ImageCodec.h"
 #include "engine/ui/ScreenLocation.h"
 #include "engine/ui/UISystem.h"
+#include "game/core/AudioSystem.h"
 #include "game/painting/ColorManager.h"
 #include "game/painting/ColorSelectionScreen.h"
+#include "game/painting/ConfirmFeedback.h"
 #include "game/painting/SaveAndShow.h"
 #include "game/painting/Selectable.h"
 #include "tests/game/painting/PaintingFixture.h"
@@ -110,6 +114,7 @@ TEST_F(ContentScenesTest, ColouringPictureIsPaintedConfirmedAndFoundAgainAfterAR
   int painted = Count(*car.bufferTex, red);
   EXPECT_GT(painted, 500);
   EXPECT_EQ(PaintedPixels(*painter.paintables[1]->bufferTex), 0);
+  AwaitWrites();
   EXPECT_TRUE(engine::PersistentData::FileExists(PicturePath("coloring_car_fill")));
   EXPECT_TRUE(engine::PersistentData::FileExists(PicturePath("coloring_flower_fill")));
   Shoot("coloring_painted.png");
@@ -121,6 +126,30 @@ TEST_F(ContentScenesTest, ColouringPictureIsPaintedConfirmedAndFoundAgainAfterAR
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(Count(*again->paintables[0]->bufferTex, red), painted);
   Shoot("coloring_after_restart.png");
+}
+
+TEST_F(ContentScenesTest, ConfirmingAColouringPictureSoundsAndPopsTheTick) {
+  engine::SceneObject& root = engine::SceneObject::Create("Audio");
+  engine::KeepAcrossLoads(root);
+  root.AddComponent<game::AudioSystem>().Init();
+  Load("ColoringScene");
+  auto* feedback = Find<game::ConfirmFeedback>("ConfirmButton");
+  ASSERT_NE(feedback, nullptr);
+  // The sound loads on a worker thread.
+  for (int i = 0; i < 3000 && !engine::AssetStore::Get().IsLoaded(feedback->confirmSFX); ++i) {
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  Frames(2);
+  auto* effects = root.Find("SFXPlayer")->GetComponent<engine::AudioSource>();
+  ASSERT_FALSE(effects->IsPlaying());
+  Play("at frame 2 tap @ConfirmButton\n");
+  EXPECT_TRUE(effects->IsPlaying());
+  EXPECT_TRUE(feedback->animator->IsInState("Confirm"));
+  Frames(60);
+  EXPECT_TRUE(feedback->animator->IsInState("Idle"));
+  AwaitWrites();
+  EXPECT_TRUE(engine::PersistentData::FileExists(PicturePath("coloring_car_fill")));  // and saved as well
 }
 
 TEST_F(ContentScenesTest, PaletteButtonsOfTheColouringSceneSetTheBrush) {
@@ -149,6 +178,7 @@ TEST_F(ContentScenesTest, StampPaintingSceneStampsSavesAndShowsThePicture) {
        "at frame 10 tap @SaveButton\n" + "at frame 12 move 0 0\n");
   ASSERT_GE(store.ChildCount(), 3);
   EXPECT_EQ(store.GetChild(0).GetComponent<engine::SpriteRenderer>()->color, game::ColorManager::BLUE);
+  AwaitWrites();
   ASSERT_TRUE(engine::PersistentData::FileExists(game::SaveAndShow::SavedImagePath()));
   Shoot("stamp_painted.png");
 

@@ -22,6 +22,7 @@
 #include "game/painting/PaintShader.h"
 #include "game/painting/PaintSpriteShader.h"
 #include "game/painting/Paintable.h"
+#include "game/painting/PictureWriter.h"
 #include "game/painting/SpritePaint.h"
 #include "tests/support/EngineFixture.h"
 
@@ -57,6 +58,8 @@ class PaintingTest : public testing_support::EngineTest {
     BuildWorld();
   }
   void TearDown() override {
+    game::PictureWriter::Hold(false);
+    game::PictureWriter::WaitForAll();
     ResetStatics();
     EngineTest::TearDown();
     engine::PersistentData::InjectWriteFault(engine::PersistentData::WriteFault::None);
@@ -146,6 +149,11 @@ class PaintingTest : public testing_support::EngineTest {
     int n = 0;
     for (engine::Color32 c : t.Pixels()) n += c.a != 0;
     return n;
+  }
+  // Lets the pictures being written reach the disk and their completions run on the next frame.
+  void AwaitWrites() {
+    game::PictureWriter::WaitForAll();
+    Frames(1);
   }
   std::string PicturePath(const std::string& spriteName) const { return dataDir + "/" + spriteName + ".png"; }
 

@@ -145,24 +145,26 @@ TEST_F(PaletteTest, MixedColourStepsFollowTheFingerAndTheHundredPixelRule) {
   Click(*mixedButton);
   Touch(engine::InputEvent::Kind::TouchDown, {100, 100});
   Frames(1);
-  EXPECT_EQ(screen->nextBrushColor, RED);
   EXPECT_EQ(screen->prevBrushColor, RED);  // red was chosen before the mixed colour
+  // The list starts with red too: a step from red to red would show nothing, so the first target is the
+  // next colour.
+  EXPECT_EQ(screen->nextBrushColor, GREEN);
 
-  Click(*greenButton);
+  Click(*redButton);
   Click(*mixedButton);
   Touch(engine::InputEvent::Kind::TouchUp, {100, 100});
   Frames(1);
   Touch(engine::InputEvent::Kind::TouchDown, {100, 100});
   Frames(1);
-  EXPECT_EQ(screen->prevBrushColor, GREEN);
-  EXPECT_EQ(screen->nextBrushColor, GREEN);  // each new touch moves the target one further
+  EXPECT_EQ(screen->prevBrushColor, RED);
+  EXPECT_EQ(screen->nextBrushColor, BLUE);  // each new touch moves the target one further
 
   // Within 100 pixels the colour never moves, however long the finger drags.
   for (int i = 0; i < 10; ++i) {
     Touch(engine::InputEvent::Kind::TouchMove, {100 + (i % 2 ? 100.0f : 60.0f), 100});
     Frames(1);
   }
-  EXPECT_EQ(brush->BrushColor(), GREEN);
+  EXPECT_EQ(brush->BrushColor(), RED);
   EXPECT_EQ(screen->colorLerpDelta, 0);
 }
 
@@ -210,18 +212,41 @@ TEST_F(PaletteTest, SingleMixedColourIsEveryStepsTarget) {
   EXPECT_EQ(screen->currentMixedColorIndex, 0);
 }
 
-TEST_F(PaletteTest, MixedColourReadsTouchesOnly) {
-  MakePalette();
-  Frames(1);
-  Click(*mixedButton);
-  engine::Input::Push({engine::InputEvent::Kind::MouseDown, engine::Key::Unknown, {100, 100}, 0});
-  Frames(1);
-  for (int i = 0; i < 20; ++i) {
-    engine::Input::Push({engine::InputEvent::Kind::MouseMove, engine::Key::Unknown, {300.0f + i, 100}, 0});
+TEST_F(PaletteTest, MixedColourFollowsAFingerAndOnADesktopTheMouse) {
+  using Kind = engine::InputEvent::Kind;
+  struct Pointer {
+    const char* name;
+    Kind down, move, up;
+  };
+  for (Pointer p : {Pointer{"touch", Kind::TouchDown, Kind::TouchMove, Kind::TouchUp},
+                    Pointer{"mouse", Kind::MouseDown, Kind::MouseMove, Kind::MouseUp}}) {
+    SCOPED_TRACE(p.name);
+    engine::Input::Reset();
+    game::Selectable::OnClick_Selectable.Clear();
+    brush->SetBrushColor(WHITE);
+    MakePalette();
     Frames(1);
+    Click(*eraserButton);  // the eraser leaves the brush white
+    Click(*mixedButton);
+    engine::Input::Push({p.down, engine::Key::Unknown, {100, 100}, 0, 0, 1});
+    Frames(1);
+    EXPECT_EQ(screen->currentMixedColorIndex, 0);
+    EXPECT_EQ(screen->nextBrushColor, RED);
+    // Far enough, in small moves: the colour leaves white on the first frame that moves.
+    for (int i = 0; i < 3; ++i) {
+      engine::Input::Push({p.move, engine::Key::Unknown, {220.0f + i, 100}, 0, 0, 1});
+      Frames(1);
+    }
+    EXPECT_NE(brush->BrushColor(), WHITE);
+    EXPECT_EQ(brush->UseEraser(), 0);
+    // Held still, the step does not advance.
+    Color held = brush->BrushColor();
+    Frames(3);
+    EXPECT_EQ(brush->BrushColor(), held);
+    engine::Input::Push({p.up, engine::Key::Unknown, {222, 100}, 0, 0, 1});
+    Frames(1);
+    engine::DestroyImmediate(&screen->Owner());
   }
-  EXPECT_EQ(brush->BrushColor(), RED);
-  EXPECT_EQ(screen->currentMixedColorIndex, -1);
 }
 
 TEST_F(PaletteTest, EmptyMixedListKeepsTheBrushColour) {

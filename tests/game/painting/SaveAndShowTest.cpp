@@ -52,6 +52,7 @@ TEST_F(SaveAndShowTest, PictureLiesBesideTheDataFolderUnderItsName) {
   Fill(RED);
   saver->Save();
   Frames(1);
+  AwaitWrites();
   EXPECT_TRUE(std::filesystem::exists(dataDir + "savedImage"));
   EXPECT_FALSE(std::filesystem::exists(dataDir + "/savedImage"));
   EXPECT_TRUE(log.Contains(dataDir));
@@ -69,6 +70,7 @@ TEST_F(SaveAndShowTest, SaveWaitsUntilTheFramesDrawingIsDone) {
   Fill(RED);  // what the texture holds before this frame's drawing
   saver->Save();
   Frames(1);
+  AwaitWrites();
   EXPECT_EQ(StoredCorner(), (Color32{0, 255, 0, 255}));
   engine::RenderTexture::SetActive(nullptr);
 }
@@ -77,9 +79,11 @@ TEST_F(SaveAndShowTest, SavingTwiceOverwritesAndShowShowsTheLatest) {
   Fill(RED);
   saver->Save();
   Frames(1);
+  AwaitWrites();
   Fill({0, 0, 255, 255});
   saver->Save();
   Frames(1);
+  AwaitWrites();
   EXPECT_EQ(StoredCorner(), (Color32{0, 0, 255, 255}));
   engine::RenderTexture::SetActive(nullptr);
 
@@ -95,6 +99,54 @@ TEST_F(SaveAndShowTest, SavingTwiceOverwritesAndShowShowsTheLatest) {
   EXPECT_TRUE(stamp);
   Frames(4);
   EXPECT_FALSE(stamp);
+}
+
+TEST_F(SaveAndShowTest, ShowDuringTheWriteWaitsForThePictureBeingWritten) {
+  Fill(RED);
+  saver->Save();
+  Frames(1);
+  AwaitWrites();
+  game::PictureWriter::Hold(true);
+  Fill({0, 0, 255, 255});
+  saver->Save();
+  Frames(1);  // the pixels are taken; the file still holds the red picture
+  ASSERT_TRUE(game::PictureWriter::IsWriting(game::SaveAndShow::SavedImagePath()));
+  auto before = bodyRenderer->sprite;
+  saver->Show();
+  Frames(2);
+  EXPECT_EQ(bodyRenderer->sprite, before);
+  game::PictureWriter::Hold(false);
+  AwaitWrites();
+  Frames(1);
+  ASSERT_TRUE(bodyRenderer->sprite);
+  EXPECT_EQ(bodyRenderer->sprite->GetTexture()->GetPixel32(0, 0), (Color32{0, 0, 255, 255}));
+  engine::RenderTexture::SetActive(nullptr);
+}
+
+TEST_F(SaveAndShowTest, TheShownPictureFitsTheSpriteItReplaces) {
+  struct Case {
+    int width, height;  // of the body's own sprite, at 2 pixels a unit
+    engine::Vec2 shown;
+  };
+  // The 8 x 4 picture keeps its proportions inside the replaced sprite's size.
+  for (Case c : {Case{16, 8, {8, 4}}, Case{8, 8, {4, 2}}, Case{16, 4, {4, 2}}}) {
+    SCOPED_TRACE(c.width);
+    bodyRenderer->sprite = engine::Sprite::Create(
+        MakeTexture(c.width, c.height, WHITE),
+        engine::Rect(0, 0, static_cast<float>(c.width), static_cast<float>(c.height)), {0.5f, 0.5f}, 2);
+    Fill(RED);
+    saver->Save();
+    Frames(1);
+    AwaitWrites();
+    for (int show = 0; show < 2; ++show) {  // showing again keeps the size
+      saver->Show();
+      ASSERT_TRUE(bodyRenderer->sprite);
+      engine::Vec3 size = bodyRenderer->sprite->GetBounds().size();
+      EXPECT_NEAR(size.x, c.shown.x, 1e-4);
+      EXPECT_NEAR(size.y, c.shown.y, 1e-4);
+    }
+  }
+  engine::RenderTexture::SetActive(nullptr);
 }
 
 TEST_F(SaveAndShowTest, ShowBeforeAnySaveClearsTheBodyAndStillRemovesStamps) {

@@ -230,15 +230,24 @@ TEST_F(SpritePaintTest, PaintShowsOnTheSpriteOnScreen) {
 TEST_F(SpritePaintTest, SavedPictureComesBackAfterARestart) {
   game::Paintable& p = MakePaintable("car");
   game::SpritePaint& painter = MakePainter({&p});
+  int raised = 0;
   bool fileWhenRaised = false;
-  game::SpritePaint::stopColoringMiniGame.Add(
-      [&] { fileWhenRaised = engine::PersistentData::FileExists(PicturePath("car")); });
+  game::SpritePaint::stopColoringMiniGame.Add([&] {
+    ++raised;
+    fileWhenRaised = engine::PersistentData::FileExists(PicturePath("car"));
+  });
   painter.UpdatePaintBrush();
   MouseDown(SCREEN_CENTRE);
   Frames(1);
   std::vector<Color32> painted(p.bufferTex->Pixels().begin(), p.bufferTex->Pixels().end());
+  game::PictureWriter::Hold(true);
   painter.SavePaintablesToFile();
-  EXPECT_TRUE(fileWhenRaised);
+  Frames(2);
+  EXPECT_EQ(raised, 0);  // the picture is not on disk yet
+  game::PictureWriter::Hold(false);
+  AwaitWrites();
+  EXPECT_EQ(raised, 1);
+  EXPECT_TRUE(fileWhenRaised);  // announced once the picture is on disk
   EXPECT_TRUE(log.Contains(PicturePath("car")));
 
   auto bytes = engine::PersistentData::ReadAllBytes(PicturePath("car"));
@@ -261,6 +270,7 @@ TEST_F(SpritePaintTest, PictureIsFoundByAnyPaintableWhoseSpriteHasTheSameName) {
   MouseDown(SCREEN_CENTRE);
   Frames(1);
   p.SaveAsPng();
+  AwaitWrites();
 
   game::Paintable& elsewhere = MakePaintable("body", {5, 5, 0}, {0, 255, 0, 255});
   game::Paintable& other = MakePaintable("wheel", {5, 5, 0});
@@ -323,6 +333,7 @@ TEST_F(SpritePaintTest, FailedSaveLeavesTheEarlierPictureWhole) {
   MouseDown(SCREEN_CENTRE);
   Frames(1);
   p.SaveAsPng();
+  AwaitWrites();
   auto saved = engine::PersistentData::ReadAllBytes(PicturePath("car"));
   ASSERT_TRUE(saved);
 
@@ -330,7 +341,10 @@ TEST_F(SpritePaintTest, FailedSaveLeavesTheEarlierPictureWhole) {
   Frames(1);
   for (auto fault : {engine::PersistentData::WriteFault::FailWrite, engine::PersistentData::WriteFault::BeforeRename}) {
     engine::PersistentData::InjectWriteFault(fault);
+    log.Clear();
     p.SaveAsPng();
+    AwaitWrites();
+    EXPECT_TRUE(log.Contains("Paintable: the picture " + PicturePath("car") + " was not saved"));
     engine::PersistentData::InjectWriteFault(engine::PersistentData::WriteFault::None);
     EXPECT_EQ(engine::PersistentData::ReadAllBytes(PicturePath("car")), saved);
   }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
@@ -12,10 +14,13 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UISystem.h"
 #include "game/painting/BrushScript.h"
 #include "game/painting/ColorManager.h"
+#include "game/painting/CrayonTool.h"
 #include "game/painting/DrawLine.h"
 #include "game/painting/DrawLineNew.h"
 #include "game/painting/Paint2D.h"
@@ -71,7 +76,7 @@ class StampPaintingTest : public testing_support::EngineTest {
     auto& m = o.AddComponent<ColorManager>();
     for (auto [field, name] :
          {std::pair{&ColorManager::SprayButton, "Spray"}, std::pair{&ColorManager::DecalButton, "Decal"},
-          std::pair{&ColorManager::EraserButton, "Eraser"}}) {
+          std::pair{&ColorManager::EraserButton, "Eraser"}, std::pair{&ColorManager::CrayonButton, "Crayon"}}) {
       engine::SceneObject& b = engine::SceneObject::Create(name);
       b.AddComponent<engine::UIImage>();
       m.*field = &b.AddComponent<engine::Button>();
@@ -101,6 +106,62 @@ class StampPaintingTest : public testing_support::EngineTest {
   static void Mouse(engine::InputEvent::Kind kind, Vec2 screen) {
     engine::Input::Push({kind, engine::Key::Unknown, screen, 0});
   }
+  // The primary pointer as a child moves it: a finger, or the mouse, which is over a place before it
+  // presses there.
+  struct Pointer {
+    const char* name;
+    bool touch;
+  };
+  static constexpr Pointer POINTERS[] = {{"touch", true}, {"mouse", false}};
+  static void Press(const Pointer& p, Vec2 screen) {
+    using Kind = engine::InputEvent::Kind;
+    if (p.touch) {
+      engine::Input::Push({Kind::TouchDown, engine::Key::Unknown, screen, 0, 1, 1});
+      return;
+    }
+    Mouse(Kind::MouseMove, screen);
+    Mouse(Kind::MouseDown, screen);
+  }
+  static void Drag(const Pointer& p, Vec2 screen) {
+    using Kind = engine::InputEvent::Kind;
+    engine::Input::Push({p.touch ? Kind::TouchMove : Kind::MouseMove, engine::Key::Unknown, screen, 0, 1, 1});
+  }
+  static void Lift(const Pointer& p, Vec2 screen) {
+    using Kind = engine::InputEvent::Kind;
+    engine::Input::Push({p.touch ? Kind::TouchUp : Kind::MouseUp, engine::Key::Unknown, screen, 0, 1, 1});
+  }
+  // A fresh engine for the next case of a table.
+  void NewRun() {
+    TearDown();
+    SetUp();
+  }
+  // An invisible 300 x 200 element in the middle of the canvas that takes the pointer; inactive, for
+  // its components to be added first.
+  static engine::SceneObject& AreaElement(const std::string& name, engine::SceneObject& canvas) {
+    engine::SceneObject& o = engine::SceneObject::Create(name, &canvas);
+    o.SetActive(false);
+    auto& rt = engine::RectTransform::Ensure(o);
+    rt.SetAnchorMin({0.5f, 0.5f});
+    rt.SetAnchorMax({0.5f, 0.5f});
+    rt.SetSizeDelta({300, 200});
+    o.AddComponent<engine::UIImage>().color = {1, 1, 1, 0};
+    return o;
+  }
+  // The stamping painter on the area element of a 1:1 overlay canvas.
+  game::Paint2D& MakeAreaOnCanvas() {
+    engine::SceneObject& c = engine::SceneObject::Create("Canvas");
+    c.AddComponent<engine::Canvas>().renderMode = engine::CanvasRenderMode::ScreenSpaceOverlay;
+    engine::SceneObject& o = AreaElement("Paint Area", c);
+    auto& p = o.AddComponent<game::Paint2D>();
+    p.BrushPrefab = stamp;
+    p.PaintDropPrefab = drop;
+    p.BubblePrefab = bubble;
+    o.SetActive(true);
+    engine::Canvas::ForceUpdateCanvases();
+    canvasObject = &c;
+    return p;
+  }
+  engine::Ref<engine::SceneObject> canvasObject;
   static engine::PointerEventData At(Vec2 screen) {
     engine::PointerEventData e;
     e.position = screen;
@@ -196,114 +257,183 @@ TEST_F(StampPaintingTest, ToolChoiceSwapsTheStampSpriteAndSetsOneFlag) {
   m.BrushEraser();
   EXPECT_EQ(r->sprite, m.Spray);  // the eraser keeps the sprite
   EXPECT_TRUE(!m.IsSpray && !m.IsDecal && m.IsEraser);
+  m.BrushCrayon();
+  EXPECT_EQ(r->sprite, m.Spray);  // the crayon draws lines; the stamp stays as it was
+  EXPECT_TRUE(!m.IsSpray && !m.IsDecal && !m.IsEraser && m.IsCrayon);
+  Frames(1);
+  EXPECT_EQ(ButtonTint(m.CrayonButton), ColorManager::YELLOW);
+  EXPECT_EQ(ButtonTint(m.EraserButton), ColorManager::WHITE);
   m.BrushDecal();
   EXPECT_EQ(r->sprite, m.Decal);
-  EXPECT_TRUE(!m.IsSpray && m.IsDecal && !m.IsEraser);
+  EXPECT_TRUE(!m.IsSpray && m.IsDecal && !m.IsEraser && !m.IsCrayon);
 }
 
 // ---- stamping painter --------------------------------------------------------------------------
 
+// Through the pointer event system, with a finger and with the mouse: the paint area is a 300 x 200
+// element in the middle of a 1:1 canvas, world (-1.5, -1) to (1.5, 1).
+
 TEST_F(StampPaintingTest, HoldingStillInsideStacksOneStampPerFrameUnderTheStore) {
-  MakePalette().ColorGreen();
-  engine::SceneObject& store = MakeStore({5, 5, 0});
-  game::Paint2D& area = MakeArea();
-  Frames(1);
-  EXPECT_EQ(area.Storer.Get(), &store);
-  area.OnPointerEnter(At(ScreenOf({0.5f, -0.5f})));
-  Mouse(engine::InputEvent::Kind::MouseDown, ScreenOf({0.5f, -0.5f}));
-  Frames(3);
-  ASSERT_EQ(store.ChildCount(), 3);
-  for (int i = 0; i < 3; ++i) {
-    engine::SceneObject& s = store.GetChild(i);
-    EXPECT_NEAR(s.GetTransform().position().x, 0.5f, 1e-4);
-    EXPECT_NEAR(s.GetTransform().position().y, -0.5f, 1e-4);
-    EXPECT_EQ(s.GetComponent<engine::SpriteRenderer>()->color, ColorManager::GREEN);
-    EXPECT_EQ(s.tag, "Brush");
+  for (const Pointer& p : POINTERS) {
+    SCOPED_TRACE(p.name);
+    NewRun();
+    MakePalette().ColorGreen();
+    engine::SceneObject& store = MakeStore({5, 5, 0});
+    game::Paint2D& area = MakeAreaOnCanvas();
+    Frames(1);
+    EXPECT_EQ(area.Storer.Get(), &store);
+    Press(p, ScreenOf({0.5f, -0.5f}));
+    Frames(3);
+    Lift(p, ScreenOf({0.5f, -0.5f}));
+    Frames(3);
+    ASSERT_EQ(store.ChildCount(), 3);  // one a frame while held, none once lifted
+    for (int i = 0; i < 3; ++i) {
+      engine::SceneObject& s = store.GetChild(i);
+      EXPECT_NEAR(s.GetTransform().position().x, 0.5f, 1e-4);
+      EXPECT_NEAR(s.GetTransform().position().y, -0.5f, 1e-4);
+      EXPECT_EQ(s.GetComponent<engine::SpriteRenderer>()->color, ColorManager::GREEN);
+      EXPECT_EQ(s.tag, "Brush");
+    }
   }
 }
 
 TEST_F(StampPaintingTest, StampsOnlyInsideWhileHeldAndNotCarrying) {
-  ColorManager& palette = MakePalette();
-  engine::SceneObject& store = MakeStore({});
-  game::Paint2D& area = MakeArea();
-  Frames(1);
-  Mouse(engine::InputEvent::Kind::MouseDown, ScreenOf({0, 0}));
-  Frames(2);
-  EXPECT_EQ(store.ChildCount(), 0);  // not inside
+  for (const Pointer& p : POINTERS) {
+    SCOPED_TRACE(p.name);
+    NewRun();
+    ColorManager& palette = MakePalette();
+    engine::SceneObject& store = MakeStore({});
+    MakeAreaOnCanvas();
+    Frames(1);
+    Press(p, ScreenOf({2.5f, 0}));  // beside the area
+    Frames(2);
+    EXPECT_EQ(store.ChildCount(), 0);
+    Lift(p, ScreenOf({2.5f, 0}));
+    Frames(1);
 
-  area.OnPointerEnter(At(ScreenOf({0, 0})));
-  palette.IsGrab = true;
-  Frames(2);
-  EXPECT_EQ(store.ChildCount(), 0);  // an item is being carried
+    palette.IsGrab = true;  // an item is being carried
+    Press(p, ScreenOf({0, 0}));
+    Frames(2);
+    EXPECT_EQ(store.ChildCount(), 0);
 
-  palette.IsGrab = false;
-  palette.BrushEraser();
-  log.Clear();
-  Frames(2);
-  EXPECT_EQ(store.ChildCount(), 0);  // the eraser only counts bubbles
-  EXPECT_EQ(log.Count("0"), 2u);
-
-  palette.BrushSpray();
-  Mouse(engine::InputEvent::Kind::MouseUp, ScreenOf({0, 0}));
-  Frames(2);
-  EXPECT_EQ(store.ChildCount(), 0);  // released
+    palette.IsGrab = false;
+    palette.BrushEraser();
+    log.Clear();
+    Frames(2);
+    EXPECT_EQ(store.ChildCount(), 0);  // the eraser only counts bubbles
+    EXPECT_EQ(log.Count("0"), 2u);
+    Lift(p, ScreenOf({0, 0}));
+    Frames(1);
+  }
 }
 
-TEST_F(StampPaintingTest, LeavingWithTheDecalToolSplashesDropsInTheStampsColour) {
-  MakePalette().ColorMagenta();
-  MakeStore({});
-  game::Paint2D& area = MakeArea();
-  Frames(1);
-  area.OnPointerEnter(At(ScreenOf({0, 0})));
-  Mouse(engine::InputEvent::Kind::MouseDown, ScreenOf({1, 1}));
-  Frames(1);
-  area.OnPointerExit(At(ScreenOf({1, 1})));
-  EXPECT_FALSE(area.inside);
-  EXPECT_EQ(drop->Root().GetComponent<engine::ParticleSystem>()->startColor, ColorManager::MAGENTA);
-  engine::SceneObject* splash = engine::Runtime::FindByName("Paint Drop");
-  ASSERT_NE(splash, nullptr);
-  EXPECT_NEAR(splash->GetTransform().position().x, 1, 1e-4);
-  EXPECT_NEAR(splash->GetTransform().position().y, 1, 1e-4);
-  EXPECT_EQ(splash->GetComponent<engine::ParticleSystem>()->startColor, ColorManager::MAGENTA);
+TEST_F(StampPaintingTest, LiftingInsideTheAreaHasNoExitEffect) {
+  for (const Pointer& p : POINTERS) {
+    for (bool eraser : {false, true}) {
+      SCOPED_TRACE(std::string(p.name) + (eraser ? " eraser" : " decal"));
+      NewRun();
+      ColorManager& palette = MakePalette();
+      engine::SceneObject& store = MakeStore({});
+      MakeAreaOnCanvas();
+      Frames(1);
+      Press(p, ScreenOf({0, 0}));
+      Frames(1);
+      Lift(p, ScreenOf({0, 0}));
+      Frames(1);
+      ASSERT_EQ(store.ChildCount(), 1);
+      if (eraser) palette.BrushEraser();
+      // A tap, then a short stroke, both lifted inside.
+      Press(p, ScreenOf({-0.5f, 0}));
+      Frames(1);
+      Lift(p, ScreenOf({-0.5f, 0}));
+      Frames(1);
+      Press(p, ScreenOf({0.5f, 0.5f}));
+      Frames(1);
+      Drag(p, ScreenOf({1, 0.5f}));
+      Frames(1);
+      Lift(p, ScreenOf({1, 0.5f}));
+      Frames(5 * 60);
+      EXPECT_EQ(engine::Runtime::FindByName("Paint Drop"), nullptr);
+      EXPECT_EQ(engine::Runtime::FindByName("Bubble"), nullptr);
+      EXPECT_EQ(store.ChildCount(), eraser ? 1 : 4);  // nothing cleared
+    }
+  }
 }
 
-TEST_F(StampPaintingTest, LeavingWithTheEraserBlowsSixBubblesAndClearsTheStampsLater) {
-  ColorManager& palette = MakePalette();
-  engine::SceneObject& store = MakeStore({});
-  game::Paint2D& area = MakeArea();
-  Frames(1);
-  area.OnPointerEnter(At(ScreenOf({0, 0})));
-  Mouse(engine::InputEvent::Kind::MouseDown, ScreenOf({0, 0}));
-  Frames(2);
-  ASSERT_EQ(store.ChildCount(), 2);
-  engine::SceneObject& sticker = engine::SceneObject::Create("Sticker");
-  sticker.tag = "StickersPrefab";
-  engine::Ref<engine::SceneObject> keptSticker = &sticker;
-
-  palette.BrushEraser();
-  area.OnPointerExit(At(ScreenOf({2, 0})));
-  EXPECT_EQ(area.UpCount, 0);
-  std::vector<Vec2> at;
-  engine::Runtime::Get().VisitLoaded([&](engine::SceneObject& o) {
-    if (o.name == "Bubble") at.push_back(o.GetTransform().position().xy());
-  });
-  EXPECT_EQ(at, (std::vector<Vec2>{{-2, 3}, {-1, 3}, {0, 3}, {1, 3}, {2, 3}, {3, 3}}));
-
-  Mouse(engine::InputEvent::Kind::MouseUp, ScreenOf({2, 0}));
-  Frames(3 * 60);  // three seconds
-  EXPECT_EQ(store.ChildCount(), 2);
-  EXPECT_TRUE(keptSticker);
-  Frames(61 + 1);
-  EXPECT_EQ(store.ChildCount(), 0);
-  EXPECT_FALSE(keptSticker);
+TEST_F(StampPaintingTest, DraggingOutWithTheDecalToolSplashesDropsInTheStampsColour) {
+  for (const Pointer& p : POINTERS) {
+    SCOPED_TRACE(p.name);
+    NewRun();
+    MakePalette().ColorMagenta();
+    MakeStore({});
+    game::Paint2D& area = MakeAreaOnCanvas();
+    Frames(1);
+    Press(p, ScreenOf({1, 0.5f}));
+    Frames(1);
+    Drag(p, ScreenOf({2, 0.5f}));  // out across the right edge
+    Frames(1);
+    EXPECT_FALSE(area.inside);
+    EXPECT_EQ(drop->Root().GetComponent<engine::ParticleSystem>()->startColor, ColorManager::MAGENTA);
+    std::vector<engine::SceneObject*> splashes;
+    engine::Runtime::Get().VisitLoaded([&](engine::SceneObject& o) {
+      if (o.name == "Paint Drop") splashes.push_back(&o);
+    });
+    ASSERT_EQ(splashes.size(), 1u);
+    EXPECT_NEAR(splashes[0]->GetTransform().position().x, 2, 1e-4);
+    EXPECT_NEAR(splashes[0]->GetTransform().position().y, 0.5f, 1e-4);
+    EXPECT_EQ(splashes[0]->GetComponent<engine::ParticleSystem>()->startColor, ColorManager::MAGENTA);
+    Lift(p, ScreenOf({2, 0.5f}));
+    Frames(1);
+  }
 }
 
-TEST_F(StampPaintingTest, LeavingWithoutHoldingHasNoEffect) {
+TEST_F(StampPaintingTest, DraggingOutWithTheEraserBlowsSixBubblesThatGoWithTheStamps) {
+  for (const Pointer& p : POINTERS) {
+    SCOPED_TRACE(p.name);
+    NewRun();
+    ColorManager& palette = MakePalette();
+    engine::SceneObject& store = MakeStore({});
+    game::Paint2D& area = MakeAreaOnCanvas();
+    Frames(1);
+    Press(p, ScreenOf({0, 0}));
+    Frames(2);
+    ASSERT_EQ(store.ChildCount(), 2);
+    engine::SceneObject& sticker = engine::SceneObject::Create("Sticker");
+    sticker.tag = "StickersPrefab";
+    engine::Ref<engine::SceneObject> keptSticker = &sticker;
+
+    palette.BrushEraser();
+    Drag(p, ScreenOf({2, 0}));
+    Frames(1);
+    EXPECT_EQ(area.UpCount, 0);
+    std::vector<Vec2> at;
+    engine::Runtime::Get().VisitLoaded([&](engine::SceneObject& o) {
+      if (o.name == "Bubble") at.push_back(o.GetTransform().position().xy());
+    });
+    EXPECT_EQ(at, (std::vector<Vec2>{{-2, 3}, {-1, 3}, {0, 3}, {1, 3}, {2, 3}, {3, 3}}));
+
+    Lift(p, ScreenOf({2, 0}));
+    Frames(3 * 60);  // three seconds
+    EXPECT_EQ(store.ChildCount(), 2);
+    EXPECT_TRUE(keptSticker);
+    Frames(61 + 1);
+    EXPECT_EQ(store.ChildCount(), 0);
+    EXPECT_FALSE(keptSticker);
+    EXPECT_EQ(engine::Runtime::FindByName("Bubble"), nullptr);  // popped and gone with them
+  }
+}
+
+TEST_F(StampPaintingTest, AMouseLeavingWithoutItsButtonHasNoEffect) {
   MakePalette();
-  game::Paint2D& area = MakeArea();
+  MakeStore({});
+  game::Paint2D& area = MakeAreaOnCanvas();
   Frames(1);
-  area.OnPointerEnter(At(ScreenOf({0, 0})));
-  area.OnPointerExit(At(ScreenOf({2, 0})));
+  Mouse(engine::InputEvent::Kind::MouseMove, ScreenOf({0, 0}));
+  Frames(1);
+  EXPECT_TRUE(area.inside);
+  Mouse(engine::InputEvent::Kind::MouseMove, ScreenOf({2, 0}));
+  Frames(1);
+  EXPECT_FALSE(area.inside);
   EXPECT_EQ(engine::Runtime::FindByName("Paint Drop"), nullptr);
 }
 
@@ -330,6 +460,59 @@ TEST_F(StampPaintingTest, PointerHooksWriteTheirNames) {
     log.Clear();
     (area.*hook)(e);
     EXPECT_EQ(log.Lines(), std::vector<std::string>{text});
+  }
+}
+
+TEST_F(StampPaintingTest, TheCrayonDrawsLinesInTheChosenColourAndSizeOnlyWhileChosen) {
+  for (const Pointer& p : POINTERS) {
+    SCOPED_TRACE(p.name);
+    NewRun();
+    ColorManager& palette = MakePalette();
+    engine::SceneObject& store = MakeStore({});
+    MakeAreaOnCanvas();
+    // The crayon's own area lies over the stamp area; the crayon tool shows it while it is chosen.
+    engine::SceneObject& crayonArea = AreaElement("Crayon Area", *canvasObject);
+    crayonArea.AddComponent<game::DrawLine>().LinePrefab = line;
+    palette.Owner().AddComponent<game::CrayonTool>().drawingArea = &crayonArea;
+    auto lines = [] {
+      std::vector<engine::LineRenderer*> found;
+      engine::Runtime::Get().VisitLoaded([&](engine::SceneObject& o) {
+        if (o.name == "Line") found.push_back(o.GetComponent<engine::LineRenderer>());
+      });
+      return found;
+    };
+
+    palette.BrushCrayon();
+    palette.ColorBlue();
+    palette.SizeTooLarge();
+    Frames(1);
+    EXPECT_TRUE(crayonArea.ActiveSelf());
+    EXPECT_TRUE(palette.IsCrayon && !palette.IsDecal && !palette.IsSpray && !palette.IsEraser);
+    Press(p, ScreenOf({-1, 0}));
+    Frames(1);
+    for (Vec2 at : {Vec2{-0.5f, 0.3f}, Vec2{0, 0.5f}, Vec2{0.5f, 0.3f}, Vec2{1, 0}}) {
+      Drag(p, ScreenOf(at));
+      Frames(1);
+    }
+    Lift(p, ScreenOf({1, 0}));
+    Frames(1);
+    ASSERT_EQ(lines().size(), 1u);
+    engine::LineRenderer& drawn = *lines()[0];
+    EXPECT_GE(drawn.PositionCount(), 4);
+    EXPECT_NEAR(drawn.GetPosition(drawn.PositionCount() - 1).x, 1, 1e-4);
+    EXPECT_EQ(drawn.startColor, ColorManager::BLUE);
+    EXPECT_NEAR(drawn.startWidth, 0.07f * 4, 1e-5);
+    EXPECT_EQ(store.ChildCount(), 0);  // no stamps under a crayon
+
+    palette.BrushDecal();  // back to stamps: the crayon's area goes, strokes stamp again
+    Frames(1);
+    EXPECT_FALSE(crayonArea.ActiveSelf());
+    Press(p, ScreenOf({0, 0}));
+    Frames(2);
+    Lift(p, ScreenOf({0, 0}));
+    Frames(1);
+    EXPECT_EQ(lines().size(), 1u);
+    EXPECT_EQ(store.ChildCount(), 2);
   }
 }
 

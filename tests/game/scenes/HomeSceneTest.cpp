@@ -66,6 +66,17 @@ TEST_F(HomeSceneTest, SecondClickDuringTheWaitPushesAgainAndChangesTwice) {
   EXPECT_EQ(StackSize(), 2u);
 }
 
+TEST_F(HomeSceneTest, BackDuringThePlayTransitionIsIgnored) {
+  StartAtHome();
+  Click();
+  Frames(30);
+  game::GameManager::Instance()->OnBack();  // the home node just pushed stays
+  EXPECT_EQ(StackSize(), 1u);
+  ASSERT_TRUE(FramesUntil([] { return ActiveSceneName() == "CarSelectionScene" && Settled(); }));
+  EXPECT_EQ(StackSize(), 1u);
+  EXPECT_TRUE(game::GameManager::Instance()->backButton->ActiveSelf());
+}
+
 TEST_F(HomeSceneTest, BackToHomeRunsTheWakeAgainWithTheSoundsAlreadyLoaded) {
   StartAtHome();
   GoTo("CarSelectionScene");

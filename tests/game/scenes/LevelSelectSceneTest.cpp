@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/GameStartManager.h"
@@ -18,18 +19,30 @@ using game::LevelSelectScene;
 class LevelSelectSceneTest : public MenuSceneTest {
  protected:
   static LevelSelectScene* Levels() { return engine::Runtime::FindObjectOfType<LevelSelectScene>(); }
-  static int ButtonCount() { return Levels()->content->Owner().ChildCount(); }
-  static engine::Button& LevelButtonAt(int i) {
-    return *Levels()->content->Owner().GetChild(i).GetComponent<engine::Button>();
+  // The two distance courses.
+  static constexpr int LEVELS = 2;
+  // The buttons in the list now (those of an earlier preparation are hidden on their way out).
+  static std::vector<engine::SceneObject*> Buttons() {
+    std::vector<engine::SceneObject*> out;
+    engine::SceneObject& row = Levels()->content->Owner();
+    for (int i = 0; i < row.ChildCount(); ++i)
+      if (row.GetChild(i).ActiveSelf()) out.push_back(&row.GetChild(i));
+    return out;
   }
-  // The catalogue with the level as an addressable scene played by the stand-in controller.
-  void CatalogueTheLevel(const std::string& dataDir) {
+  static int ButtonCount() { return static_cast<int>(Buttons().size()); }
+  static engine::Button& LevelButtonAt(int i) { return *Buttons().at(i)->GetComponent<engine::Button>(); }
+  // The catalogue with the courses played by the stand-in controller, or without the first course.
+  void CatalogueTheLevel(const std::string& dataDir, bool withoutFirst = false) {
     std::ifstream in(engine::ContentRoot::Resolve("catalog.json"));
     nlohmann::json catalog = nlohmann::json::parse(in, nullptr, true, true);
-    catalog["assets"].push_back({{"guid", "f00dcafef00dcafef00dcafef00dcafe"},
-                                 {"address", "Level"},
-                                 {"type", "scene"},
-                                 {"file", std::string(DD_FIXTURES) + "/NextSceneProbe.json"}});
+    nlohmann::json kept = nlohmann::json::array();
+    for (nlohmann::json& asset : catalog["assets"]) {
+      if (asset["address"] == "HillsCourse" && withoutFirst) continue;
+      if (asset["address"] == "HillsCourse" || asset["address"] == "MountainCourse")
+        asset["file"] = std::string(DD_FIXTURES) + "/NextSceneProbe.json";
+      kept.push_back(asset);
+    }
+    catalog["assets"] = kept;
     std::string path = dataDir + "/catalog.json";
     std::ofstream(path) << catalog.dump();
     ASSERT_TRUE(engine::AssetStore::Get().LoadCatalog(path));
@@ -40,20 +53,55 @@ TEST_F(LevelSelectSceneTest, TemplateIsFetchedOnceARunAndTheButtonsAreMadeOnEver
   ASSERT_TRUE(engine::SceneManager::Get().LoadScene("LevelSelectionScene"));
   ASSERT_EQ(LevelSelectScene::LevelButtonPrefab(), nullptr);
   EXPECT_EQ(ButtonCount(), 0);
-  ASSERT_TRUE(FramesUntil([] { return ButtonCount() == 3; }, 600));
+  ASSERT_TRUE(FramesUntil([] { return ButtonCount() == LEVELS; }, 600));
   auto prefab = LevelSelectScene::LevelButtonPrefab();
   ASSERT_NE(prefab, nullptr);
-  for (int i = 0; i < 3; ++i) {
-    engine::SceneObject& button = Levels()->content->Owner().GetChild(i);
+  for (int i = 0; i < LEVELS; ++i) {
+    engine::SceneObject& button = *Buttons()[i];
     EXPECT_NE(button.GetComponent<engine::Button>(), nullptr);
     EXPECT_EQ(button.GetComponentInChildren<engine::Text>()->text, std::to_string(i + 1));
   }
 
   // The second visit has its template already: the buttons are there before any frame has passed.
   ASSERT_TRUE(engine::SceneManager::Get().LoadScene("LevelSelectionScene"));
-  EXPECT_EQ(ButtonCount(), 3);
+  EXPECT_EQ(ButtonCount(), LEVELS);
   EXPECT_EQ(LevelSelectScene::LevelButtonPrefab(), prefab);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(LevelButtonAt(i).onClick.ListenerCount(), 1u);
+  for (int i = 0; i < LEVELS; ++i) EXPECT_EQ(LevelButtonAt(i).onClick.ListenerCount(), 1u);
+}
+
+TEST_F(LevelSelectSceneTest, PreparedTwiceTheSceneHoldsOneWorkingButtonPerLevel) {
+  CatalogueTheLevel(engine::PersistentData::Path());
+  ASSERT_TRUE(engine::SceneManager::Get().LoadScene("LevelSelectionScene"));
+  ASSERT_TRUE(FramesUntil([] { return ButtonCount() == LEVELS && Settled(); }, 600));
+  // A scene that prepared itself and is then handed over by the navigator as well (or twice over).
+  for (int i = 0; i < 2; ++i)
+    Levels()->StartRoutine(Levels()->OnSceneLoaded(game::MakeSceneNode("LevelSelectionScene", false)));
+  EXPECT_EQ(ButtonCount(), LEVELS);
+  Frames(1);
+  EXPECT_EQ(Levels()->content->Owner().ChildCount(), LEVELS);
+  for (int i = 0; i < LEVELS; ++i) EXPECT_EQ(LevelButtonAt(i).onClick.ListenerCount(), 1u);
+
+  // The second course's button still starts it, and the choice is stored by its number.
+  LevelButtonAt(1).Press();
+  EXPECT_EQ(engine::Preferences::GetInt("SelectedLevel"), 2);
+  ASSERT_TRUE(FramesUntil([] { return NextSceneProbe::received.size() == 1 && Settled(); }));
+  EXPECT_EQ(NextSceneProbe::received[0]->sceneId, "MountainCourse");
+}
+
+TEST_F(LevelSelectSceneTest, HomesMountainButtonOpensLevelSelectionAndBackReturnsHome) {
+  StartAtHome();
+  engine::SceneObject* mountain = engine::Runtime::FindByName("LevelsButton");
+  ASSERT_NE(mountain, nullptr);
+  mountain->GetComponent<engine::Button>()->Press();
+  mountain->GetComponent<engine::Button>()->Press();  // a second tap on the way does nothing more
+  ASSERT_TRUE(FramesUntil([] { return ActiveSceneName() == "LevelSelectionScene" && Settled(); }));
+  EXPECT_EQ(game::SceneBuilder::sceneStack().size(), 1u);
+  EXPECT_EQ(ButtonCount(), LEVELS);
+  Frames(120);
+  EXPECT_EQ(ActiveSceneName(), "LevelSelectionScene");
+  game::GameManager::Instance()->OnBack();
+  ASSERT_TRUE(FramesUntil([] { return ActiveSceneName() == "HomeScene" && Settled(); }));
+  EXPECT_TRUE(game::SceneBuilder::sceneStack().empty());
 }
 
 TEST_F(LevelSelectSceneTest, ALevelButtonStartsItsLevelWithThisScenesPayloadAndBackReturnsHere) {
@@ -64,30 +112,31 @@ TEST_F(LevelSelectSceneTest, ALevelButtonStartsItsLevelWithThisScenesPayloadAndB
   node->data = {{"mode", "distance"}};
   game::GameManager::Instance()->StartRoutine(game::LoadingScreen::LoadScene(node));
   ASSERT_TRUE(FramesUntil([] { return ActiveSceneName() == "LevelSelectionScene" && Settled(); }));
-  ASSERT_EQ(ButtonCount(), 3);
+  ASSERT_EQ(ButtonCount(), LEVELS);
 
   LevelButtonAt(1).Press();
   EXPECT_EQ(game::SceneBuilder::sceneStack().size(), 2u);
   EXPECT_EQ(game::SceneBuilder::sceneStack().top(), node);
   ASSERT_TRUE(FramesUntil([] { return NextSceneProbe::received.size() == 1 && Settled(); }));
   const game::SceneNodePtr& level = NextSceneProbe::received[0];
-  EXPECT_EQ(level->sceneId, "Level");
+  EXPECT_EQ(level->sceneId, "MountainCourse");
   EXPECT_TRUE(level->isAddressable);
   EXPECT_EQ(level->data, node->data);
   EXPECT_NE(level, node);
 
   game::GameManager::Instance()->OnBack();
   ASSERT_TRUE(FramesUntil([] { return ActiveSceneName() == "LevelSelectionScene" && Settled(); }));
-  EXPECT_EQ(ButtonCount(), 3);
+  EXPECT_EQ(ButtonCount(), LEVELS);
 }
 
 TEST_F(LevelSelectSceneTest, ALevelThatIsNotThereLeavesThePlayerHere) {
+  CatalogueTheLevel(engine::PersistentData::Path(), true);
   StartAtHome();
   GoTo("LevelSelectionScene");
   LevelButtonAt(0).Press();
   ASSERT_TRUE(FramesUntil([] { return game::SceneBuilder::IsLoading(); }, 300));
   ASSERT_TRUE(FramesUntil(Settled));
-  EXPECT_TRUE(log.Contains("Asset address \"Level\" is not in the catalogue"));
+  EXPECT_TRUE(log.Contains("Asset address \"HillsCourse\" is not in the catalogue"));
   EXPECT_EQ(ActiveSceneName(), "LevelSelectionScene");
   EXPECT_NE(Levels(), nullptr);
 }

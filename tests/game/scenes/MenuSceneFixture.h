@@ -56,8 +56,14 @@ class MenuSceneTest : public testing_support::EngineTest {
     game::SceneBuilder::ResetForNewRun();
     NextSceneProbe::received.clear();
     engine::AssetStore::Get();
-    engine::SceneManager::Get().Builds().Add(
-        {"CarCustomizationScene", 50, std::string(DD_FIXTURES) + "/NextSceneProbe.json"});
+    // The stand-in takes the place of the real customization scene.
+    engine::BuildList& builds = engine::SceneManager::Get().Builds();
+    std::vector<engine::BuildList::Entry> others;
+    for (const auto& e : builds.Entries())
+      if (e.name != "CarCustomizationScene") others.push_back(e);
+    builds.Clear();
+    for (auto& e : others) builds.Add(e);
+    builds.Add({"CarCustomizationScene", 50, std::string(DD_FIXTURES) + "/NextSceneProbe.json"});
   }
   void TearDown() override {
     EngineTest::TearDown();

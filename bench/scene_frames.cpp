@@ -1,0 +1,98 @@
+// One frame of each built-in scene, as the build list names them, headless at 1280x720 and 2560x1440,
+// after the scene has loaded and settled; at 1280x720 also drawn through SDL alone (/sdl), without the
+// engine raster. A scene added to the build list is measured without a change here.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/BuildList.h"
+#include "engine/scene/ContentRoot.h"
+#include "engine/scene/ProjectSettings.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/PersistentData.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/EventSystem.h"
+#include "game/core/SceneBuilder.h"
+#include "game/screens/GameOverScreen.h"
+#include "game/screens/ParentalGateScreen.h"
+#include "game/screens/PrivacyPolicyScreen.h"
+
+namespace {
+
+constexpr int SETTLE_FRAMES = 180;  // loads finish and opening animations end
+
+// Game state kept in statics between runs, reset as a fresh start of the game would have it.
+void ResetForNewRun() {
+  engine::Input::Reset();
+  game::SceneBuilder::ResetForNewRun();
+  game::GameOverScreen::ResetForNewRun();
+  game::ParentalGateScreen::ResetForNewRun();
+  game::PrivacyPolicyScreen::ResetForNewRun();
+}
+
+void SceneFrame(benchmark::State& state, const std::string& scene, int width, int height, bool engineRaster) {
+  std::string folder = (std::filesystem::temp_directory_path() / "dd-bench-XXXXXX").string();
+  if (!mkdtemp(folder.data())) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  engine::PersistentData::SetPath(folder);
+  engine::Preferences::Open(folder);
+  engine::Random::Seed(1);
+  ResetForNewRun();
+  {
+    engine::PlatformOptions o;
+    o.width = width;
+    o.height = height;
+    engine::Runtime runtime(engine::CreateHeadlessPlatform(o));
+    engine::Physics2D::SetCollisionMatrix(engine::ProjectSettings::IgnoredCollisions());
+    engine::AssetStore::Get();
+    runtime.System<engine::EventSystem>();
+    runtime.System<engine::RenderSystem>().UseEngineRaster(engineRaster);
+    if (!engine::SceneManager::Get().LoadScene(scene)) {
+      state.SkipWithError(("cannot load " + scene).c_str());
+    } else {
+      for (int i = 0; i < SETTLE_FRAMES; ++i) runtime.Step();
+      for (auto _ : state) runtime.Step();
+    }
+  }
+  ResetForNewRun();
+  engine::PersistentData::SetPath("");
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::Log::SetStderr(false);
+  engine::ContentRoot::SetPath(DD_SOURCE_DIR "/content");
+  if (engine::ContentRoot::Exists(engine::ProjectSettings::FILE)) engine::ProjectSettings::Load();
+  engine::BuildList scenes;
+  scenes.Load();
+  struct Variant {
+    int w, h;
+    bool engineRaster;
+  };
+  for (const engine::BuildList::Entry& entry : scenes.Entries())
+    for (Variant v : {Variant{1280, 720, true}, Variant{1280, 720, false}, Variant{2560, 1440, true}}) {
+      std::string name = "Scene/" + entry.name + "/" + std::to_string(v.w) + "x" + std::to_string(v.h) +
+                         (v.engineRaster ? "" : "/sdl");
+      benchmark::RegisterBenchmark(name.c_str(), [scene = entry.name, v](benchmark::State& s) {
+        SceneFrame(s, scene, v.w, v.h, v.engineRaster);
+      })->Unit(benchmark::kMillisecond);
+    }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}

@@ -1,0 +1,15 @@
+// What the operating system reports about this process, for run reports.
+#pragma once
+
+#include <cstdint>
+
+namespace engine::ProcessInfo {
+
+// The largest resident memory the process has had, in bytes (0 where unknown).
+uint64_t PeakResidentBytes();
+// Processor time the process has used on all its threads, user and system, in seconds.
+double CpuSeconds();
+// Processor time the calling thread has used, in seconds.
+double ThreadCpuSeconds();
+
+}  // namespace engine::ProcessInfo

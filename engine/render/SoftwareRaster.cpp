@@ -1,0 +1,625 @@
+#include "engine/render/SoftwareRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "engine/render/StretchCache.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+namespace {
+
+// v / 255 for every v up to 255 * 255, without a division (and in 16-bit lanes once vectorised).
+inline uint16_t Div255(unsigned v) { return static_cast<uint16_t>((v + 1 + (v >> 8)) >> 8); }
+
+// ---- row kernels: n pixels of RGBA source bytes onto n target pixels (same byte order). Each works
+// byte by byte over the row, with the pixel's alpha picked from its fourth byte, and without branches,
+// so the compiler turns the loops into vector code.
+
+void CopyRow(uint8_t* d, const uint8_t* s, int n) { std::memcpy(d, s, static_cast<size_t>(n) * 4); }
+
+// Texels scaled by the modulation colour replace the target's pixels.
+void ModulateRow(uint8_t* __restrict d, const uint8_t* __restrict s, int n, const uint8_t m[4]) {
+  for (int i = 0; i < n * 4; ++i) d[i] = static_cast<uint8_t>(Div255(s[i] * m[i & 3]));
+}
+
+// Each texel over the target by its own alpha, untinted: both parts scaled by 256ths and rounded
+// down apart (alpha counts as a channel of value 255). Fully transparent texels leave the target as
+// it is, opaque ones replace it.
+void BlendRow(uint8_t* __restrict d, const uint8_t* __restrict s, int n) {
+  for (int p = 0; p < n; ++p) {
+    const uint8_t* sp = s + p * 4;
+    uint8_t* dp = d + p * 4;
+    const uint16_t a = sp[3], inv = static_cast<uint16_t>(255 - a);
+    for (int k = 0; k < 4; ++k) {
+      const uint16_t sv = k == 3 ? 255 : sp[k];
+      const uint16_t mixed = static_cast<uint16_t>(((sv * a) >> 8) + ((dp[k] * inv) >> 8));
+      dp[k] = static_cast<uint8_t>(a == 0 ? dp[k] : a == 255 ? sp[k] : mixed);
+    }
+  }
+}
+
+// Tinted or faded texels over the target: the texel is modulated, premultiplied by its alpha and
+// laid over with the rest of the target's colour.
+void ModulateBlendRow(uint8_t* __restrict d, const uint8_t* __restrict s, int n, const uint8_t m[4]) {
+  for (int p = 0; p < n; ++p) {
+    const uint8_t* sp = s + p * 4;
+    uint8_t* dp = d + p * 4;
+    const uint16_t a = Div255(sp[3] * m[3]), inv = static_cast<uint16_t>(255 - a);
+    for (int k = 0; k < 4; ++k) {
+      // Premultiplying by an alpha of 255 changes nothing, so it is done for every texel.
+      const uint16_t c = k == 3 ? a : Div255(Div255(sp[k] * m[k]) * a);
+      dp[k] = static_cast<uint8_t>(c + Div255(inv * dp[k]));
+    }
+  }
+}
+
+// Texels tinted and premultiplied by their tinted alpha, ready for OverRow: laid over a target,
+// they give what ModulateBlendRow gives.
+void PremultiplyRow(uint8_t* __restrict d, const uint8_t* __restrict s, int n, const uint8_t m[4]) {
+  for (int p = 0; p < n; ++p) {
+    const uint8_t* sp = s + p * 4;
+    uint8_t* dp = d + p * 4;
+    const uint16_t a = Div255(sp[3] * m[3]);
+    for (int k = 0; k < 3; ++k) dp[k] = static_cast<uint8_t>(Div255(Div255(sp[k] * m[k]) * a));
+    dp[3] = static_cast<uint8_t>(a);
+  }
+}
+
+// Premultiplied texels over the target.
+void OverRowPlain(uint8_t* __restrict d, const uint8_t* __restrict s, int n) {
+  for (int i = 0; i < n * 4; i += 4) {
+    const uint16_t inv = static_cast<uint16_t>(255 - s[i + 3]);
+    for (int k = 0; k < 4; ++k) d[i + k] = static_cast<uint8_t>(s[i + k] + Div255(inv * d[i + k]));
+  }
+}
+
+// One colour over a row (premultiplied once).
+void FillBlendRow(uint8_t* __restrict d, int n, const uint8_t premultiplied[4]) {
+  const uint16_t inv = static_cast<uint16_t>(255 - premultiplied[3]);
+  for (int i = 0; i < n * 4; ++i) d[i] = static_cast<uint8_t>(premultiplied[i & 3] + Div255(inv * d[i]));
+}
+
+#if defined(__SSE2__)
+// ---- SSE2: four pixels at a time, worked on as 16-bit lanes (two pixels per register half). The
+// arithmetic is the same as the scalar loops', which handle the last pixels of each row.
+
+inline __m128i Div255x8(__m128i v) {
+  const __m128i one = _mm_set1_epi16(1);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+}
+// Each pixel's alpha lane copied into its four lanes.
+inline __m128i AlphaLanes(__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); }
+
+void BlendRow4(uint8_t* d, const uint8_t* s, int n) {
+  const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi8(-1);
+  const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i full = _mm_set1_epi16(255);
+  for (int p = 0; p + 4 <= n; p += 4) {
+    __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p * 4));
+    // Skip four transparent texels, copy four opaque ones.
+    __m128i a32 = _mm_srli_epi32(src, 24);
+    int transparent = _mm_movemask_epi8(_mm_cmpeq_epi32(a32, zero));
+    if (transparent == 0xFFFF) continue;
+    int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(a32, _mm_set1_epi32(255)));
+    if (opaque == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + p * 4), src);
+      continue;
+    }
+    __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p * 4));
+    __m128i sv = _mm_or_si128(src, alphaBytes);  // alpha blends as a channel of value 255
+    __m128i out[2];
+    for (int h = 0; h < 2; ++h) {
+      __m128i s16 = h ? _mm_unpackhi_epi8(sv, zero) : _mm_unpacklo_epi8(sv, zero);
+      __m128i d16 = h ? _mm_unpackhi_epi8(dst, zero) : _mm_unpacklo_epi8(dst, zero);
+      __m128i a = AlphaLanes(h ? _mm_unpackhi_epi8(src, zero) : _mm_unpacklo_epi8(src, zero));
+      __m128i inv = _mm_sub_epi16(full, a);
+      out[h] = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, a), 8), _mm_srli_epi16(_mm_mullo_epi16(d16, inv), 8));
+    }
+    __m128i mixed = _mm_packus_epi16(out[0], out[1]);
+    // Per byte: the target where the texel is transparent, the texel where it is opaque.
+    __m128i a8 = _mm_or_si128(a32, _mm_slli_epi32(a32, 8));
+    a8 = _mm_or_si128(a8, _mm_slli_epi32(a8, 16));
+    __m128i keep = _mm_cmpeq_epi8(a8, zero), take = _mm_cmpeq_epi8(a8, ones);
+    __m128i result = _mm_or_si128(_mm_and_si128(keep, dst), _mm_and_si128(take, src));
+    result = _mm_or_si128(result, _mm_andnot_si128(_mm_or_si128(keep, take), mixed));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + p * 4), result);
+  }
+}
+
+void ModulateBlendRow4(uint8_t* d, const uint8_t* s, int n, const uint8_t m[4]) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+  const __m128i mod = _mm_setr_epi16(m[0], m[1], m[2], m[3], m[0], m[1], m[2], m[3]);
+  const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+  for (int p = 0; p + 4 <= n; p += 4) {
+    __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p * 4));
+    __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p * 4));
+    __m128i out[2];
+    for (int h = 0; h < 2; ++h) {
+      __m128i s16 = h ? _mm_unpackhi_epi8(src, zero) : _mm_unpacklo_epi8(src, zero);
+      __m128i d16 = h ? _mm_unpackhi_epi8(dst, zero) : _mm_unpacklo_epi8(dst, zero);
+      __m128i c = Div255x8(_mm_mullo_epi16(s16, mod));
+      __m128i a = AlphaLanes(c);
+      __m128i pre = Div255x8(_mm_mullo_epi16(c, a));
+      pre = _mm_or_si128(_mm_andnot_si128(alphaLane, pre), _mm_and_si128(alphaLane, c));
+      out[h] = _mm_add_epi16(pre, Div255x8(_mm_mullo_epi16(_mm_sub_epi16(full, a), d16)));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + p * 4), _mm_packus_epi16(out[0], out[1]));
+  }
+}
+
+void ModulateRow4(uint8_t* d, const uint8_t* s, int n, const uint8_t m[4]) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i mod = _mm_setr_epi16(m[0], m[1], m[2], m[3], m[0], m[1], m[2], m[3]);
+  for (int p = 0; p + 4 <= n; p += 4) {
+    __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p * 4));
+    __m128i lo = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(src, zero), mod));
+    __m128i hi = Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(src, zero), mod));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + p * 4), _mm_packus_epi16(lo, hi));
+  }
+}
+
+void FillBlendRow4(uint8_t* d, int n, const uint8_t pm[4]) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i pre = _mm_setr_epi16(pm[0], pm[1], pm[2], pm[3], pm[0], pm[1], pm[2], pm[3]);
+  const __m128i inv = _mm_set1_epi16(static_cast<short>(255 - pm[3]));
+  for (int p = 0; p + 4 <= n; p += 4) {
+    __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p * 4));
+    __m128i lo = _mm_add_epi16(pre, Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), inv)));
+    __m128i hi = _mm_add_epi16(pre, Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), inv)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + p * 4), _mm_packus_epi16(lo, hi));
+  }
+}
+void OverRow4(uint8_t* d, const uint8_t* s, int n) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+  for (int p = 0; p + 4 <= n; p += 4) {
+    __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p * 4));
+    // Nothing to lay over where all four are transparent.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, zero)) == 0xFFFF) continue;
+    __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p * 4));
+    __m128i out[2];
+    for (int h = 0; h < 2; ++h) {
+      __m128i s16 = h ? _mm_unpackhi_epi8(src, zero) : _mm_unpacklo_epi8(src, zero);
+      __m128i d16 = h ? _mm_unpackhi_epi8(dst, zero) : _mm_unpacklo_epi8(dst, zero);
+      __m128i inv = _mm_sub_epi16(full, AlphaLanes(s16));
+      out[h] = _mm_add_epi16(s16, Div255x8(_mm_mullo_epi16(inv, d16)));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + p * 4), _mm_packus_epi16(out[0], out[1]));
+  }
+}
+#endif
+
+void OverRow(uint8_t* d, const uint8_t* s, int n, bool plain) {
+  int done = 0;
+#if defined(__SSE2__)
+  if (!plain) {
+    done = n & ~3;
+    OverRow4(d, s, done);
+  }
+#endif
+  OverRowPlain(d + done * 4, s + done * 4, n - done);
+}
+
+void FillRow(uint8_t* d, int n, uint32_t packed) {
+  auto* p = reinterpret_cast<uint32_t*>(d);
+  std::fill(p, p + n, packed);
+}
+
+// ---- plain per-pixel versions of the same arithmetic, kept as the reference and fallback
+
+void PlainPixel(uint8_t* d, const uint8_t* s, const uint8_t m[4], bool modulate, bool blend) {
+  unsigned c[4] = {s[0], s[1], s[2], s[3]};
+  if (!modulate && !blend) {
+    std::memcpy(d, s, 4);
+    return;
+  }
+  if (!modulate) {
+    if (c[3] == 0) return;
+    if (c[3] == 255) {
+      std::memcpy(d, s, 4);
+      return;
+    }
+    c[3] = 255;  // blended like a fourth colour channel
+    for (int k = 0; k < 4; ++k) d[k] = static_cast<uint8_t>(((c[k] * s[3]) >> 8) + ((d[k] * (255u - s[3])) >> 8));
+    return;
+  }
+  for (int k = 0; k < 4; ++k) c[k] = c[k] * m[k] / 255;
+  if (!blend) {
+    for (int k = 0; k < 4; ++k) d[k] = static_cast<uint8_t>(c[k]);
+    return;
+  }
+  if (c[3] < 255)
+    for (int k = 0; k < 3; ++k) c[k] = c[k] * c[3] / 255;
+  for (int k = 0; k < 4; ++k) d[k] = static_cast<uint8_t>(c[k] + (255 - c[3]) * d[k] / 255);
+}
+
+void RunRow(uint8_t* d, const uint8_t* s, int n, const uint8_t m[4], bool modulate, bool blend, bool plain) {
+  if (plain) {
+    for (int i = 0; i < n; ++i) PlainPixel(d + i * 4, s + i * 4, m, modulate, blend);
+    return;
+  }
+  if (!modulate && !blend) return CopyRow(d, s, n);
+  int done = 0;
+#if defined(__SSE2__)
+  done = n & ~3;
+  if (!modulate)
+    BlendRow4(d, s, done);
+  else if (!blend)
+    ModulateRow4(d, s, done, m);
+  else
+    ModulateBlendRow4(d, s, done, m);
+#endif
+  d += done * 4;
+  s += done * 4;
+  n -= done;
+  if (!modulate) return BlendRow(d, s, n);
+  if (!blend) return ModulateRow(d, s, n, m);
+  ModulateBlendRow(d, s, n, m);
+}
+
+thread_local std::vector<uint8_t> t_row;       // one converted or scaled source row
+thread_local std::vector<uint8_t> t_lines[2];  // bilinear: two source rows interpolated horizontally
+
+uint8_t* Scratch(std::vector<uint8_t>& v, int pixels) {
+  if (v.size() < static_cast<size_t>(pixels) * 4) v.resize(static_cast<size_t>(pixels) * 4);
+  return v.data();
+}
+
+void SwapRedBlue(uint8_t* p, int n) {
+  for (int i = 0; i < n * 4; i += 4) std::swap(p[i], p[i + 2]);
+}
+
+// Fixed-point stepping of a stretch along one axis: destination pixel i samples the source at
+// (start + i * step) / 65536, rounding down, starting half a step in.
+struct NearestAxis {
+  uint32_t step, start;
+  NearestAxis(int from, int to)
+      : step(static_cast<uint32_t>((static_cast<uint64_t>(from) << 16) / static_cast<uint64_t>(to))), start(step / 2) {}
+  int At(int i) const { return static_cast<int>((start + static_cast<uint64_t>(step) * i) >> 16); }
+};
+
+// Bilinear stepping: destination pixel centres mapped onto source pixel centres in 16.16 fixed point,
+// weights of 7 bits. Pixels whose centre falls before the first texel centre or after the last hold
+// the edge texel.
+constexpr int PRECISION = 7;
+constexpr int FRAC_ONE = 1 << PRECISION;
+struct LinearAxis {
+  int64_t start;
+  int step;
+  int count;
+  LinearAxis(int from, int to) : count(from) {
+    step = static_cast<int>((static_cast<int64_t>(from) << 16) / to);
+    // Half a step, rounded, less half a texel.
+    int64_t half = (static_cast<int64_t>(step) * 0x8000 + 0x8000) >> 16;
+    start = half - 0x8000;
+  }
+  // The two texels to mix and the weight of the second.
+  void At(int i, int& first, int& second, int& frac) const {
+    int64_t fp = start + static_cast<int64_t>(step) * i;
+    if (fp < 0) {
+      first = second = 0;
+      frac = 0;
+      return;
+    }
+    int index = static_cast<int>(fp >> 16);
+    if (index > count - 2) {
+      first = second = count - 1;
+      frac = 0;
+      return;
+    }
+    first = index;
+    second = index + 1;
+    frac = static_cast<int>((fp >> (16 - PRECISION)) & (FRAC_ONE - 1));
+  }
+};
+
+// Runs of a kept picture's rows: fully transparent texels leave the target as it is, fully opaque ones
+// replace it, the rest are laid over. Stored as one offset per row, then for each row the count of its
+// runs and (start, length, kind) for each.
+constexpr int32_t RUN_CLEAR = 0, RUN_SOLID = 1, RUN_MIXED = 2;
+// Shorter clear or solid stretches are laid over with their neighbours: cheaper than a run of their own.
+constexpr int MIN_RUN = 16;
+
+void FindRuns(const uint8_t* pixels, int w, int h, std::vector<int32_t>& runs) {
+  runs.assign(static_cast<size_t>(h), 0);
+  std::vector<int32_t> row;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* p = pixels + static_cast<size_t>(y) * w * 4;
+    row.clear();
+    auto add = [&row](int32_t start, int32_t length, int32_t kind) {
+      if (!row.empty() && row[row.size() - 1] == kind) {
+        row[row.size() - 2] += length;
+        return;
+      }
+      row.insert(row.end(), {start, length, kind});
+    };
+    for (int x = 0; x < w;) {
+      const uint8_t a = p[x * 4 + 3];
+      int32_t kind = a == 0 ? RUN_CLEAR : a == 255 ? RUN_SOLID : RUN_MIXED;
+      int end = x + 1;
+      while (end < w) {
+        const uint8_t b = p[end * 4 + 3];
+        if ((b == 0 ? RUN_CLEAR : b == 255 ? RUN_SOLID : RUN_MIXED) != kind) break;
+        ++end;
+      }
+      if (kind != RUN_MIXED && end - x < MIN_RUN) kind = RUN_MIXED;
+      add(x, end - x, kind);
+      x = end;
+    }
+    runs[static_cast<size_t>(y)] = static_cast<int32_t>(runs.size());
+    runs.push_back(static_cast<int32_t>(row.size() / 3));
+    runs.insert(runs.end(), row.begin(), row.end());
+  }
+}
+
+// One row of a stretched picture at a time: nearest texel, or bilinear (vertically, then across,
+// rounded down once at the end).
+class Stretch {
+ public:
+  Stretch(const SoftwareRaster::Source& source, PixelRect src, PixelRect dst, bool linear)
+      : _source(source),
+        _src(src),
+        _dst(dst),
+        _linear(linear),
+        _nx(src.w, dst.w),
+        _ny(src.h, dst.h),
+        _lx(src.w, dst.w),
+        _ly(src.h, dst.h) {
+    if (!linear) return;
+    // Horizontal texel pairs and weights are the same for every row.
+    _pairs.resize(static_cast<size_t>(dst.w) * 3);
+    for (int i = 0; i < dst.w; ++i) _lx.At(i, _pairs[i * 3], _pairs[i * 3 + 1], _pairs[i * 3 + 2]);
+  }
+  // Row y of the destination, all dst.w pixels of it.
+  void Row(int y, uint8_t* out) const {
+    if (!_linear) {
+      const auto* line = reinterpret_cast<const uint32_t*>(Texel(_src.x, _src.y + _ny.At(y)));
+      auto* o = reinterpret_cast<uint32_t*>(out);
+      for (int i = 0; i < _dst.w; ++i) o[i] = line[_nx.At(i)];
+      return;
+    }
+    int iy0, iy1, fy;
+    _ly.At(y, iy0, iy1, fy);
+    const unsigned wTop = static_cast<unsigned>(FRAC_ONE - fy), wBottom = static_cast<unsigned>(fy);
+    const uint8_t* top = Texel(_src.x, _src.y + iy0);
+    const uint8_t* bottom = Texel(_src.x, _src.y + iy1);
+    int i = 0;
+#if defined(__SSE2__)
+    if (!SoftwareRaster::PlainLoops()) {
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i vTop = _mm_set1_epi16(static_cast<short>(wTop)),
+                    vBottom = _mm_set1_epi16(static_cast<short>(wBottom));
+      auto load = [](const uint8_t* p) {
+        int v;
+        std::memcpy(&v, p, 4);
+        return _mm_cvtsi32_si128(v);
+      };
+      for (; i < _dst.w; ++i) {
+        const int a = _pairs[i * 3] * 4, b = _pairs[i * 3 + 1] * 4;
+        const short wRight = static_cast<short>(_pairs[i * 3 + 2]), wLeft = static_cast<short>(FRAC_ONE - wRight);
+        // Left and right texels side by side, top row and bottom row, as 16-bit lanes.
+        __m128i t = _mm_unpacklo_epi8(_mm_unpacklo_epi32(load(top + a), load(top + b)), zero);
+        __m128i u = _mm_unpacklo_epi8(_mm_unpacklo_epi32(load(bottom + a), load(bottom + b)), zero);
+        __m128i v = _mm_add_epi16(_mm_mullo_epi16(t, vTop), _mm_mullo_epi16(u, vBottom));
+        // Left and right of each channel next to each other, then weighted and summed in 32 bits.
+        __m128i pairsLR = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
+        __m128i sum =
+            _mm_madd_epi16(pairsLR, _mm_setr_epi16(wLeft, wRight, wLeft, wRight, wLeft, wRight, wLeft, wRight));
+        __m128i px = _mm_srli_epi32(sum, 2 * PRECISION);
+        px = _mm_packus_epi16(_mm_packs_epi32(px, px), zero);
+        int out32 = _mm_cvtsi128_si32(px);
+        std::memcpy(out + i * 4, &out32, 4);
+      }
+    }
+#endif
+    for (; i < _dst.w; ++i) {
+      const int a = _pairs[i * 3] * 4, b = _pairs[i * 3 + 1] * 4;
+      const unsigned wRight = static_cast<unsigned>(_pairs[i * 3 + 2]), wLeft = FRAC_ONE - wRight;
+      uint8_t* o = out + i * 4;
+      for (int k = 0; k < 4; ++k) {
+        unsigned left = top[a + k] * wTop + bottom[a + k] * wBottom;
+        unsigned right = top[b + k] * wTop + bottom[b + k] * wBottom;
+        o[k] = static_cast<uint8_t>((left * wLeft + right * wRight) >> (2 * PRECISION));
+      }
+    }
+  }
+
+ private:
+  const uint8_t* Texel(int x, int y) const { return _source.pixels + static_cast<size_t>(y) * _source.pitch + x * 4; }
+  const SoftwareRaster::Source& _source;
+  PixelRect _src, _dst;
+  bool _linear;
+  NearestAxis _nx, _ny;
+  LinearAxis _lx, _ly;
+  std::vector<int> _pairs;
+};
+
+}  // namespace
+
+PixelRect PixelRect::Intersect(const PixelRect& o) const {
+  int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+  int x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+SoftwareRaster::SoftwareRaster(const Target& target) : _target(target) { SetClip(nullptr); }
+
+void SoftwareRaster::SetClip(const PixelRect* clip) {
+  PixelRect whole{0, 0, _target.width, _target.height};
+  _clip = clip ? whole.Intersect(*clip) : whole;
+}
+
+void SoftwareRaster::Clear(Color32 color) {
+  if (!_target.pixels) return;
+  uint8_t c[4] = {color.r, color.g, color.b, color.a};
+  if (_target.layout == Layout::Bgra) std::swap(c[0], c[2]);
+  uint32_t packed;
+  std::memcpy(&packed, c, 4);
+  for (int y = 0; y < _target.height; ++y) FillRow(Pixel(0, y), _target.width, packed);
+}
+
+void SoftwareRaster::FillRect(PixelRect dst, Color32 color) {
+  PixelRect r = dst.Intersect(_clip);
+  if (r.Empty() || !_target.pixels) return;
+  uint8_t c[4] = {color.r, color.g, color.b, color.a};
+  if (_target.layout == Layout::Bgra) std::swap(c[0], c[2]);
+  if (color.a == 255) {
+    uint32_t packed;
+    std::memcpy(&packed, c, 4);
+    for (int y = r.y; y < r.y + r.h; ++y) FillRow(Pixel(r.x, y), r.w, packed);
+    return;
+  }
+  if (color.a == 0) return;
+  uint8_t pre[4] = {static_cast<uint8_t>(c[0] * color.a / 255), static_cast<uint8_t>(c[1] * color.a / 255),
+                    static_cast<uint8_t>(c[2] * color.a / 255), color.a};
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    uint8_t* d = Pixel(r.x, y);
+    if (_plain) {
+      for (int i = 0; i < r.w * 4; i += 4)
+        for (int k = 0; k < 4; ++k) d[i + k] = static_cast<uint8_t>(pre[k] + (255 - color.a) * d[i + k] / 255);
+    } else {
+      int done = 0;
+#if defined(__SSE2__)
+      done = r.w & ~3;
+      FillBlendRow4(d, done, pre);
+#endif
+      FillBlendRow(d + done * 4, r.w - done, pre);
+    }
+  }
+}
+
+void SoftwareRaster::Blit(const Source& source, PixelRect src, PixelRect dst, Color32 modulate, bool blend,
+                          bool linear) {
+  if (!_target.pixels || !source.pixels) return;
+  src = src.Intersect({0, 0, source.width, source.height});
+  if (src.Empty() || dst.Empty()) return;
+  if (src.w == dst.w && src.h == dst.h)
+    Copy(source, src, dst, modulate, blend, linear);
+  else
+    BlitScaled(source, src, dst, modulate, blend, linear);
+}
+
+void SoftwareRaster::BlitScaled(const Source& source, PixelRect src, PixelRect dst, Color32 modulate, bool blend,
+                                bool linear) {
+  // Clipping cuts the source by the same share as the destination and rounds both to whole pixels;
+  // the stretch then runs between the two cut rectangles.
+  {
+    double sx0 = src.x, sy0 = src.y, sx1 = src.x + src.w, sy1 = src.y + src.h;
+    double dx0 = dst.x, dy0 = dst.y, dx1 = dst.x + dst.w, dy1 = dst.y + dst.h;
+    const double kx = (sx1 - sx0) / (dx1 - dx0), ky = (sy1 - sy0) / (dy1 - dy0);
+    const PixelRect& c = _clip;
+    if (dx0 < c.x) sx0 += (c.x - dx0) * kx, dx0 = c.x;
+    if (dx1 > c.x + c.w) sx1 -= (dx1 - c.x - c.w) * kx, dx1 = c.x + c.w;
+    if (dy0 < c.y) sy0 += (c.y - dy0) * ky, dy0 = c.y;
+    if (dy1 > c.y + c.h) sy1 -= (dy1 - c.y - c.h) * ky, dy1 = c.y + c.h;
+    auto round = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
+    dst = {round(dx0), round(dy0), std::max(0, round(dx1 - dx0)), std::max(0, round(dy1 - dy0))};
+    src = {round(sx0), round(sy0), std::max(0, round(sx1 - sx0)), std::max(0, round(sy1 - sy0))};
+    src = src.Intersect({0, 0, source.width, source.height});
+    if (dst.Empty() || src.Empty()) return;
+  }
+  Copy(source, src, dst, modulate, blend, linear);
+}
+
+void SoftwareRaster::Copy(const Source& source, PixelRect src, PixelRect dst, Color32 modulate, bool blend,
+                          bool linear) {
+  PixelRect r = dst.Intersect(_clip);
+  if (r.Empty()) return;
+  const bool scaled = src.w != dst.w || src.h != dst.h;
+  const bool mod = modulate != Color32{255, 255, 255, 255};
+  const bool swap = _target.layout == Layout::Bgra;
+  uint8_t mm[4] = {modulate.r, modulate.g, modulate.b, modulate.a};
+  // What each row goes through. Nearest stretches always take the modulating blender, even untinted
+  // (as SDL's do); linear ones are stretched first and copied after, as 1:1 copies are.
+  const bool modulateRows = scaled && !linear ? mod || blend : mod;
+  const int x0 = r.x - dst.x, y0 = r.y - dst.y;
+  std::optional<Stretch> stretch;
+  if (scaled) stretch.emplace(source, src, dst, linear);
+  // Row y of the picture at its drawn size, all dst.w pixels (RGBA); scratch holds it when made.
+  auto pictureRow = [&](int y, uint8_t* scratch) -> const uint8_t* {
+    if (!scaled) return source.pixels + static_cast<size_t>(src.y + y) * source.pitch + src.x * 4;
+    stretch->Row(y, scratch);
+    return scratch;
+  };
+  const uint8_t* kept = nullptr;
+  std::vector<int32_t>* runs = nullptr;
+  enum class Kept { Picture, Tinted, Premultiplied } kind = Kept::Picture;
+  if (_cache && source.serial && (scaled || modulateRows)) {
+    // Tinted pictures are kept tinted (and premultiplied when blended), so drawing them is one
+    // multiply per channel; stretched ones are kept stretched.
+    kind = !modulateRows ? Kept::Picture : blend ? Kept::Premultiplied : Kept::Tinted;
+    uint32_t tint =
+        modulateRows ? uint32_t{mm[0]} | uint32_t{mm[1]} << 8 | uint32_t{mm[2]} << 16 | uint32_t{mm[3]} << 24 : 0;
+    StretchCache::Key key{source.serial,
+                          source.version,
+                          src.x,
+                          src.y,
+                          src.w,
+                          src.h,
+                          dst.w,
+                          dst.h,
+                          linear,
+                          tint,
+                          static_cast<uint8_t>(kind)};
+    kept = _cache->Get(
+        key,
+        [&](uint8_t* pixels) {
+          std::vector<uint8_t> line(static_cast<size_t>(dst.w) * 4);
+          for (int y = 0; y < dst.h; ++y) {
+            uint8_t* out = pixels + static_cast<size_t>(y) * dst.w * 4;
+            const uint8_t* in = pictureRow(y, line.data());
+            if (kind == Kept::Picture)
+              std::memcpy(out, in, line.size());
+            else if (kind == Kept::Tinted)
+              ModulateRow(out, in, dst.w, mm);
+            else
+              PremultiplyRow(out, in, dst.w, mm);
+          }
+        },
+        &runs);
+  }
+  // Kept pictures laid over by their alpha skip their transparent stretches and copy their opaque ones.
+  const bool useRuns = kept && runs && blend && kind != Kept::Tinted && !_plain;
+  if (useRuns && runs->empty()) FindRuns(kept, dst.w, dst.h, *runs);
+  if (swap) std::swap(mm[0], mm[2]);
+  uint8_t* row = Scratch(t_row, dst.w);
+  for (int y = 0; y < r.h; ++y) {
+    const uint8_t* line =
+        kept ? kept + (static_cast<size_t>(y0 + y) * dst.w + x0) * 4 : pictureRow(y0 + y, row) + x0 * 4;
+    if (swap) {
+      if (line != row + x0 * 4) std::memcpy(row + x0 * 4, line, static_cast<size_t>(r.w) * 4);
+      line = row + x0 * 4;
+      SwapRedBlue(row + x0 * 4, r.w);
+    }
+    uint8_t* d = Pixel(r.x, r.y + y);
+    if (useRuns) {
+      // Runs of the whole row, cut to the part drawn.
+      const int32_t* run = runs->data() + (*runs)[y0 + y];
+      for (int k = 0, count = run[0]; k < count; ++k) {
+        int from = std::max(run[1 + k * 3], x0), to = std::min(run[1 + k * 3] + run[2 + k * 3], x0 + r.w);
+        if (from >= to || run[3 + k * 3] == RUN_CLEAR) continue;
+        uint8_t* dp = d + (from - x0) * 4;
+        const uint8_t* sp = line + (from - x0) * 4;
+        if (run[3 + k * 3] == RUN_SOLID)
+          CopyRow(dp, sp, to - from);
+        else if (kind == Kept::Premultiplied)
+          OverRow(dp, sp, to - from, false);
+        else
+          RunRow(dp, sp, to - from, mm, false, true, false);
+      }
+    } else if (kept && kind == Kept::Tinted)
+      CopyRow(d, line, r.w);
+    else if (kept && kind == Kept::Premultiplied)
+      OverRow(d, line, r.w, _plain);
+    else
+      RunRow(d, line, r.w, mm, modulateRows, blend, _plain);
+  }
+}
+
+}  // namespace engine

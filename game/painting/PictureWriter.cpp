@@ -1,0 +1,91 @@
+#include "game/painting/PictureWriter.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/storage/PersistentData.h"
+
+namespace game {
+
+PictureWriter& PictureWriter::Get() {
+  static PictureWriter writer;
+  return writer;
+}
+
+PictureWriter::~PictureWriter() {
+  {
+    std::lock_guard lock(_mutex);
+    _stopping = true;
+  }
+  _wake.notify_all();
+  if (_thread.joinable()) _thread.join();
+}
+
+void PictureWriter::Write(std::string path, engine::Image picture, Done done) {
+  PictureWriter& w = Get();
+  std::lock_guard lock(w._mutex);
+  ++w._pending[path];
+  w._jobs.push_back({std::move(path), std::move(picture), std::move(done)});
+  if (!w._thread.joinable()) w._thread = std::thread([&w] { w.Loop(); });
+  w._wake.notify_one();
+}
+
+bool PictureWriter::IsWriting(const std::string& path) {
+  PictureWriter& w = Get();
+  std::lock_guard lock(w._mutex);
+  return w._pending.count(path) > 0;
+}
+
+void PictureWriter::WaitFor(const std::string& path) {
+  PictureWriter& w = Get();
+  std::unique_lock lock(w._mutex);
+  w._finished.wait(lock, [&] { return w._pending.count(path) == 0; });
+}
+
+void PictureWriter::WaitForAll() {
+  PictureWriter& w = Get();
+  std::unique_lock lock(w._mutex);
+  w._finished.wait(lock, [&] { return w._pending.empty(); });
+}
+
+void PictureWriter::Hold(bool hold) {
+  PictureWriter& w = Get();
+  {
+    std::lock_guard lock(w._mutex);
+    w._held = hold;
+  }
+  w._wake.notify_all();
+}
+
+void PictureWriter::Loop() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(_mutex);
+      _wake.wait(lock, [this] { return _stopping || (!_held && !_jobs.empty()); });
+      if (_jobs.empty()) return;  // stopping, with nothing left to write
+      job = std::move(_jobs.front());
+      _jobs.pop_front();
+    }
+    bool written = Save(job);
+    // Queued before the write counts as finished, so whoever waited for it finds the news posted.
+    if (job.done) engine::MainThread::Post([done = std::move(job.done), written] { done(written); });
+    {
+      std::lock_guard lock(_mutex);
+      if (--_pending[job.path] == 0) _pending.erase(job.path);
+    }
+    _finished.notify_all();
+  }
+}
+
+bool PictureWriter::Save(const Job& job) {
+  std::string error;
+  std::optional<std::vector<uint8_t>> png = engine::ImageCodec::EncodePng(job.picture, &error);
+  if (!png) {
+    engine::Log::Write("The picture ", job.path, " could not be encoded as PNG: ", error);
+    return false;
+  }
+  // The write itself logs why it failed; the earlier picture stays whole.
+  return engine::PersistentData::WriteAllBytes(job.path, *png);
+}
+
+}  // namespace game

@@ -1,0 +1,68 @@
+// The frame-time report: nearest-rank percentiles, the budget and hitch counts, and the JSON it writes.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/FrameStats.h"
+
+namespace {
+
+using engine::FrameStats;
+
+// 100 frames of 1..100 ms of drawing, so every percentile lands on a known frame.
+FrameStats Ramp() {
+  FrameStats stats;
+  for (int i = 1; i <= 100; ++i) stats.Add({0, 0, i / 1000.0, 0, 0});
+  return stats;
+}
+
+TEST(FrameStatsTest, PercentilesTakeTheNearestRank) {
+  FrameStats::Summary s = Ramp().Summarise([](const FrameStats::Frame& f) { return f.Total(); });
+  EXPECT_DOUBLE_EQ(s.median, 50);
+  EXPECT_DOUBLE_EQ(s.p95, 95);
+  EXPECT_DOUBLE_EQ(s.p99, 99);
+  EXPECT_DOUBLE_EQ(s.max, 100);
+
+  FrameStats one;
+  one.Add({0.002, 0, 0, 0, 0});
+  FrameStats::Summary single = one.Summarise([](const FrameStats::Frame& f) { return f.physics; });
+  EXPECT_DOUBLE_EQ(single.median, 2);
+  EXPECT_DOUBLE_EQ(single.p99, 2);
+
+  FrameStats::Summary none = FrameStats().Summarise([](const FrameStats::Frame& f) { return f.Total(); });
+  EXPECT_EQ(none.max, 0);
+}
+
+TEST(FrameStatsTest, CountsFramesOverTheBudgetByTheirWholeTime) {
+  FrameStats stats;
+  // Phases that stay under the budget one by one but not together still make a slow frame.
+  stats.Add({0.006, 0.006, 0.006, 0, 0, 0.018});
+  stats.Add({0, 0, 0.0167, 0, 0, 0.0167});  // exactly on the budget: not over it
+  stats.Add({0, 0, 0.5, 0.3, 0, 0.8});
+  // Little processor time, but long by the clock (the thread was kept waiting).
+  stats.Add({0, 0, 0.001, 0, 0, 0.9});
+  EXPECT_EQ(stats.FramesOver(FrameStats::BUDGET_MS), 2);
+  EXPECT_EQ(stats.FramesOver(FrameStats::HITCH_MS), 1);
+  EXPECT_EQ(stats.FramesOver(FrameStats::BUDGET_MS, true), 3);
+  EXPECT_EQ(stats.FramesOver(FrameStats::HITCH_MS, true), 2);
+}
+
+TEST(FrameStatsTest, WritesEveryMeasureAsJson) {
+  FrameStats stats = Ramp();
+  std::ostringstream out;
+  stats.WriteJson(out, 123456, 1.5);
+  nlohmann::json j = nlohmann::json::parse(out.str());
+  EXPECT_EQ(j["frames"], 100);
+  for (const char* key : {"frameMs", "physicsMs", "behavioursMs", "drawMs", "presentMs", "frameWallMs"})
+    for (const char* field : {"median", "p95", "p99", "max"}) EXPECT_TRUE(j[key].contains(field)) << key << field;
+  EXPECT_DOUBLE_EQ(j["frameMs"]["p95"].get<double>(), 95);
+  EXPECT_DOUBLE_EQ(j["drawMs"]["max"].get<double>(), 100);
+  EXPECT_EQ(j["framesOver16.7ms"], 84);
+  EXPECT_EQ(j["framesOver700ms"], 0);
+  EXPECT_EQ(j["wallFramesOver16.7ms"], 0);  // the ramp's frames took no wall-clock time
+  EXPECT_EQ(j["peakRssBytes"], 123456);
+  EXPECT_DOUBLE_EQ(j["processCpuSeconds"].get<double>(), 1.5);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// Kept stretches: stored from a picture's second frame at one size, rebuilt when any input changes,
+// dropped when idle or over the budget.
+#include <gtest/gtest.h>
+
+#include "engine/render/StretchCache.h"
+
+namespace {
+
+using engine::StretchCache;
+
+StretchCache::Key Picture(uint64_t serial, int w = 4, int h = 2) { return {serial, 1, 0, 0, 8, 8, w, h, true}; }
+
+// Asks for the key as a frame's drawing would; counts the stretches done for it.
+const uint8_t* Draw(StretchCache& cache, const StretchCache::Key& key, int& fills, uint8_t value = 7) {
+  return cache.Get(key, [&](uint8_t* px) {
+    ++fills;
+    std::fill(px, px + static_cast<size_t>(key.dw) * key.dh * 4, value);
+  });
+}
+
+TEST(StretchCacheTest, KeepsAPictureFromItsSecondFrameOn) {
+  StretchCache cache;
+  int fills = 0;
+  EXPECT_EQ(Draw(cache, Picture(1), fills), nullptr);
+  EXPECT_EQ(Draw(cache, Picture(1), fills), nullptr) << "twice in one frame is not kept yet";
+  cache.EndFrame();
+  const uint8_t* kept = Draw(cache, Picture(1), fills);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept[0], 7);
+  cache.EndFrame();
+  EXPECT_EQ(Draw(cache, Picture(1), fills), kept);
+  EXPECT_EQ(fills, 1);
+  EXPECT_EQ(cache.Bytes(), 4u * 2 * 4);
+}
+
+TEST(StretchCacheTest, AnyChangedInputIsANewPicture) {
+  StretchCache::Key base = Picture(1);
+  StretchCache::Key changed[] = {base, base, base, base, base};
+  changed[0].version = 2;
+  changed[1].sx = 1;
+  changed[2].dw = 5;
+  changed[3].linear = false;
+  changed[4].serial = 2;
+  for (const auto& key : changed) {
+    StretchCache cache;
+    int fills = 0;
+    Draw(cache, base, fills);
+    cache.EndFrame();
+    ASSERT_NE(Draw(cache, base, fills), nullptr);
+    EXPECT_EQ(Draw(cache, key, fills), nullptr) << "a new key is stretched by the caller first";
+  }
+}
+
+TEST(StretchCacheTest, DropsIdlePictures) {
+  StretchCache cache;
+  int fills = 0;
+  Draw(cache, Picture(1), fills);
+  cache.EndFrame();
+  Draw(cache, Picture(1), fills);
+  for (int i = 0; i <= StretchCache::IDLE_FRAMES; ++i) cache.EndFrame();
+  EXPECT_EQ(cache.Size(), 0u);
+  EXPECT_EQ(cache.Bytes(), 0u);
+}
+
+TEST(StretchCacheTest, StaysWithinItsBudgetByDroppingTheLeastRecentlyDrawn) {
+  StretchCache cache;
+  // Three pictures of 40 % of the budget each: the third pushes out the oldest.
+  const int side = 2048;
+  const int rows = static_cast<int>(StretchCache::BUDGET_BYTES * 4 / 10 / (side * 4));
+  int fills = 0;
+  for (uint64_t serial : {1, 2, 3}) Draw(cache, Picture(serial, side, rows), fills);
+  cache.EndFrame();
+  for (uint64_t serial : {1, 2}) ASSERT_NE(Draw(cache, Picture(serial, side, rows), fills), nullptr);
+  cache.EndFrame();
+  ASSERT_NE(Draw(cache, Picture(3, side, rows), fills), nullptr);
+  EXPECT_LE(cache.Bytes(), StretchCache::BUDGET_BYTES);
+  cache.EndFrame();
+  int refills = fills;
+  EXPECT_NE(Draw(cache, Picture(2, side, rows), fills), nullptr);
+  EXPECT_EQ(fills, refills) << "the more recent one stays";
+  EXPECT_EQ(Draw(cache, Picture(1, side, rows), fills), nullptr) << "the oldest was dropped: new again";
+
+  // A picture larger than the whole budget is never kept.
+  StretchCache::Key huge = Picture(9, 8192, 8192);
+  Draw(cache, huge, fills);
+  cache.EndFrame();
+  EXPECT_EQ(Draw(cache, huge, fills), nullptr);
+}
+
+}  // namespace
