@@ -87,7 +87,8 @@ TEST_F(CourseTest, EveryCarDrivesFromStartToFinishOnGasAlone) {
     int token = game::MiniGameScript::OnMiniGameStarted.Add([&](game::MiniGameScript* m) { started = m; });
     Key(engine::Key::Right, true);
     const float dt = 1.0f / 60;
-    for (int frame = 0; frame < 120 * 60 && !d.finished; ++frame) {
+    game::GameState last = game::LevelManager::GameState();
+    for (int frame = 0; frame < 240 * 60 && !d.finished; ++frame) {
       runtime->Step();
       if (started) {
         Key(engine::Key::Right, false);
@@ -98,6 +99,15 @@ TEST_F(CourseTest, EveryCarDrivesFromStartToFinishOnGasAlone) {
         Key(engine::Key::Right, true);
         d.miniGames++;
       }
+      // A lift or the coaster hands the car back braked: the child presses the gas again.
+      game::GameState now = game::LevelManager::GameState();
+      if (now == game::GameState::CARDRIVE &&
+          (last == game::GameState::LIFT || last == game::GameState::ROLLERCOASTER)) {
+        Key(engine::Key::Right, false);
+        runtime->Step();
+        Key(engine::Key::Right, true);
+      }
+      last = now;
       engine::Vec3 p = car->Controller()->GetTransform().position();
       if (p.x > 186 && p.x < 199) d.lowestOverPit = std::min(d.lowestOverPit, p.y);
       d.seconds += dt;

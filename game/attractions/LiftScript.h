@@ -1,0 +1,60 @@
+// The moving platform of a lift: once the car is on it, brakes it, takes it along to the target and
+// lets it go there, or (a two-way lift) brings it back home first. The platform's moves advance in
+// physics steps, so the car standing on it is carried in the same step.
+#pragma once
+
+#include "engine/anim/Easing.h"
+#include "engine/anim/Tween.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/RigidBody2D.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace game {
+
+class SwitchScript;
+
+class LiftScript : public engine::Behaviour {
+  DD_TYPE(LiftScript)
+ public:
+  // From the car stopping on the platform to the brake, and from the brake to the move.
+  static constexpr float BRAKE_DELAY = 0.1f;
+  static constexpr float SETTLE_DELAY = 2;
+  // How long a two-way lift waits at its target before it goes back.
+  static constexpr float RETURN_DELAY = 2;
+
+  void OnWake() override;
+
+  // The STOP zone hands over the car body; the lift brakes it, takes it on and moves.
+  void StartLiftWork(engine::RigidBody2D* carbody);
+  engine::Routine CarRoutine();
+  void StartLiftMove(engine::Vec3 target);
+  void MoveLiftToInitialPos();
+  // Makes the car's root a child of parent (world placement kept); nullptr makes it a root again.
+  void ParentCar(engine::Transform* parent);
+
+  engine::Vec3 LiftStartPos() const { return _liftStartpos; }
+  bool IsMoving() const { return _move.IsActive(); }
+
+  engine::Ref<SwitchScript> switchScript;
+  bool isBidirectionLift = false;
+  engine::Vec3 targetpos;
+  float moveDuration = 3;
+  engine::Ease easeType = engine::Ease::Linear;
+  bool mIsBidirectionalmonment = false;
+  engine::Ref<engine::RigidBody2D> carbody;
+  // The hum played while the platform moves; optional.
+  engine::Ref<engine::AudioSource> moveSound;
+
+ private:
+  void OnMoveCompleted();
+  engine::Routine ReturnRoutine();
+  void Hum(bool on);
+
+  engine::Vec3 _liftStartpos;
+  engine::Tween _move;
+};
+
+}  // namespace game
