@@ -89,9 +89,12 @@ TEST_F(CourseElementsTest, TheEndMarkerFiresOnceForTheCarAndEndsTheLevel) {
   EXPECT_TRUE(o.GetComponent<engine::BoxCollider2D>()->IsEnabled());
 
   CarWithTrigger(0, {10, 0});
-  Frames(60);
+  // Checked as the marker fires: the game-over screen it brings up makes the root object, which later
+  // runs this stand-alone level's load sequence as a scene opened on its own.
+  auto* zone = o.GetComponent<engine::BoxCollider2D>();
+  ASSERT_TRUE(FramesUntil([zone] { return !zone->IsEnabled(); }, 60));
   EXPECT_EQ(game::LevelManager::GameState(), GameState::GAMEOVER);
-  EXPECT_FALSE(o.GetComponent<engine::BoxCollider2D>()->IsEnabled());
+  Frames(30);
   EXPECT_EQ(log.Count("Broadcast Game State GAMEOVER"), 1u);
 }
 
