@@ -161,7 +161,10 @@ bool ReadInteger(const json& value, LoadContext& ctx, int64_t min, uint64_t max,
   }
   if (value.is_number_float()) {
     double d = value.get<double>();
-    // Tools write whole numbers as 3.0 now and then; fractions are an error.
+    // Tools write whole numbers as 3.0 now and then; fractions are an error. A value outside the
+    // 64-bit range (or not finite) cannot be converted at all and is out of range.
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+      return ctx.Fail("the number " + Shown(value) + " is out of range");
     if (d == static_cast<double>(static_cast<int64_t>(d))) return ReadInteger(json(static_cast<int64_t>(d)), ctx, min, max, out, outUnsigned);
   }
   return Expected(ctx, "a whole number", value);

@@ -126,6 +126,8 @@ TEST_F(FieldValues, BadContentFailsWithOneLineAndLeavesTheSceneAlone) {
       {probe(R"({"small": 300})"), {"field \"Probe.small\"", "out of range"}},
       {probe(R"({"big": -1})"), {"field \"Probe.big\"", "out of range"}},
       {probe(R"({"big": 1.5})"), {"field \"Probe.big\"", "expected a whole number"}},
+      {probe(R"({"small": 1.2e94})"), {"field \"Probe.small\"", "out of range"}},
+      {probe(R"({"big": -9.3e18})"), {"field \"Probe.big\"", "out of range"}},
       {probe(R"({"v3": [1]})"), {"field \"Probe.v3\"", "expected [x, y, z]"}},
       {probe(R"({"v2": {"q": 1}})"), {"field \"Probe.v2\"", "expected [x, y]"}},
       {probe(R"({"color": "#GG0000"})"), {"field \"Probe.color\"", "expected a colour"}},
