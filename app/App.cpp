@@ -1,8 +1,12 @@
 #include "app/App.h"
+#include "app/AutoplayTable.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <csignal>
+#include <random>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,9 +18,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/platform/AutoPlayer.h"
 #include "engine/platform/InputScript.h"
+#include "engine/platform/Monkey.h"
+#include "engine/platform/StuckWatch.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/BuildList.h"
@@ -33,6 +41,16 @@ namespace {
 
 constexpr int EXIT_BAD_START = 1;
 constexpr int EXIT_EXPECTATION_FAILED = 3;
+constexpr int EXIT_STUCK = 4;
+// A frame of an automatic run slower than this is reported.
+constexpr double SLOW_FRAME_MS = 700;
+// How often an automatic run keeps a screenshot for the report of a stuck game.
+constexpr double STUCK_SCREENSHOT_SECONDS = 20;
+
+// Headless runs end cleanly on an interrupt or a terminate signal, so long automatic runs stopped
+// from outside still save their preferences and report their leaks.
+volatile std::sig_atomic_t gStopSignal = 0;
+void OnStopSignal(int) { gStopSignal = 1; }
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "doodle-drive: %s\n", message.c_str());
@@ -128,6 +146,19 @@ void App::AddOptions(CLI::App& cli) {
          "Write every N-th frame into DIR as frame_<number>.png")
       ->expected(2)
       ->type_name("N DIR");
+  cli.add_option_function<std::vector<std::string>>(
+         "--autoplay",
+         [&o](const std::vector<std::string>& args) {
+           o.autoplay = args.empty() || args[0].empty() ? "player" : args[0];
+           if (o.autoplay != "player" && o.autoplay != "monkey")
+             throw CLI::ValidationError("--autoplay", "expected 'player' (the default) or 'monkey'");
+         },
+         "The game plays itself: 'player' plays the whole loop, 'monkey' taps anywhere (repeats with --seed)")
+      ->expected(0, 1)
+      ->type_name("[MODE]");
+  cli.add_option("--stuck-after", o.stuckAfter, "Autoplay: seconds without any change that fail the run (default 180)")
+      ->type_name("S")
+      ->check(Unlabelled(CLI::PositiveNumber));
   cli.add_flag("--check-content", o.checkContent,
                "Load every asset and built-in scene without running them, then quit");
 }
@@ -180,11 +211,7 @@ int App::Run() {
     if (!StartFirstScene(runtime)) {
       status = EXIT_BAD_START;
     } else {
-      Loop(runtime, script ? &*script : nullptr);
-      if (script && script->FailedExpectations() > 0) {
-        engine::Log::Write("doodle-drive: ", script->FailedExpectations(), " expectation(s) of the input script failed");
-        status = EXIT_EXPECTATION_FAILED;
-      }
+      status = Loop(runtime, script ? &*script : nullptr);
     }
   }
   // Values set since the last explicit save are kept on a clean quit.
@@ -228,15 +255,77 @@ std::optional<engine::Vec2> App::LocateOnScreen(const std::string& name) {
   return object ? engine::ScreenLocation::Of(*object) : std::nullopt;
 }
 
-void App::Loop(engine::Runtime& runtime, engine::InputScript* script) {
+int App::Loop(engine::Runtime& runtime, engine::InputScript* script) {
   if (script) {
     script->SetObjectLocator(&App::LocateOnScreen);
     script->SetScreenshotTaker([](const std::string& file) { engine::Screenshot::SaveNextFrame(file); });
   }
-  int64_t frame = 0;
-  for (; !runtime.QuitRequested() && (_options.frames < 0 || frame < _options.frames); ++frame) {
-    if (script) script->BeforeFrame();
-    runtime.Step();
+  if (runtime.GetPlatform().IsHeadless()) {
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
   }
+  std::unique_ptr<engine::AutoPlayer> player;
+  std::unique_ptr<engine::Monkey> monkey;
+  std::unique_ptr<engine::StuckWatch> watch;
+  if (!_options.autoplay.empty()) {
+    uint64_t seed = _options.seed ? *_options.seed : std::random_device()();
+    engine::Log::Write("Autoplay: ", _options.autoplay, ", seed ", seed);
+    if (_options.autoplay == "monkey") {
+      monkey = std::make_unique<engine::Monkey>(seed);
+    } else {
+      player = std::make_unique<engine::AutoPlayer>(AutoplayTable::ForDoodleDrive(), seed,
+                                                    [](const engine::SceneObject& o) { return engine::ScreenLocation::Of(o); });
+    }
+    watch = std::make_unique<engine::StuckWatch>(
+        _options.stuckAfter, STUCK_SCREENSHOT_SECONDS, (fs::path(engine::PersistentData::Path()) / "autoplay").string(),
+        [](const std::string& file) {
+          std::error_code ec;
+          fs::create_directories(fs::path(file).parent_path(), ec);
+          engine::Screenshot::SaveNextFrame(file);
+        });
+  }
+  double slowest = 0;
+  int64_t slowestFrame = 0;
+  int64_t frame = 0;
+  for (; !runtime.QuitRequested() && !gStopSignal && (_options.frames < 0 || frame < _options.frames); ++frame) {
+    if (script) script->BeforeFrame();
+    if (player) player->BeforeFrame();
+    if (monkey) monkey->BeforeFrame();
+    if (watch) {
+      watch->BeforeFrame(engine::Time::unscaledTime());
+      if (watch->Stuck()) break;
+    }
+    auto start = std::chrono::steady_clock::now();
+    runtime.Step();
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (watch && ms > SLOW_FRAME_MS) engine::Log::Write("Autoplay: slow frame ", frame + 1, ": ", static_cast<int>(ms), " ms");
+    if (ms > slowest) {
+      slowest = ms;
+      slowestFrame = frame + 1;
+    }
+  }
+  if (gStopSignal) engine::Log::Write("doodle-drive: stopped by a signal");
   engine::Log::Write("doodle-drive: ran ", frame, " frames");
+  int status = 0;
+  if (script && script->FailedExpectations() > 0) {
+    engine::Log::Write("doodle-drive: ", script->FailedExpectations(), " expectation(s) of the input script failed");
+    status = EXIT_EXPECTATION_FAILED;
+  }
+  if (watch) {
+    std::string visits;
+    if (player)
+      for (const auto& [name, count] : player->Visits()) visits += " " + name + " " + std::to_string(count) + ",";
+    if (!visits.empty()) visits.pop_back();
+    engine::Log::Write("Autoplay: summary: ", frame, " frames, ", player ? player->MovesMade() : monkey->Gestures(),
+                       player ? " moves, " : " gestures, ", player ? player->BackPresses() : 0, " back presses, slowest frame ",
+                       static_cast<int>(slowest), " ms (frame ", slowestFrame, "); screens entered:", visits);
+    if (watch->Stuck()) {
+      std::string shots;
+      for (const std::string& f : watch->LastScreenshots()) shots += " " + f;
+      engine::Log::Write("Autoplay: FAILED: the game is stuck on ", engine::Runtime::Get().ActiveScene().Name(),
+                         "; last screenshots:", shots);
+      status = EXIT_STUCK;
+    }
+  }
+  return status;
 }

@@ -56,7 +56,15 @@ engine::Routine SceneBuilder::LoadSceneAsync(SceneNodePtr sceneNode, std::functi
     failed = [l] { return l->Failed(); };
     load = l;
   }
-  if (failed()) co_return;  // no such scene: the current one stays (the loader has logged why)
+  if (failed()) {
+    // No such scene: the current one stays (the loader has logged why), and so does the way back
+    // from it: the node its controller pushed for this change comes off again.
+    if (!_sceneStack.empty() && _sceneStack.top() == _currentSceneNode) {
+      _sceneStack.pop();
+      UpdateBackButton();
+    }
+    co_return;
+  }
 
   while (_loadingProgress < 1) {
     _loadingProgress = load->Progress();

@@ -298,6 +298,24 @@ TEST_F(NavigationTest, AnUnknownSceneLeavesTheCurrentOneAndDoesNotBlockLaterLoad
   EXPECT_EQ(engine::Runtime::Get().ActiveScene().Name(), "Second");
 }
 
+TEST_F(NavigationTest, AForwardChangeToAnUnknownSceneLeavesTheBackStackAsItWas) {
+  StartHome();
+  Settle(GoForward("Second"));
+  // Each try pushes the current node first; the failed change takes it off again, so back still
+  // leads home and not to the same scene once per try.
+  Settle(GoForward("Nowhere"));
+  Settle(GoForward("Nowhere"));
+  EXPECT_EQ(engine::Runtime::Get().ActiveScene().Name(), "Second");
+  EXPECT_EQ(SceneBuilder::sceneStack().size(), 1u);
+  EXPECT_TRUE(BackButtonShown());
+  // From home the stack is empty again after a failed try, and the back button stays hidden.
+  ASSERT_TRUE(SceneBuilder::OnBack());
+  ASSERT_TRUE(RunUntil([] { return engine::Runtime::Get().ActiveScene().Name() == "HomeScene" && !SceneBuilder::IsLoading(); }));
+  Settle(GoForward("Nowhere"));
+  EXPECT_TRUE(SceneBuilder::sceneStack().empty());
+  EXPECT_FALSE(BackButtonShown());
+}
+
 TEST_F(NavigationTest, BackPressedAnyTimeDuringASceneChangeIsIgnored) {
   StartHome();
   auto change = GoForward("Second");
