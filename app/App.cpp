@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "engine/assets/AssetStore.h"
@@ -19,6 +20,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/java/JavaVm.h"
+#include "engine/net/UrlOpener.h"
+#include "engine/net/WebRequestSystem.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/AutoPlayer.h"
@@ -34,6 +38,7 @@
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/ScreenLocation.h"
+#include "game/plugin/VorliPluginConfig.h"
 
 namespace fs = std::filesystem;
 
@@ -159,6 +164,14 @@ void App::AddOptions(CLI::App& cli) {
   cli.add_option("--stuck-after", o.stuckAfter, "Autoplay: seconds without any change that fail the run (default 180)")
       ->type_name("S")
       ->check(Unlabelled(CLI::PositiveNumber));
+  cli.add_option("--feed-server", o.feedServer,
+                 "Cross-promotion feed server, https://HOST[:PORT] (default: project.json's)")
+      ->type_name("URL");
+  cli.add_option("--trusted-certificate", o.trustedCertificate, "Also trust this PEM certificate for https")
+      ->type_name("FILE")
+      ->check(Unlabelled(CLI::ExistingFile));
+  cli.add_option("--record-opened", o.recordOpened, "Tests: write addresses opened outside the game to FILE instead")
+      ->type_name("FILE");
   cli.add_flag("--check-content", o.checkContent,
                "Load every asset and built-in scene without running them, then quit");
 }
@@ -207,6 +220,7 @@ int App::Run() {
   int status = 0;
   {
     engine::Runtime runtime(std::move(platform));
+    SetUpPlugin(runtime, content);
     StartScreenshots();
     if (!StartFirstScene(runtime)) {
       status = EXIT_BAD_START;
@@ -243,6 +257,34 @@ bool App::StartFirstScene(engine::Runtime& /*runtime*/) {
   }
   engine::Log::Write("doodle-drive: scene ", name);
   return true;
+}
+
+void App::SetUpPlugin(engine::Runtime& runtime, const std::string& content) {
+  const Options& o = _options;
+  if (!o.feedServer.empty()) game::VorliPlugin::VorliPluginConfig::SetFeedServer(o.feedServer);
+  std::string certificate = o.trustedCertificate.empty() ? std::string() : fs::absolute(o.trustedCertificate).string();
+  runtime.System<engine::WebRequestSystem>().settings.trustedCertificateFile = certificate;
+  // The web view plugin's jar is built beside the executable, or installed beside the content.
+  engine::JavaVmOptions java;
+  for (fs::path jar :
+       {fs::path(ExecutableFolder()) / "VorliPlugin.jar", fs::path(content) / "../java/VorliPlugin.jar"}) {
+    std::error_code ec;
+    if (fs::is_regular_file(jar, ec)) {
+      java.classPath.push_back(jar.lexically_normal().string());
+      break;
+    }
+  }
+  if (!certificate.empty()) java.jvmOptions.push_back("-Dvorli.trustedCertificate=" + certificate);
+  engine::JavaVm::Configure(java);
+  if (!o.recordOpened.empty()) {
+    std::string file = o.recordOpened;
+    engine::UrlOpener::SetOpener([file](const std::string& url) {
+      std::ofstream out(file, std::ios::app);
+      out << url << "\n";
+      engine::Log::Write("doodle-drive: recorded the address ", url);
+      return static_cast<bool>(out);
+    });
+  }
 }
 
 void App::StartScreenshots() {

@@ -41,6 +41,10 @@ class App {
     std::string screenshotDir;  // ... into this folder
     std::string autoplay;       // "player" or "monkey" plays on its own; empty: input from the devices
     double stuckAfter = 180;    // seconds of autoplay without any change that count as a stuck game
+
+    std::string feedServer;          // the cross-promotion feed server, "https://host[:port]"
+    std::string trustedCertificate;  // a PEM file of one more certificate that https answers may use
+    std::string recordOpened;        // tests: addresses opened outside the game go to this file instead
   };
 
   App();
@@ -59,6 +63,7 @@ class App {
   void AddOptions(CLI::App& cli);
   bool StartFirstScene(engine::Runtime& runtime);
   void StartScreenshots();
+  void SetUpPlugin(engine::Runtime& runtime, const std::string& content);
   // Screen position (pixels, origin bottom left) of the scene object of that name, for input scripts.
   static std::optional<engine::Vec2> LocateOnScreen(const std::string& name);
   // Returns the exit status of the run's own checks: a failed script or a stuck autoplay.

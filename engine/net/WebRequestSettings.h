@@ -18,6 +18,10 @@ struct WebRequestSettings {
   // While the platform reports no network, requests to other hosts than this machine fail at once
   // instead of waiting for a name look-up or a connect time-out.
   bool failFastWhenUnreachable = true;
+  // A PEM file of one more certificate (or authority) that https answers may be signed with, on top
+  // of the system's authorities: a feed server of our own with a certificate made for it. Empty
+  // trusts the system's authorities only.
+  std::string trustedCertificateFile;
 };
 
 }  // namespace engine

@@ -22,6 +22,9 @@ void GlobalInitOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Where Debian's OpenSSL keeps the system's authorities, one hashed file each.
+constexpr const char* SYSTEM_CERTIFICATE_FOLDER = "/etc/ssl/certs";
+
 long Millis(float seconds) { return std::max(1L, static_cast<long>(seconds * 1000.0f)); }
 
 struct Transfer {
@@ -162,6 +165,11 @@ void WebTransferWorker::State::StartHttp(std::shared_ptr<WebRequest> request) {
   curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
   curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+  if (!s.trustedCertificateFile.empty()) {
+    // The file replaces the default bundle; the system's authorities still come from its folder.
+    curl_easy_setopt(e, CURLOPT_CAINFO, s.trustedCertificateFile.c_str());
+    curl_easy_setopt(e, CURLOPT_CAPATH, SYSTEM_CERTIFICATE_FOLDER);
+  }
   curl_multi_add_handle(multi, e);
   running.push_back(std::move(t));
 }

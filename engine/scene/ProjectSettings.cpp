@@ -76,7 +76,7 @@ bool ProjectSettings::Load(const std::string& path) {
   for (auto it = ok ? doc.begin() : json::iterator(); ok && it != doc.end(); ++it) {
     if (it.key() == "layers") {
       ok = ReadLayers(it.value(), ctx);
-    } else if (it.key() != "physics") {
+    } else if (it.key() != "physics" && it.key() != "plugin") {  // "plugin": the game's own settings
       ok = ctx.Fail("unknown key \"" + it.key() + "\"");
     }
   }

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/net/Network.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/storage/Preferences.h"
@@ -13,6 +14,7 @@
 #include "game/core/LoadingScreen.h"
 #include "game/core/SceneBuilder.h"
 #include "game/core/ScreenManager.h"
+#include "game/plugin/PluginManager.h"
 
 namespace game {
 
@@ -77,7 +79,11 @@ void GameManager::OnWake() {
   // 7. Counted and saved before the first scene's controller runs.
   SetLaunchCount(LaunchCount() + 1);
   engine::Preferences::Save();
-  // 8. The cross-promotion thumbnails are asked for here once that plugin is part of the game.
+  // 8. The plugin's root woke first (it orders itself before this component).
+  if (engine::Network::IsReachable()) {
+    if (VorliPlugin::PluginManager* plugin = VorliPlugin::PluginManager::Instance(); plugin && plugin->MoreAppsThumb)
+      plugin->MoreAppsThumb->DisplayMoreAppsThumb(plugin->moreAppsCanvas.Get(), 0);
+  }
   // 9.
   StartRoutine(GameStart());
 }

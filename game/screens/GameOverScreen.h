@@ -11,6 +11,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "game/core/IScreen.h"
+#include "game/core/SceneNode.h"
 
 namespace game {
 
@@ -44,6 +45,7 @@ class GameOverScreen : public IScreen {
 
  private:
   void WireButtons();
+  static SceneNodePtr ReplayNode();
   void SetButtonsUsable(bool usable);
   void DestroyInstanceLater();
 

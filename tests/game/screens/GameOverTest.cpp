@@ -158,5 +158,40 @@ TEST_F(GameOverTest, WithoutATemplateNoScreenIsShown) {
   EXPECT_EQ(Current(), nullptr);
 }
 
+// Replay from a scene that was opened on its own, without navigation: the navigator has no node for it.
+class GameOverReplayTest : public ScreensTest {
+ protected:
+  static GameOverScreen* Screen() { return GameOverScreen::Current(); }
+  bool ShowGameOver() {
+    Run(GameOverScreen::ShowScreen());
+    return FramesUntil([] { return Screen() && Current() == Screen() && Idle(); });
+  }
+};
+
+TEST_F(GameOverReplayTest, ASceneOpenedOnItsOwnIsLoadedAgainByName) {
+  ASSERT_EQ(game::SceneBuilder::CurrentSceneNode(), nullptr);
+  ASSERT_TRUE(ShowGameOver());
+  engine::Ref<GameOverScreen> screen = Screen();
+  engine::Ref<engine::SceneObject> demo = engine::Runtime::FindByName("ScreensDemo");
+  screen->replayButton->Press();
+  ASSERT_TRUE(FramesUntil([&] {
+    return !demo && engine::Runtime::FindByName("ScreensDemo") && !Current() && Idle() &&
+           !game::SceneBuilder::IsLoading();
+  }));
+  EXPECT_FALSE(screen);
+  ASSERT_NE(game::SceneBuilder::CurrentSceneNode(), nullptr);
+  EXPECT_EQ(game::SceneBuilder::CurrentSceneNode()->sceneId, "ScreensDemo");
+}
+
+TEST_F(GameOverReplayTest, WithNothingToReloadTheScreenCloses) {
+  ASSERT_TRUE(ShowGameOver());
+  engine::Ref<GameOverScreen> screen = Screen();
+  game::SceneBuilder::ResetForNewRun();  // the navigator knows of no scene at all
+  screen->replayButton->Press();
+  EXPECT_TRUE(log.Contains("GameOverScreen: no scene to reload"));
+  ASSERT_TRUE(FramesUntil([&] { return !screen && !Current() && Idle(); }));
+  EXPECT_TRUE(engine::Runtime::FindByName("ScreensDemo"));  // the scene stays
+}
+
 }  // namespace
 }  // namespace screens_test

@@ -1,0 +1,452 @@
+#include "game/plugin/moreapps/MoreAppsThumb.h"
+
+#include <algorithm>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/net/Network.h"
+#include "engine/net/UrlOpener.h"
+#include "engine/net/WebRequest.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/PersistentData.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "game/plugin/PluginManager.h"
+#include "game/plugin/VorliPluginConfig.h"
+#include "game/screens/OutsideLink.h"
+#include "game/screens/ParentalGateScreen.h"
+
+namespace game::VorliPlugin {
+namespace {
+
+using engine::Log;
+using engine::PersistentData;
+using engine::Preferences;
+using engine::Vec2;
+
+std::string TrueFalse(bool value) { return value ? "True" : "False"; }
+
+int ActiveSceneIndex() { return engine::SceneManager::Get().ActiveScene().BuildIndex(); }
+
+engine::Vec2 ScreenSize() { return engine::Runtime::Get().GetPlatform().ScreenSize(); }
+
+// A sprite over the whole picture, its pivot at the lower-left corner.
+std::shared_ptr<engine::Sprite> WholeSprite(const std::shared_ptr<engine::Texture2D>& texture) {
+  if (!texture) return nullptr;
+  engine::Rect whole(0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height()));
+  return engine::Sprite::Create(texture, whole, {0, 0});
+}
+
+// A cache file name taken from an address must stay a plain name inside the cache folder.
+bool IsPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('\\') == std::string::npos;
+}
+
+void SetAnchorsAndPivot(engine::RectTransform& rect, Vec2 point) {
+  rect.SetAnchorMin(point);
+  rect.SetAnchorMax(point);
+  rect.SetPivot(point);
+}
+
+}  // namespace
+
+std::shared_ptr<MoreAppsThumb> MoreAppsThumb::Create() {
+  std::shared_ptr<MoreAppsThumb> thumb(new MoreAppsThumb());
+  thumb->localMoreAppsPath = PersistentData::Path() + MORE_APPS_FOLDER;
+  if (!PersistentData::DirectoryExists(thumb->localMoreAppsPath))
+    PersistentData::CreateDirectory(thumb->localMoreAppsPath);
+  if (PluginManager* plugin = PluginManager::Instance()) plugin->StartRoutine(thumb->StartUp(thumb));
+  return thumb;
+}
+
+bool MoreAppsThumb::MaySend() { return !VorliPluginConfig::FeedServer().empty() && engine::Network::IsReachable(); }
+
+// ---- start-up: version check, cache purge, feed -------------------------------------------------
+
+engine::Routine MoreAppsThumb::StartUp(std::shared_ptr<MoreAppsThumb> self) {
+  if (VorliPluginConfig::FeedServer().empty()) {
+    Log::Line("More apps: no feed server is set, so no feed is requested");
+    readyToDisplay = true;
+    co_return;
+  }
+  co_await CheckVersion(self);
+  if (versionIncreased) {
+    for (const std::string& folder : PersistentData::ListDirectories(localMoreAppsPath))
+      PersistentData::DeleteDirectory(folder);
+  }
+  co_await DownloadXml(self);
+  readyToDisplay = true;
+}
+
+engine::Routine MoreAppsThumb::CheckVersion([[maybe_unused]] std::shared_ptr<MoreAppsThumb> self) {
+  if (!MaySend()) {
+    Log::Line("Error");
+    co_return;
+  }
+  auto request = engine::WebRequest::Get(VorliPluginConfig::VERSION_URL());
+  co_await request;
+  if (!request->Succeeded()) {
+    Log::Line("Error");
+    co_return;
+  }
+  const std::string& text = request->Text();
+  std::string current = Preferences::GetString(VERSION_KEY, DEFAULT_VERSION);
+  Log::Write("versionInfo = ", text, " currentVersion = ", current);
+  if (text == current) co_return;
+  Log::Line("version not matched - download xml");
+  Preferences::SetString(VERSION_KEY, text);
+  Preferences::Save();
+  versionIncreased = true;
+}
+
+engine::Routine MoreAppsThumb::DownloadXml([[maybe_unused]] std::shared_ptr<MoreAppsThumb> self) {
+  std::string folder = localMoreAppsPath + XML_FOLDER;
+  std::string file = folder + "/" + XML_FILE;
+  if (IsFilePresent(XML_FILE, folder)) {
+    xmlDoc = engine::XmlDocument::Load(file);
+  } else {
+    if (!MaySend()) {
+      Log::Line("Error");
+      co_return;
+    }
+    auto request = engine::WebRequest::Get(VorliPluginConfig::XML_URL());
+    co_await request;
+    if (!request->Succeeded()) {
+      Log::Line("Error");
+      co_return;
+    }
+    PersistentData::WriteAllBytes(file, request->Bytes());
+    if (IsFilePresent(XML_FILE, folder)) xmlDoc = engine::XmlDocument::Load(file);
+  }
+  xmlReady = true;
+  ParseXml();
+}
+
+void MoreAppsThumb::ParseXml() {
+  xmlContents.clear();
+  totalDisplay = 0;
+  if (!xmlDoc) Log::Write("More apps: the feed cannot be read (", xmlDoc.Error(), "), no thumbnail this run");
+  int n = 0;
+  for (const pugi::xpath_node& node : xmlDoc.Select("LOAD/Img")) {
+    ++n;
+    std::string error;
+    auto entry = XmlContent::FromNode(node.node(), &error);
+    if (!entry) {
+      // One unreadable entry spoils the rotation: nothing is shown rather than a wrong weighting.
+      Log::Write("More apps: thumbnail entry ", n, " of the feed is not usable, ", error, "; no thumbnail this run");
+      xmlContents.clear();
+      totalDisplay = 0;
+      break;
+    }
+    totalDisplay += std::max(0, entry->priority);
+    xmlContents.push_back(std::move(*entry));
+  }
+  BuildRotation();
+}
+
+void MoreAppsThumb::BuildRotation() {
+  priorities.clear();
+  priorities.reserve(static_cast<size_t>(totalDisplay));
+  for (const XmlContent& entry : xmlContents)
+    for (int i = 0; i < entry.priority; ++i) priorities.push_back(entry.priority);
+  int last = static_cast<int>(priorities.size());
+  for (int j = 0; j < last; ++j) std::swap(priorities[j], priorities[engine::Random::Range(j, last)]);
+}
+
+const XmlContent* MoreAppsThumb::GetXmlContent() {
+  int index = Preferences::GetInt(INDEX_KEY, 0);
+  if (index >= totalDisplay) {
+    Preferences::SetInt(INDEX_KEY, 0);
+    Preferences::Save();
+    index = 0;
+  }
+  if (index < 0 || index >= static_cast<int>(priorities.size())) return nullptr;
+  for (const XmlContent& entry : xmlContents)
+    if (entry.priority == priorities[index]) return &entry;
+  return nullptr;
+}
+
+bool MoreAppsThumb::IsFilePresent(const std::string& fileToSearch, const std::string& directory) {
+  if (!PersistentData::DirectoryExists(directory)) {
+    PersistentData::CreateDirectory(directory);
+    return false;
+  }
+  for (const std::string& path : PersistentData::ListFiles(directory)) {
+    size_t slash = path.rfind('/');
+    if ((slash == std::string::npos ? path : path.substr(slash + 1)) == fileToSearch) return true;
+  }
+  return false;
+}
+
+// ---- the thumbnail --------------------------------------------------------------------------------
+
+engine::Canvas* MoreAppsThumb::ChooseCanvas(engine::Canvas* tempCanvas) {
+  if (tempCanvas) {
+    canvas = tempCanvas;
+  } else if (!canvas) {
+    if (PluginManager* plugin = PluginManager::Instance()) canvas = plugin->GetMoreAppsCanvas();
+  }
+  engine::Canvas* chosen = canvas.Get();
+  if (chosen) chosen->renderMode = engine::CanvasRenderMode::ScreenSpaceOverlay;
+  return chosen;
+}
+
+void MoreAppsThumb::DisplayMoreAppsThumb(engine::Canvas* tempCanvas, int sceneBuildIndex) {
+  ChooseCanvas(tempCanvas);
+  buildIndex = sceneBuildIndex;
+  if (PluginManager* plugin = PluginManager::Instance()) plugin->StartRoutine(PlaceThumb(shared_from_this()));
+}
+
+engine::Routine MoreAppsThumb::PlaceThumb(std::shared_ptr<MoreAppsThumb> self) {
+  auto ready = [self] {
+    Log::Write("readyToDisplay = ", TrueFalse(self->readyToDisplay));
+    return self->readyToDisplay;
+  };
+  co_await engine::Until(ready);
+  const XmlContent* entry = GetXmlContent();
+  if (!entry) co_return;  // no usable feed: nothing to place
+  co_await DownloadThumb(self, entry->buttonDownloadLink);
+  engine::Canvas* target = canvas.Get();
+  if (!target || ActiveSceneIndex() != buildIndex) co_return;
+  if (!moreAppButton) {
+    engine::SceneObject& button = engine::SceneObject::Create(BUTTON_NAME, &target->Owner());
+    engine::RectTransform::Ensure(button);
+    moreAppButtonImage = &button.AddComponent<engine::UIImage>();
+    moreAppButtonComp = &button.AddComponent<engine::Button>();
+    moreAppButton = &button;
+    if (PluginManager* plugin = PluginManager::Instance())
+      plugin->webViewClosed.Add(this, &MoreAppsThumb::WebViewClosed);
+  }
+  LayoutThumb();
+}
+
+engine::Routine MoreAppsThumb::DownloadThumb([[maybe_unused]] std::shared_ptr<MoreAppsThumb> self, std::string url) {
+  auto request = engine::WebRequest::GetTexture(url);
+  co_await request;
+  if (!request->Succeeded()) {
+    Log::Write("error = ", request->Error());
+    co_return;
+  }
+  if (auto sprite = WholeSprite(request->Texture())) buttonThumbSprite = sprite;
+}
+
+void MoreAppsThumb::LayoutThumb() {
+  const XmlContent* entry = GetXmlContent();
+  engine::Button* button = moreAppButtonComp.Get();
+  engine::UIImage* image = moreAppButtonImage.Get();
+  if (!entry || !button || !image) return;
+  {
+    std::lock_guard lock(_pageMutex);
+    webviewPageUrl = entry->buttonClickLink;
+  }
+  if (PluginManager* plugin = PluginManager::Instance(); plugin && plugin->WebView) {
+    std::weak_ptr<MoreAppsThumb> weak = weak_from_this();
+    plugin->WebView->loadWebView(
+        entry->buttonClickLink,
+        [weak](const std::string& url) -> std::optional<std::string> {
+          auto self = weak.lock();
+          return self ? self->RedirectURL(url) : std::nullopt;
+        },
+        [](const std::string& link) { Log::Write("link = ", link); });
+  }
+  button->onClick.RemoveAllListeners();
+  button->onClick.AddListener(this, &MoreAppsThumb::OnThumbnailTapped);
+  image->SetEnabled(true);
+  if (buttonThumbSprite) {
+    image->sprite = buttonThumbSprite;
+  } else {
+    image->SetEnabled(false);
+    button->onClick.RemoveAllListeners();
+  }
+  engine::RectTransform& rect = *engine::RectTransform::Of(&moreAppButton->GetTransform());
+  if (entry->align == "bottomright") {
+    SetAnchorsAndPivot(rect, {1, 0});
+  } else if (entry->align == "topright") {
+    SetAnchorsAndPivot(rect, {1, 1});
+  } else if (entry->align == "bottomleft") {
+    SetAnchorsAndPivot(rect, {0, 0});
+  } else if (entry->align == "topleft") {
+    SetAnchorsAndPivot(rect, {0, 1});
+  }
+  rect.SetAnchoredPosition({0, 0});
+  float side = entry->scale * ScreenSize().y;
+  rect.SetSizeDelta({side, side});
+}
+
+void MoreAppsThumb::OnThumbnailTapped() {
+  PluginManager* plugin = PluginManager::Instance();
+  if (!plugin || _gateOpen) return;
+  _gateOpen = true;
+  std::weak_ptr<MoreAppsThumb> weak = weak_from_this();
+  std::function<void(bool)> solved = [weak](bool success) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->_gateOpen = false;
+    if (success) self->OpenWebView();
+  };
+  plugin->StartRoutine(ParentalGateScreen::ShowScreen(std::move(solved)));
+}
+
+void MoreAppsThumb::OpenWebView() {
+  if (moreAppsButtonClickedHandler.HasListeners()) moreAppsButtonClickedHandler.Invoke();
+  if (engine::UIImage* image = moreAppButtonImage.Get()) image->SetEnabled(false);
+  if (PluginManager* plugin = PluginManager::Instance(); plugin && plugin->WebView) plugin->WebView->displayWebView();
+  Preferences::SetInt(INDEX_KEY, Preferences::GetInt(INDEX_KEY, 0) + 1);
+  Preferences::Save();
+}
+
+std::string MoreAppsThumb::WebviewPageUrl() const {
+  std::lock_guard lock(_pageMutex);
+  return webviewPageUrl;
+}
+
+std::optional<std::string> MoreAppsThumb::RedirectURL(const std::string& url) {
+  {
+    std::lock_guard lock(_pageMutex);
+    if (url == webviewPageUrl) return url;
+  }
+  bool leaves = url.find("back") == std::string::npos;
+  // The web view may ask from its own thread; the game's side of the answer runs on the frame loop.
+  std::weak_ptr<MoreAppsThumb> weak = weak_from_this();
+  auto act = [weak, leaves, url] {
+    auto self = weak.lock();
+    if (!self) return;
+    if (leaves) {
+      std::string target = url;
+      const std::string& prefix = VorliPluginConfig::HostPrefix();
+      if (!prefix.empty())
+        for (size_t at; (at = target.find(prefix)) != std::string::npos;) target.erase(at, prefix.size());
+      self->targetUrl = target;
+      engine::UrlOpener::Open(target);
+      self->OpenWebView();
+    }
+    self->CloseWebView();
+  };
+  if (engine::MainThread::IsMainThread()) {
+    act();
+  } else {
+    engine::MainThread::Post(act);
+  }
+  return std::nullopt;
+}
+
+void MoreAppsThumb::CloseWebView() {
+  if (PluginManager* plugin = PluginManager::Instance(); plugin && plugin->WebView) plugin->WebView->closeWebView();
+  moreAppsClose = true;
+}
+
+void MoreAppsThumb::WebViewClosed(bool status) {
+  if (status && engine::Network::IsReachable()) DisplayMoreAppsThumb(canvas.Get(), buildIndex);
+}
+
+// ---- the bottom strip ---------------------------------------------------------------------------
+
+void MoreAppsThumb::DisplayMoreAppsThumbBottom(engine::Canvas* tempCanvas) {
+  ChooseCanvas(tempCanvas);
+  if (PluginManager* plugin = PluginManager::Instance()) plugin->StartRoutine(PlaceStrip(shared_from_this()));
+}
+
+engine::Routine MoreAppsThumb::PlaceStrip(std::shared_ptr<MoreAppsThumb> self) {
+  auto ready = [self] { return self->xmlReady; };
+  co_await engine::Until(ready);
+  co_await DownloadIcons(self);
+  engine::Canvas* target = canvas.Get();
+  if (xmlContentBottoms.empty() || ActiveSceneIndex() != STRIP_SCENE_INDEX || !target) co_return;
+  if (xmlContentBottoms.size() < 3) {
+    Log::Write("More apps: the strip needs three icons, the feed has ", xmlContentBottoms.size());
+    co_return;
+  }
+  Vec2 screen = ScreenSize();
+  engine::SceneObject& background = engine::SceneObject::Create(STRIP_NAME, &target->Owner());
+  background.SetActive(false);
+  engine::Ref<engine::SceneObject> strip(&background);
+  auto& rect = engine::RectTransform::Ensure(background);
+  auto& image = background.AddComponent<engine::UIImage>();
+  std::string error;
+  image.sprite = std::dynamic_pointer_cast<engine::Sprite>(engine::AssetStore::Get().LoadNow(STRIP_SPRITE, error));
+  image.color = engine::Color{1, 1, 1, 0.5f};
+  SetAnchorsAndPivot(rect, {0.5f, 0});
+  rect.SetAnchoredPosition({0, 10});
+  rect.SetSizeDelta({0.35f * screen.x, 0.25f * screen.x / 3});
+  auto& layout = background.AddComponent<engine::HorizontalLayoutGroup>();
+  layout.childAlignment = engine::TextAnchor::MiddleCenter;
+  int margin = static_cast<int>(0.3f * screen.x / 40);
+  layout.padding = {static_cast<int>(0.3f * screen.x / 3.2f), margin, margin, margin};
+  layout.spacing = static_cast<float>(margin);
+  std::array<int, 3> chosen = GetIconArray();
+  for (int i = 0; i < 3; ++i) {
+    const XmlContentBottom& entry = xmlContentBottoms[chosen[i]];
+    engine::SceneObject& icon = engine::SceneObject::Create(STRIP_ICON_PREFIX + std::to_string(i), &background);
+    engine::RectTransform::Ensure(icon);
+    engine::Ref<engine::SceneObject> iconRef(&icon);
+    auto& button = icon.AddComponent<engine::Button>();
+    std::string link = entry.buttonClickLink;
+    std::weak_ptr<MoreAppsThumb> weak = self;
+    button.onClick.AddListener([weak, link] {
+      if (auto s = weak.lock()) s->MoreAppsBottomClicked(link);
+    });
+    std::string name = entry.FileName();
+    if (!IsPlainFileName(name) || !IsFilePresent(name, ThumbsFolder())) continue;
+    auto request = engine::WebRequest::GetTexture("file://" + ThumbsFolder() + "/" + name);
+    co_await request;
+    if (!request->Succeeded()) {
+      Log::Write("error = ", request->Error());
+      co_return;
+    }
+    if (!iconRef) co_return;  // the scene went meanwhile
+    auto& picture = iconRef->AddComponent<engine::UIImage>();
+    picture.sprite = WholeSprite(request->Texture());
+  }
+  if (strip) strip->SetActive(true);
+}
+
+std::array<int, 3> MoreAppsThumb::GetIconArray() const {
+  int n = static_cast<int>(xmlContentBottoms.size());
+  std::array<int, 3> picks{0, 0, 0};
+  if (n < 3) return picks;
+  picks[0] = engine::Random::Range(0, n);
+  do picks[1] = engine::Random::Range(0, n);
+  while (picks[1] == picks[0]);
+  do picks[2] = engine::Random::Range(0, n);
+  while (picks[2] == picks[0] || picks[2] == picks[1]);
+  return picks;
+}
+
+engine::Routine MoreAppsThumb::DownloadIcons([[maybe_unused]] std::shared_ptr<MoreAppsThumb> self) {
+  xmlContentBottoms.clear();
+  pugi::xpath_node_set nodes = xmlDoc.Select("LOAD/Icon/Bottom");
+  if (nodes.empty()) co_return;
+  std::vector<pugi::xml_node> list;
+  for (const pugi::xpath_node& n : nodes) list.push_back(n.node());
+  for (const pugi::xml_node& node : list) {
+    auto entry = XmlContentBottom::FromNode(node);
+    if (!entry) {
+      Log::Line("More apps: a strip icon of the feed lacks \"Imagelink\" or \"ImageClicklink\", it is left out");
+      continue;
+    }
+    xmlContentBottoms.push_back(*entry);
+    std::string name = entry->FileName();
+    if (!IsPlainFileName(name)) {
+      Log::Write("More apps: the icon address ", entry->buttonDownloadLink, " names no file, it is not cached");
+      continue;
+    }
+    if (IsFilePresent(name, ThumbsFolder())) continue;
+    if (!MaySend()) co_return;
+    auto request = engine::WebRequest::GetTexture(entry->buttonDownloadLink);
+    co_await request;
+    if (!request->Succeeded()) {
+      Log::Write("error = ", request->Error());
+      co_return;
+    }
+    PersistentData::WriteAllBytes(ThumbsFolder() + "/" + name, request->Bytes());
+  }
+}
+
+void MoreAppsThumb::MoreAppsBottomClicked(const std::string& url) { OutsideLink::Open(url); }
+
+}  // namespace game::VorliPlugin

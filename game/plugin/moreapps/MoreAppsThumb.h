@@ -1,0 +1,106 @@
+// The more-apps thumbnail: fetches the maker's feed (kept on the device until its version text
+// changes), shows one promoted app at a time as a square button in a corner, chosen by a weighted
+// rotation that carries on across runs, and opens the app's page in the web view once a grown-up has
+// passed the parental gate. The same feed fills the bottom strip of app icons.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/net/XmlDocument.h"
+#include "engine/render/Sprite.h"
+#include "engine/routine/Routine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIImage.h"
+#include "game/plugin/moreapps/XmlContent.h"
+#include "game/plugin/moreapps/XmlContentBottom.h"
+
+namespace game::VorliPlugin {
+
+class MoreAppsThumb : public std::enable_shared_from_this<MoreAppsThumb> {
+ public:
+  static inline const std::string MORE_APPS_FOLDER = "/MoreApps";
+  static inline const std::string XML_FOLDER = "/XmlForThumbs";
+  static inline const std::string XML_FILE = "moreApps.xml";
+  static inline const std::string THUMBS_FOLDER = "/Thumbs";
+  static inline const std::string VERSION_KEY = "version";
+  static inline const std::string INDEX_KEY = "index";
+  static inline const std::string DEFAULT_VERSION = "0.0";
+  static inline const std::string BUTTON_NAME = "MoreApps";
+  static inline const std::string STRIP_NAME = "Background";
+  static inline const std::string STRIP_ICON_PREFIX = "MoreAppsBottom_";
+  static inline const std::string STRIP_SPRITE = "plugin/art/panel_moreApps.png";
+  static constexpr int STRIP_SCENE_INDEX = 1;
+
+  // The construction: makes the cache folder and starts the start-up download on the plugin's root.
+  static std::shared_ptr<MoreAppsThumb> Create();
+
+  void DisplayMoreAppsThumb(engine::Canvas* tempCanvas, int sceneBuildIndex);
+  // The thumbnail's tap: the parental gate first, then OpenWebView.
+  void OnThumbnailTapped();
+  void OpenWebView();
+  // The web view's decision for an address it is about to load; any thread.
+  std::optional<std::string> RedirectURL(const std::string& url);
+  void CloseWebView();
+  void WebViewClosed(bool status);
+  const XmlContent* GetXmlContent();
+  static bool IsFilePresent(const std::string& fileToSearch, const std::string& directory);
+
+  void DisplayMoreAppsThumbBottom(engine::Canvas* tempCanvas);
+  // A strip icon's tap: the parental gate, then the store link.
+  void MoreAppsBottomClicked(const std::string& url);
+  std::array<int, 3> GetIconArray() const;
+
+  std::string WebviewPageUrl() const;
+
+  std::string localMoreAppsPath;
+  engine::XmlDocument xmlDoc;
+  std::vector<XmlContent> xmlContents;
+  std::vector<XmlContentBottom> xmlContentBottoms;
+  int32_t totalDisplay = 0;
+  std::vector<int32_t> priorities;
+  bool versionIncreased = false;
+  bool xmlReady = false;
+  bool readyToDisplay = false;
+  int32_t buildIndex = 0;
+  engine::Ref<engine::Canvas> canvas;
+  engine::Ref<engine::SceneObject> moreAppButton;
+  engine::Ref<engine::Button> moreAppButtonComp;
+  engine::Ref<engine::UIImage> moreAppButtonImage;
+  std::shared_ptr<engine::Sprite> buttonThumbSprite;
+  std::string targetUrl;
+  // Set from any thread when the web view has closed; PluginManager clears it on the frame loop.
+  std::atomic<bool> moreAppsClose{false};
+  engine::Event<> moreAppsButtonClickedHandler;
+
+ private:
+  MoreAppsThumb() = default;
+  engine::Routine StartUp(std::shared_ptr<MoreAppsThumb> self);
+  engine::Routine CheckVersion(std::shared_ptr<MoreAppsThumb> self);
+  engine::Routine DownloadXml(std::shared_ptr<MoreAppsThumb> self);
+  void ParseXml();
+  void BuildRotation();
+  engine::Routine PlaceThumb(std::shared_ptr<MoreAppsThumb> self);
+  engine::Routine DownloadThumb(std::shared_ptr<MoreAppsThumb> self, std::string url);
+  void LayoutThumb();
+  engine::Canvas* ChooseCanvas(engine::Canvas* tempCanvas);
+  engine::Routine PlaceStrip(std::shared_ptr<MoreAppsThumb> self);
+  engine::Routine DownloadIcons(std::shared_ptr<MoreAppsThumb> self);
+  std::string ThumbsFolder() const { return localMoreAppsPath + THUMBS_FOLDER; }
+  // Whether requests may be sent: a feed server is set and the network is reachable.
+  static bool MaySend();
+
+  mutable std::mutex _pageMutex;  // webviewPageUrl is read by the web view's own threads
+  std::string webviewPageUrl;
+  bool _gateOpen = false;
+};
+
+}  // namespace game::VorliPlugin

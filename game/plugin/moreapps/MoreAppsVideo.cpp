@@ -1,0 +1,110 @@
+#include "game/plugin/moreapps/MoreAppsVideo.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/net/Network.h"
+#include "engine/net/WebRequest.h"
+#include "game/plugin/VorliPluginConfig.h"
+#include "game/screens/OutsideLink.h"
+
+namespace game::VorliPlugin {
+namespace {
+
+// The video's picture when the template names no render texture.
+constexpr int DEFAULT_WIDTH = 320;
+constexpr int DEFAULT_HEIGHT = 180;
+
+}  // namespace
+
+DD_REGISTER_COMPONENT(MoreAppsVideo)
+void MoreAppsVideo::Describe(engine::TypeBuilder<MoreAppsVideo>& t) {
+  t.Field("vidTexture", &MoreAppsVideo::vidTexture);
+}
+
+void MoreAppsVideo::OnWake() {
+  SetChildrenActive(false);
+  _gameText = GetComponentInChildren<engine::Text>(true);
+  _imageObj = GetComponentInChildren<engine::RawImage>(true);
+  _screen = GetComponentInChildren<engine::VideoPlayer>(true);
+  if (_screen) _screen->Owner().SetActive(true);
+  if (_imageObj) _imageObj->color = engine::Color{1, 1, 1, 0};
+  if (!vidTexture) vidTexture = std::make_shared<engine::RenderTexture>(DEFAULT_WIDTH, DEFAULT_HEIGHT);
+  if (engine::Network::IsReachable() && !VorliPluginConfig::VIDEO_XML_URL().empty()) StartRoutine(DownloadFeed());
+}
+
+void MoreAppsVideo::SetChildrenActive(bool active) {
+  for (int i = 0; i < Owner().ChildCount(); ++i) Owner().GetChild(i).SetActive(active);
+}
+
+engine::Routine MoreAppsVideo::DownloadFeed() {
+  auto request = engine::WebRequest::Get(VorliPluginConfig::VIDEO_XML_URL());
+  co_await request;
+  if (!request->Succeeded()) {
+    engine::Log::Line(request->Error());
+    co_return;
+  }
+  _xmlDoc = engine::XmlDocument::Parse(request->Text());
+  GetContents();
+  Prepare();
+}
+
+void MoreAppsVideo::GetContents() {
+  URL.clear();
+  for (const pugi::xpath_node& node : _xmlDoc.Select("LOAD/Link")) {
+    auto text = [&node](const char* name) { return engine::XmlDocument::Attribute(node.node(), name).value_or(""); };
+    URL.push_back({text("AppName"), text("VideoLink"), text("AppLink") + ReferalID});
+  }
+}
+
+void MoreAppsVideo::Prepare() {
+  if (URL.empty()) {
+    engine::Log::Line("Ganda XML");
+    return;
+  }
+  engine::VideoPlayer* player = _screen.Get();
+  if (!player) return;
+  _currentPlaying = engine::Random::Range(0, static_cast<int>(URL.size()));
+  const VorliPlugin::URL& entry = URL[_currentPlaying];
+  if (engine::Text* label = _gameText.Get()) label->text = entry.AppName;
+  player->url = entry.VideoLink;
+  // The player reports a failed preparation a frame later; the entry is dropped then.
+  player->errorReceived.Add(this, &MoreAppsVideo::OnVideoError);
+  player->targetTexture = vidTexture;
+  player->Prepare();
+  if (_waiting.IsRunning()) StopRoutine(_waiting);
+  _waiting = StartRoutine(WaitForVideo());
+}
+
+void MoreAppsVideo::OnVideoError(engine::VideoPlayer& /*player*/, const std::string& /*error*/) {
+  engine::Log::Line("VideoLink error");
+  if (_currentPlaying >= 0 && _currentPlaying < static_cast<int>(URL.size())) URL.erase(URL.begin() + _currentPlaying);
+  _currentPlaying = -1;
+  Prepare();
+}
+
+engine::Routine MoreAppsVideo::WaitForVideo() {
+  engine::Ref<engine::VideoPlayer> screen = _screen;
+  auto prepared = [screen] { return screen && screen->IsPrepared(); };
+  co_await engine::Until(prepared);
+  SetChildrenActive(true);
+  if (engine::RawImage* image = _imageObj.Get()) {
+    image->color = engine::Color::White();
+    image->texture = vidTexture;
+  }
+  if (engine::VideoPlayer* player = _screen.Get()) {
+    player->targetTexture = vidTexture;
+    player->Play();
+  }
+}
+
+bool MoreAppsVideo::IsShowing() const {
+  engine::VideoPlayer* player = _screen.Get();
+  return player && player->IsPlaying();
+}
+
+void MoreAppsVideo::OnPointerClick(const engine::PointerEventData& /*eventData*/) {
+  if (_currentPlaying < 0 || _currentPlaying >= static_cast<int>(URL.size())) return;
+  OutsideLink::Open(URL[_currentPlaying].AppLink);
+}
+
+}  // namespace game::VorliPlugin

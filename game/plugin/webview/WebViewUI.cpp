@@ -1,0 +1,201 @@
+#include "game/plugin/webview/WebViewUI.h"
+
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Runtime.h"
+#include "engine/net/WebRequest.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+#include "game/plugin/PluginManager.h"
+#include "game/plugin/webview/NativePluginManager.h"
+
+namespace game::VorliPlugin {
+namespace {
+
+using engine::RectTransform;
+using engine::Vec2;
+
+const engine::Color CYAN{0, 1, 1, 1};
+const engine::Color BLACK{0, 0, 0, 1};
+const engine::Color LINK_COLOUR{1.0f, 0.55f, 0.2f, 1};
+constexpr float LINK_HEIGHT = 90;
+constexpr float LINK_WIDTH = 520;
+constexpr float PICTURE_SIDE = 200;
+
+RectTransform& Place(engine::SceneObject& object, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position,
+                     Vec2 size) {
+  RectTransform& rect = RectTransform::Ensure(object);
+  rect.SetAnchorMin(anchorMin);
+  rect.SetAnchorMax(anchorMax);
+  rect.SetPivot(pivot);
+  rect.SetAnchoredPosition(position);
+  rect.SetSizeDelta(size);
+  return rect;
+}
+
+engine::Text& Label(engine::SceneObject& parent, const std::string& name, const std::string& text, int size) {
+  engine::SceneObject& object = engine::SceneObject::Create(name, &parent);
+  Place(object, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  auto& label = object.AddComponent<engine::Text>();
+  label.text = text;
+  label.fontSize = size;
+  label.alignment = engine::TextAnchor::MiddleCenter;
+  label.color = BLACK;
+  label.raycastTarget = false;
+  return label;
+}
+
+std::vector<WebViewUI::Link> ReadLinks(const std::string& lines) {
+  std::vector<WebViewUI::Link> links;
+  std::istringstream in(lines);
+  for (std::string line; std::getline(in, line);) {
+    size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    links.push_back({line.substr(0, tab), line.substr(tab + 1)});
+  }
+  return links;
+}
+
+}  // namespace
+
+DD_REGISTER_COMPONENT(WebViewUI)
+void WebViewUI::Describe(engine::TypeBuilder<WebViewUI>& t) {
+  t.Field("stripHeight", &WebViewUI::stripHeight).Field("closeButtonText", &WebViewUI::closeButtonText);
+}
+
+void WebViewUI::OnWake() {
+  // On a second copy of the plugin's root, which removes itself, the first root's panel stays.
+  if (auto* root = GetComponent<PluginManager>(); root && PluginManager::Instance() != root) return;
+  for (engine::Canvas* c : engine::Runtime::FindObjectsOfType<engine::Canvas>(true))
+    if (c->Owner().name == CANVAS_NAME) {
+      canvas = c;
+      break;
+    }
+  engine::Canvas* target = canvas.Get();
+  if (!target) {
+    engine::Log::Line("WebViewUI: no object named \"Canvas\" to put the web panel on");
+    return;
+  }
+  engine::SceneObject& panel = engine::SceneObject::Create("WebPanel", &target->Owner());
+  panel.AddComponent<engine::UIImage>().color = CYAN;
+  RectTransform& rect =
+      Place(panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, engine::Runtime::Get().GetPlatform().ScreenSize());
+  rect.SetOffsetMin({0, 0});
+  rect.SetOffsetMax({0, 0});
+  webPanel = &panel;
+  panel.SetActive(false);
+  CreateButtonStrip();
+  CreateCloseButton();
+
+  // The plugin shows its pages here. It may call from its own threads: the work goes to the frame loop.
+  engine::Ref<WebViewUI> self(this);
+  engine::JavaProxy host(HOST_INTERFACE);
+  host.On("showPage",
+          [self](std::string url, std::string title, std::string picture, std::string links) {
+            engine::MainThread::Post([self, url, title, picture, links] {
+              if (self) self->ShowPage(url, title, picture, links);
+            });
+          })
+      .On("hidePage", [self] {
+        engine::MainThread::Post([self] {
+          if (self) self->HidePage();
+        });
+      });
+  NativePluginManager::SetDesktopHost(host);
+}
+
+void WebViewUI::CreateButtonStrip() {
+  engine::SceneObject* panel = webPanel.Get();
+  if (!panel) return;
+  engine::SceneObject& strip = engine::SceneObject::Create("ButtonStrip", panel);
+  strip.AddComponent<engine::UIImage>().color = BLACK;
+  RectTransform& rect = Place(strip, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, STRIP_HEIGHT});
+  rect.SetOffsetMin({0, -STRIP_HEIGHT});
+  rect.SetOffsetMax({0, 0});
+  buttonStrip = &strip;
+  panel->SetActive(false);
+}
+
+void WebViewUI::CreateCloseButton() {
+  engine::SceneObject* strip = buttonStrip.Get();
+  if (!strip) return;
+  engine::SceneObject& button = engine::SceneObject::Create("CloseButton", strip);
+  button.AddComponent<engine::UIImage>().color = engine::Color{1, 0.3f, 0.35f, 1};
+  Place(button, {0, 1}, {0, 1}, {0, 1}, {0, 0}, {140, STRIP_HEIGHT});
+  button.AddComponent<engine::Button>().onClick.AddListener(this, &WebViewUI::CloseWebView);
+  Label(button, "Text", "Close", 30).color = engine::Color::White();
+  closeButton = &button;
+}
+
+void WebViewUI::OpenWebView() {
+  if (engine::SceneObject* panel = webPanel.Get()) panel->SetActive(true);
+}
+
+void WebViewUI::CloseWebView() { webViewClose = true; }
+
+void WebViewUI::OnFrame() {
+  if (!webViewClose) return;
+  if (engine::SceneObject* panel = webPanel.Get()) panel->SetActive(false);
+  webViewClose = false;
+  if (webViewClosed.HasListeners()) webViewClosed.Invoke(true);
+}
+
+void WebViewUI::ShowPage(const std::string& url, const std::string& title, const std::string& picture,
+                         const std::string& links) {
+  engine::SceneObject* panel = webPanel.Get();
+  if (!panel) return;
+  _shownUrl = url;
+  _links = ReadLinks(links);
+  if (engine::SceneObject* old = _page.Get()) engine::DestroyImmediate(old);
+  engine::SceneObject& page = engine::SceneObject::Create("Page", panel);
+  Place(page, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -STRIP_HEIGHT / 2}, {0, -STRIP_HEIGHT});
+  _page = &page;
+
+  engine::SceneObject& heading = engine::SceneObject::Create("PageTitle", &page);
+  Place(heading, {0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {0, 80});
+  Label(heading, "Text", title, 56);
+
+  engine::SceneObject& pictureObject = engine::SceneObject::Create("PagePicture", &page);
+  Place(pictureObject, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -110}, {PICTURE_SIDE, PICTURE_SIDE});
+  pictureObject.AddComponent<engine::RawImage>().color = engine::Color{1, 1, 1, 0};
+  if (!picture.empty()) StartRoutine(LoadPicture(picture));
+
+  for (size_t i = 0; i < _links.size(); ++i) {
+    engine::SceneObject& button = engine::SceneObject::Create("Link_" + std::to_string(i), &page);
+    float y = -(110 + PICTURE_SIDE + 30) - static_cast<float>(i) * (LINK_HEIGHT + 20);
+    Place(button, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, y}, {LINK_WIDTH, LINK_HEIGHT});
+    button.AddComponent<engine::UIImage>().color = LINK_COLOUR;
+    std::string address = _links[i].url;
+    button.AddComponent<engine::Button>().onClick.AddListener(
+        [address] { NativePluginManager::PluginInstance().Call("followLink", address); });
+    Label(button, "Text", _links[i].text, 40).color = engine::Color::White();
+  }
+  OpenWebView();
+}
+
+engine::Routine WebViewUI::LoadPicture(std::string url) {
+  auto request = engine::WebRequest::GetTexture(url);
+  co_await request;
+  engine::SceneObject* page = _page.Get();
+  engine::SceneObject* object = page ? page->Find("PagePicture") : nullptr;
+  auto* image = object ? object->GetComponent<engine::RawImage>() : nullptr;
+  if (!image) co_return;
+  if (!request->Succeeded()) {
+    engine::Log::Write("WebViewUI: the page's picture did not load: ", request->Error());
+    co_return;
+  }
+  image->texture = request->Texture();
+  image->color = engine::Color::White();
+}
+
+void WebViewUI::HidePage() {
+  if (engine::SceneObject* panel = webPanel.Get()) panel->SetActive(false);
+}
+
+}  // namespace game::VorliPlugin

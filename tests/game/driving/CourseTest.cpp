@@ -1,0 +1,202 @@
+// The cars and the course "Level" as the game ships them: the car carried into the level is the one that
+// drives, gas alone takes every car from the start flag over the jump to the finish (with the mini-games
+// on the way played through), and the cars keep the promises of their stat bars.
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/PersistentData.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/ScreenLocation.h"
+#include "game/core/ScreenManager.h"
+#include "game/driving/Car.h"
+#include "tests/game/driving/DrivingFixture.h"
+
+namespace driving_test {
+namespace {
+
+class CourseTest : public DrivingTest {
+ protected:
+  void SetUp() override {
+    DrivingTest::SetUp();
+    std::string pattern = (std::filesystem::temp_directory_path() / "dd-driving-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    _root = pattern;
+    engine::PersistentData::SetPath(_root);
+    engine::Preferences::Open(_root);
+    engine::AssetStore::Get();
+    runtime->System<engine::EventSystem>();
+    engine::Random::Seed(1);  // the same obstacles at the spawn points on every run
+  }
+  void TearDown() override {
+    DrivingTest::TearDown();
+    engine::PersistentData::SetPath("");
+    std::error_code ec;
+    std::filesystem::remove_all(_root, ec);
+  }
+  // As the garage does: the car is made before the level and kept across the load.
+  game::Car* CarryIn(const std::string& carTemplate) {
+    std::string error;
+    auto templ =
+        std::dynamic_pointer_cast<engine::ObjectTemplate>(engine::AssetStore::Get().LoadNow(carTemplate, error));
+    EXPECT_TRUE(templ) << error;
+    if (!templ) return nullptr;
+    engine::SceneObject* car = engine::Instantiate(*templ);
+    engine::KeepAcrossLoads(*car);
+    return car->GetComponent<game::Car>();
+  }
+  bool LoadLevel() {
+    if (!engine::SceneManager::Get().LoadScene("Level")) return false;
+    return LoadsUntil([] { return game::LevelManager::GameState() == game::GameState::CARDRIVE; });
+  }
+
+ private:
+  std::string _root;
+};
+
+struct Drive {
+  bool finished = false;
+  float seconds = 0;
+  float lowestOverPit = 1e9f;
+  int miniGames = 0;
+};
+
+TEST_F(CourseTest, EveryCarDrivesFromStartToFinishOnGasAlone) {
+  const char* cars[] = {"Red", "Blue", "Yellow", "Green"};
+  std::map<std::string, Drive> drives;
+  for (const char* colour : cars) {
+    SCOPED_TRACE(colour);
+    TearDown();
+    SetUp();
+    engine::Ref<game::Car> car = CarryIn(std::string("driving/cars/") + colour + "Car.json");
+    ASSERT_TRUE(car);
+    ASSERT_TRUE(LoadLevel());
+    EXPECT_EQ(engine::Runtime::FindObjectsOfType<game::Car>().size(), 1u);  // no default car beside it
+    Drive& d = drives[colour];
+    // A mini-game is finished as a child does it: let go of the gas, play it through, press the gas again.
+    engine::Ref<game::MiniGameScript> started;
+    int token = game::MiniGameScript::OnMiniGameStarted.Add([&](game::MiniGameScript* m) { started = m; });
+    Key(engine::Key::Right, true);
+    const float dt = 1.0f / 60;
+    for (int frame = 0; frame < 120 * 60 && !d.finished; ++frame) {
+      runtime->Step();
+      if (started) {
+        Key(engine::Key::Right, false);
+        Frames(30);
+        if (started) started->StopMiniGane();
+        started = nullptr;
+        EXPECT_EQ(game::LevelManager::GameState(), game::GameState::CARDRIVE);
+        Key(engine::Key::Right, true);
+        d.miniGames++;
+      }
+      engine::Vec3 p = car->Controller()->GetTransform().position();
+      if (p.x > 186 && p.x < 199) d.lowestOverPit = std::min(d.lowestOverPit, p.y);
+      d.seconds += dt;
+      d.finished = game::LevelManager::GameState() == game::GameState::GAMEOVER;
+    }
+    game::MiniGameScript::OnMiniGameStarted.Remove(token);
+    EXPECT_TRUE(d.finished);
+    EXPECT_EQ(d.miniGames, 2);
+    EXPECT_GT(d.lowestOverPit, 0.5f);  // flew over the pit
+    EXPECT_TRUE(
+        FramesUntil([] { return game::GameOverScreen::Current() && game::GameOverScreen::Current()->IsActive(); }));
+    Key(engine::Key::Right, false);
+  }
+  // The yellow racer is the fastest.
+  for (const char* colour : {"Red", "Blue", "Green"})
+    EXPECT_LT(drives["Yellow"].seconds, drives[colour].seconds) << colour;
+}
+
+// A slope steeper than any of the course's: the strong cars (the blue truck, the green jeep) climb it
+// from a short run-up, the light ones (the red bubble car, the yellow racer) run out of strength.
+TEST_F(CourseTest, OnlyTheStrongCarsClimbASteepSlope) {
+  struct Case {
+    const char* colour;
+    bool climbs;
+  };
+  const Case cases[] = {{"Blue", true}, {"Green", true}, {"Red", false}, {"Yellow", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.colour);
+    TearDown();
+    SetUp();
+    const float slope = 30 * engine::DEG2RAD;
+    Road({{-10, 0}, {20, 0}, {20 + 60 * std::cos(slope), 60 * std::sin(slope)}});
+    game::Car* car = CarryIn(std::string("driving/cars/") + c.colour + "Car.json");
+    ASSERT_TRUE(car);
+    car->GetTransform().SetPosition({12, 1.4f});
+    engine::Ref<game::CarController> controller = car->Controller();
+    Frames(30);  // settled on its wheels
+    controller->Acceleration();
+    float highest = 0;
+    for (int frame = 0; frame < 12 * 60; ++frame) {
+      runtime->Step();
+      highest = std::max(highest, controller->GetTransform().position().y);
+    }
+    // 11 units up is over five car lengths along the slope: no run-up coasts that far.
+    EXPECT_EQ(highest > 11, c.climbs) << "highest " << highest;
+  }
+}
+
+// The pedals as the child uses them: a touch (here the mouse) held on the gas pedal drives, on the brake
+// pedal brakes; on a keyboard the arrow keys press the same pedals.
+TEST_F(CourseTest, ThePedalsDriveTheCarByTouchAndByKey) {
+  ASSERT_TRUE(LoadLevel());
+  game::CarController* car = engine::Runtime::FindObjectOfType<game::CarController>();
+  ASSERT_NE(car, nullptr);
+  Frames(30);  // the driving input has found the car
+  auto at = [](const char* name) {
+    engine::SceneObject* pedal = engine::Runtime::FindByName(name);
+    return pedal ? engine::ScreenLocation::Of(*pedal) : std::nullopt;
+  };
+  auto mouse = [](engine::InputEvent::Kind kind, engine::Vec2 p) {
+    engine::Input::Push({kind, engine::Key::Unknown, p, 0, 0, 1});
+  };
+  std::optional<engine::Vec2> gas = at("GasPedal"), brake = at("BrakePedal");
+  ASSERT_TRUE(gas && brake);
+  engine::SceneObject* gasPedal = engine::Runtime::FindByName("GasPedal");
+  engine::Vec3 restingScale = gasPedal->GetTransform().localScale();
+
+  mouse(engine::InputEvent::Kind::MouseDown, *gas);
+  Frames(90);
+  EXPECT_EQ(game::InputController::CurrentInputValue, 1);
+  EXPECT_EQ(car->HoriTemp, 1);
+  EXPECT_GT(car->carbody->Velocity().x, 2);
+  EXPECT_LT(gasPedal->GetTransform().localScale().x, restingScale.x);  // looks pressed
+  mouse(engine::InputEvent::Kind::MouseUp, *gas);
+  Frames(1);
+  EXPECT_EQ(car->HoriTemp, 0);
+  EXPECT_EQ(gasPedal->GetTransform().localScale(), restingScale);
+
+  mouse(engine::InputEvent::Kind::MouseDown, *brake);
+  Frames(90);
+  EXPECT_EQ(game::InputController::CurrentInputValue, -1);
+  EXPECT_LT(std::fabs(car->carbody->Velocity().x), 0.5f);
+  mouse(engine::InputEvent::Kind::MouseUp, *brake);
+  Frames(1);
+
+  struct Case {
+    engine::Key key;
+    int value;
+  };
+  for (Case c : {Case{engine::Key::Right, 1}, Case{engine::Key::Left, -1}}) {
+    Key(c.key, true);
+    Frames(2);
+    EXPECT_EQ(game::InputController::CurrentInputValue, c.value);
+    EXPECT_EQ(car->HoriTemp, c.value);
+    Key(c.key, false);
+    Frames(2);
+    EXPECT_EQ(game::InputController::CurrentInputValue, 0);
+  }
+}
+
+}  // namespace
+}  // namespace driving_test

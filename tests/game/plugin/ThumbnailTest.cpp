@@ -1,0 +1,282 @@
+// The more-apps thumbnail against an https feed server: the weighted rotation across placements, the
+// feed cache and its version text, the placement by "Align", the web view's redirect decisions, and
+// what each failing answer leaves behind.
+#include <iostream>
+
+#include "engine/net/WebRequest.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/game/plugin/PluginFixture.h"
+
+namespace plugin_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Cache(const std::string& root, const std::string& path) { return root + "/MoreApps" + path; }
+
+class ThumbnailTest : public PluginTest {
+ protected:
+  int Index() { return engine::Preferences::GetInt("index", 0); }
+  // The preferences file on disk: what the next start would read.
+  static nlohmann::json Saved() {
+    return nlohmann::json::parse(ReadFile(engine::Preferences::FilePath()), nullptr, false);
+  }
+};
+
+TEST_F(ThumbnailTest, PrioritiesThreeAndOneShareFourPlacementsAndTheFifthStartsAgain) {
+  ServeSite();
+  StartGame();
+  std::vector<std::string> shown;
+  for (int placement = 0; placement < 5; ++placement) {
+    SCOPED_TRACE(placement);
+    ASSERT_TRUE(Placed());
+    shown.push_back(Thumb().WebviewPageUrl());
+    if (placement == 4) break;
+    OpenPage();
+    EXPECT_FALSE(Thumb().moreAppButtonImage->IsEnabled());  // hidden while its page is shown
+    EXPECT_EQ(Index(), placement + 1);
+    ASSERT_NE(Link("Back"), nullptr);
+    Tap(*Link("Back"));  // the page's way back into the game
+    ASSERT_TRUE(FramesUntil([&] { return !Panel().webPanel->ActiveSelf(); }));
+  }
+  std::vector<std::string> firstFour(shown.begin(), shown.begin() + 4);
+  EXPECT_EQ(std::count(firstFour.begin(), firstFour.end(), PageUrl("rocket")), 3);
+  EXPECT_EQ(std::count(firstFour.begin(), firstFour.end(), PageUrl("boat")), 1);
+  EXPECT_EQ(shown[4], shown[0]);
+  EXPECT_EQ(Index(), 0);        // the fifth placement found 4 past the table's end and started again
+  EXPECT_TRUE(opened.empty());  // a way back opens nothing outside the game
+  EXPECT_EQ(log.Count("Redirecting to " + server.Url("/pages/back")), 4u);
+}
+
+TEST_F(ThumbnailTest, TheVersionTextDecidesBetweenTheCachedFeedAndANewOne) {
+  struct Case {
+    const char* name;
+    std::string stored;
+    std::string served;
+    bool downloads;
+  };
+  const std::vector<Case> cases = {
+      {"equal", "1.0", "1.0", false},
+      {"changed", "0.9", "1.0", true},
+      {"a trailing newline is a change", "1.0", "1.0\n", true},
+      {"a higher number is not read as one", "2.0", "1.0", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    // On the device: the boat alone in the cached feed, and one cached strip icon.
+    std::string cachedFeed = "<LOAD>" + Img(1, "0.25", "topleft", "boat") + "</LOAD>";
+    engine::PersistentData::CreateDirectory(Cache(root, "/XmlForThumbs"));
+    engine::PersistentData::CreateDirectory(Cache(root, "/Thumbs"));
+    engine::PersistentData::WriteAllText(Cache(root, "/XmlForThumbs/moreApps.xml"), cachedFeed);
+    engine::PersistentData::WriteAllText(Cache(root, "/Thumbs/icon_old.png"), "old");
+    engine::Preferences::SetString("version", c.stored);
+    // On the server: the rocket alone.
+    ServeSite(c.served);
+    std::string served = "<LOAD>\r\n" + Img(1, "0.25", "topleft", "rocket") + "\r\n</LOAD>";
+    server.Serve(XML_PATH, served, "application/xml");
+    int asked = server.RequestCount(XML_PATH);  // the server and the log live through every case
+    size_t mismatches = log.Count("version not matched - download xml");
+    StartGame();
+    ASSERT_TRUE(FramesUntil([] { return Thumb().readyToDisplay; }));
+
+    EXPECT_TRUE(log.Contains("versionInfo = " + c.served + " currentVersion = " + c.stored));
+    EXPECT_EQ(log.Count("version not matched - download xml") - mismatches, c.downloads ? 1u : 0u);
+    EXPECT_EQ(server.RequestCount(XML_PATH) - asked, c.downloads ? 1 : 0);
+    EXPECT_EQ(engine::PersistentData::FileExists(Cache(root, "/Thumbs/icon_old.png")), !c.downloads);
+    EXPECT_EQ(ReadFile(Cache(root, "/XmlForThumbs/moreApps.xml")), c.downloads ? served : cachedFeed);  // byte for byte
+    ASSERT_EQ(Thumb().xmlContents.size(), 1u);
+    EXPECT_EQ(Thumb().xmlContents[0].buttonClickLink, PageUrl(c.downloads ? "rocket" : "boat"));
+    // The new version is saved at once, before anything else is written.
+    if (c.downloads) {
+      EXPECT_EQ(Saved().value("version", ""), c.served);
+    }
+  }
+}
+
+TEST_F(ThumbnailTest, AStoredIndexPastTheTableIsResetAndSaved) {
+  engine::Preferences::SetInt("index", 9);  // the feed had more entries on an earlier run
+  ServeSite();
+  StartGame();
+  ASSERT_TRUE(Placed());
+  EXPECT_EQ(Index(), 0);
+  EXPECT_EQ(Saved().value("index", -1), 0);
+}
+
+TEST_F(ThumbnailTest, AlignPicksTheCornerAndScaleTheSide) {
+  struct Case {
+    const char* align;
+    engine::Vec2 point;
+  };
+  // The button is made with the rectangle's own anchors; an unknown corner name leaves them so.
+  engine::Vec2 unchanged = engine::RectTransform().anchorMin();
+  const std::vector<Case> cases = {{"topleft", {0, 1}},     {"topright", {1, 1}},   {"bottomleft", {0, 0}},
+                                   {"bottomright", {1, 0}}, {"TopLeft", unchanged}, {"centre", unchanged}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.align);
+    TearDown();
+    SetUp();
+    ServeSite();
+    server.Serve(XML_PATH, "<LOAD>" + Img(1, "0.3", c.align, "rocket") + "</LOAD>", "application/xml");
+    StartGame();
+    ASSERT_TRUE(Placed());
+    auto& rect = *engine::RectTransform::Of(&Button()->GetTransform());
+    EXPECT_EQ(rect.anchorMin(), c.point);
+    EXPECT_EQ(rect.anchorMax(), c.point);
+    if (c.point != unchanged) {
+      EXPECT_EQ(rect.pivot(), c.point);
+    }
+    EXPECT_EQ(rect.anchoredPosition(), engine::Vec2(0, 0));
+    EXPECT_FLOAT_EQ(rect.sizeDelta().x, 0.3f * 360);  // a fraction of the screen's height
+    EXPECT_FLOAT_EQ(rect.sizeDelta().y, 0.3f * 360);
+  }
+}
+
+TEST_F(ThumbnailTest, RedirectsKeepThePageLeaveTheGameOrGoBack) {
+  ServeSite();
+  StartGame();
+  ASSERT_TRUE(Placed());
+  std::string page = Thumb().WebviewPageUrl();
+  int index = Index();
+
+  // The web view asks about its own promotion page: it may load it.
+  EXPECT_EQ(Thumb().RedirectURL(page), page);
+  EXPECT_FALSE(Thumb().moreAppsClose);
+
+  // An address with "back" in it closes the web view and opens nothing.
+  EXPECT_EQ(Thumb().RedirectURL(server.Url("/pages/back")), std::nullopt);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(Index(), index);
+  EXPECT_TRUE(Thumb().moreAppsClose);
+  Frames(1);
+  EXPECT_FALSE(Thumb().moreAppsClose);  // handed over as one event on the frame loop
+
+  // Any other address leaves the game without the feed host's prefix, and the rotation moves on.
+  EXPECT_EQ(Thumb().RedirectURL("https://promo.play.example.com/store?id=promo.rocket"), std::nullopt);
+  EXPECT_EQ(opened, std::vector<std::string>{"https://play.example.com/store?id=rocket"});
+  EXPECT_EQ(Thumb().targetUrl, "https://play.example.com/store?id=rocket");
+  EXPECT_EQ(Index(), index + 1);
+  EXPECT_TRUE(Thumb().moreAppsClose);
+}
+
+TEST_F(ThumbnailTest, FailingAnswersLeaveTheGameAsItWas) {
+  struct Case {
+    const char* name;
+    std::function<void(ThumbnailTest&)> arrange;
+    bool placed;
+    const char* logged;
+  };
+  const std::vector<Case> cases = {
+      {"version text unavailable, feed cached",
+       [](ThumbnailTest& t) {
+         engine::PersistentData::CreateDirectory(Cache(t.root, "/XmlForThumbs"));
+         engine::PersistentData::WriteAllText(Cache(t.root, "/XmlForThumbs/moreApps.xml"), t.Feed());
+         t.server.Serve(VERSION_PATH, "gone", "text/plain", 404);
+       },
+       true, "Error"},
+      {"feed missing and not cached", [](ThumbnailTest& t) { t.server.Serve(XML_PATH, "gone", "text/plain", 404); },
+       false, "Error"},
+      {"an entry without Align",
+       [](ThumbnailTest& t) {
+         std::string broken = "<Img priority=\"1\" scale=\"0.2\" Imagelink=\"" +
+                              t.server.Url("/pictures/thumb_boat.png") + "\" ImageClicklink=\"" + t.PageUrl("boat") +
+                              "\"/>";
+         t.server.Serve(XML_PATH, t.Feed(t.Img(3, "0.25", "topleft", "rocket") + broken), "application/xml");
+       },
+       false, "thumbnail entry 2 of the feed is not usable"},
+      {"a priority that is not a number",
+       [](ThumbnailTest& t) {
+         std::string img = t.Img(3, "0.25", "topleft", "rocket");
+         img.replace(img.find("\"3\""), 3, "\"three\"");
+         t.server.Serve(XML_PATH, t.Feed(img), "application/xml");
+       },
+       false, "thumbnail entry 1 of the feed is not usable"},
+      {"a cached feed that does not parse",
+       [](ThumbnailTest& t) {
+         engine::PersistentData::CreateDirectory(Cache(t.root, "/XmlForThumbs"));
+         engine::PersistentData::WriteAllText(Cache(t.root, "/XmlForThumbs/moreApps.xml"), "<LOAD><Img priority=");
+         engine::Preferences::SetString("version", "1.0");
+       },
+       false, "the feed cannot be read"},
+      {"a picture that does not decode",
+       [](ThumbnailTest& t) {
+         t.server.Serve("/pictures/thumb_rocket.png", "<html>not a picture</html>", "image/png");
+         t.server.Serve(XML_PATH, t.Feed(t.Img(1, "0.25", "topleft", "rocket")), "application/xml");
+       },
+       false, "error = Cannot decode image"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    ServeSite();
+    c.arrange(*this);
+    size_t before = log.Count(c.logged);  // the log runs on through every case
+    StartGame();
+    ASSERT_TRUE(FramesUntil([] { return Thumb().readyToDisplay; }));
+    ASSERT_TRUE(FramesUntil([&] { return log.Count(c.logged) > before; })) << c.logged;
+    if (c.placed) {
+      ASSERT_TRUE(Placed());
+    } else {
+      FramesUntil([] { return false; }, 30);  // time for anything that must not follow
+    }
+    bool visible = Button() && Thumb().moreAppButtonImage->IsEnabled();
+    EXPECT_EQ(visible, c.placed);
+    if (Button() && !visible) {
+      // Made, but without a picture: invisible and inert.
+      EXPECT_EQ(Thumb().moreAppButtonComp->onClick.ListenerCount(), 0u);
+    }
+    if (std::string(c.name) == "a cached feed that does not parse") {
+      EXPECT_TRUE(engine::PersistentData::FileExists(Cache(root, "/XmlForThumbs/moreApps.xml")));
+    }
+    EXPECT_TRUE(game::SceneBuilder::CurrentSceneDelegate());  // the home scene plays on
+  }
+}
+
+TEST_F(ThumbnailTest, AStalledOrEndlessServerNeverHoldsAFrame) {
+  enum class Fault { StalledVersion, EndlessFeed };
+  for (Fault fault : {Fault::StalledVersion, Fault::EndlessFeed}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    TearDown();
+    SetUp();
+    auto& settings = runtime->System<engine::WebRequestSystem>().settings;
+    settings.totalTimeoutSeconds = 0.5f;
+    settings.maxBodyBytes = 256 * 1024;
+    ServeSite();
+    if (fault == Fault::StalledVersion) {
+      server.Route(VERSION_PATH, [this](auto&, httplib::Response& r) {
+        server.Stall(5s);
+        r.set_content("1.0", "text/plain");
+      });
+    } else {
+      server.Route(XML_PATH, [this](auto&, httplib::Response& r) {
+        r.set_chunked_content_provider("application/xml", [this](size_t, httplib::DataSink& sink) {
+          std::string chunk = "<LOAD>" + std::string(16 * 1024, ' ');
+          std::this_thread::sleep_for(1ms);
+          return !server.Stopping() && sink.write(chunk.data(), chunk.size());
+        });
+      });
+    }
+    size_t errors = log.Count("Error");
+    StartGame();
+    auto slowest = std::chrono::steady_clock::duration::zero();
+    auto started = std::chrono::steady_clock::now();
+    while (!Thumb().readyToDisplay && std::chrono::steady_clock::now() - started < 10s) {
+      auto t0 = std::chrono::steady_clock::now();
+      runtime->Step();
+      slowest = std::max(slowest, std::chrono::steady_clock::now() - t0);
+      std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(Thumb().readyToDisplay) << "the start-up download never ended";
+    EXPECT_GT(log.Count("Error"), errors);
+    // A frame that waited on the server would last the whole half-second time-out. The game's own
+    // bound is 33 ms (a quiet machine measures a few); this one leaves room for a busy machine.
+    EXPECT_LT(slowest, 250ms);
+    std::cout << "slowest frame while the server misbehaved: "
+              << std::chrono::duration_cast<std::chrono::microseconds>(slowest).count() << " us\n";
+  }
+}
+
+}  // namespace
+}  // namespace plugin_test

@@ -1,0 +1,199 @@
+// The web view bridge with the real Java plugin: the kept plugin handles, redirect questions that
+// arrive on the plugin's own threads, the in-game web panel and its close strip, and the plugin's
+// root (one per run, the close notice handed to the frame loop).
+#include <atomic>
+
+#include "engine/core/MainThread.h"
+#include "engine/java/JavaClass.h"
+#include "engine/java/JavaVm.h"
+#include "game/plugin/webview/WebViewUI.h"
+#include "tests/game/plugin/PluginFixture.h"
+
+namespace plugin_test {
+namespace {
+
+using game::VorliPlugin::NativePluginManager;
+using game::VorliPlugin::WebViewUI;
+
+class WebViewTest : public PluginTest {
+ public:
+  // Records whether each webViewClosed event ran on the frame loop.
+  struct Closes {
+    std::atomic<int> count{0};
+    std::atomic<bool> offLoop{false};
+    void Closed(bool) {
+      ++count;
+      if (!engine::MainThread::IsMainThread()) offLoop = true;
+    }
+  };
+};
+
+TEST_F(WebViewTest, ThePluginGetsTheActivityOnceAndItsHandlesAreKept) {
+  ASSERT_TRUE(engine::JavaVm::IsAvailable()) << engine::JavaVm::Error();
+  engine::JavaClass player = engine::JavaClass::Find(NativePluginManager::PLAYER_CLASS);
+  engine::JavaObject first = player.GetStatic<engine::JavaObject>("currentActivity");
+  engine::JavaClass plugin = NativePluginManager::PluginClass();
+  ASSERT_TRUE(plugin);
+  EXPECT_TRUE(plugin.GetStatic<engine::JavaObject>("mainActivity").SameAs(first));
+
+  // The platform moves to another activity: later calls reuse the kept handles and change nothing.
+  ASSERT_TRUE(player.SetStatic("currentActivity", engine::JavaClass::Find("java.lang.Object").New()));
+  engine::JavaObject instance = NativePluginManager::PluginInstance();
+  ASSERT_TRUE(instance);
+  EXPECT_TRUE(NativePluginManager::PluginInstance().SameAs(instance));
+  NativePluginManager::PluginClass();
+  EXPECT_TRUE(plugin.GetStatic<engine::JavaObject>("mainActivity").SameAs(first));
+  player.SetStatic("currentActivity", first);
+}
+
+TEST_F(WebViewTest, AStoreLinkOnThePageLeavesTheGameAndTheNextThumbnailIsPlaced) {
+  ServeSite();
+  StartGame();
+  ASSERT_TRUE(Placed());
+  Closes closes;
+  PluginManager::Instance()->webViewClosed.Add(&closes, &Closes::Closed);
+  int taps = 0;
+  Thumb().moreAppsButtonClickedHandler.Add([&taps] { ++taps; });
+  std::string first = Thumb().WebviewPageUrl();
+  std::string app = first == PageUrl("rocket") ? "rocket" : "boat";
+  OpenPage();
+  EXPECT_EQ(taps, 1);
+  EXPECT_EQ(Panel().ShownLinks().size(), 2u);
+  EXPECT_NE(Panel().webPanel->Find("Page/PageTitle"), nullptr);
+
+  // The plugin asks about the link from a thread of its own, outside the frame loop.
+  ASSERT_NE(Link("Get " + app), nullptr);
+  Tap(*Link("Get " + app));
+  ASSERT_TRUE(FramesUntil([&] { return closes.count > 0; }));
+  EXPECT_TRUE(log.Contains("Redirecting to https://promo.play.example.com/store?id=" + app));
+  EXPECT_EQ(opened, std::vector<std::string>{"https://play.example.com/store?id=" + app});
+  EXPECT_EQ(closes.count, 1);
+  EXPECT_FALSE(closes.offLoop);
+  EXPECT_EQ(engine::Preferences::GetInt("index", 0), 2);  // the tap and the link both move the rotation on
+  ASSERT_TRUE(FramesUntil([] { return !Panel().webPanel->ActiveSelf(); }));
+  ASSERT_TRUE(Placed());  // the next thumbnail of the rotation
+  PluginManager::Instance()->webViewClosed.Remove(&closes, &Closes::Closed);
+}
+
+TEST_F(WebViewTest, TheCloseStripLeavesThePageAsItsBackLinkDoes) {
+  ServeSite();
+  StartGame();
+  ASSERT_TRUE(Placed());
+  OpenPage();
+  Tap(*Panel().closeButton);
+  ASSERT_TRUE(FramesUntil([] { return !Panel().webPanel->ActiveSelf(); }));
+  ASSERT_TRUE(Placed());
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(engine::Preferences::GetInt("index", 0), 1);
+}
+
+TEST_F(WebViewTest, AGateLeftUnsolvedOpensNoPage) {
+  ServeSite();
+  StartGame();
+  ASSERT_TRUE(Placed());
+  Tap(*Button());
+  ASSERT_TRUE(FramesUntil([] { return Gate() && !Gate()->Answer().empty(); }));
+  Tap(*Button());  // a second tap while the gate waits asks for no second gate
+  Gate()->OnClose();
+  ASSERT_TRUE(FramesUntil([] { return !Gate(); }));
+  Frames(30);
+  EXPECT_FALSE(Panel().webPanel->ActiveSelf());
+  EXPECT_TRUE(Thumb().moreAppButtonImage->IsEnabled());
+  EXPECT_EQ(engine::Preferences::GetInt("index", 0), 0);
+}
+
+TEST_F(WebViewTest, TwoCloseRequestsInOneFrameRaiseOneEvent) {
+  StartGame();
+  int closed = 0;
+  Panel().webViewClosed.Add([&closed](bool status) { closed += status; });
+  Panel().OpenWebView();
+  Panel().CloseWebView();
+  Panel().CloseWebView();
+  Frames(1);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(Panel().webPanel->ActiveSelf());
+  Frames(3);
+  EXPECT_EQ(closed, 1);
+}
+
+TEST_F(WebViewTest, TheWebPanelIsBuiltOverTheWholeCanvasWithAStripAcrossItsTop) {
+  StartGame();
+  auto& panel = *engine::RectTransform::Of(&Panel().webPanel->GetTransform());
+  EXPECT_EQ(panel.anchorMin(), engine::Vec2(0, 0));
+  EXPECT_EQ(panel.anchorMax(), engine::Vec2(1, 1));
+  EXPECT_EQ(panel.offsetMin(), engine::Vec2(0, 0));
+  EXPECT_EQ(panel.offsetMax(), engine::Vec2(0, 0));
+  auto& strip = *engine::RectTransform::Of(&Panel().buttonStrip->GetTransform());
+  EXPECT_EQ(strip.anchorMin(), engine::Vec2(0, 1));
+  EXPECT_EQ(strip.anchorMax(), engine::Vec2(1, 1));
+  EXPECT_EQ(strip.offsetMin(), engine::Vec2(0, -50));
+  EXPECT_EQ(strip.offsetMax(), engine::Vec2(0, 0));
+  EXPECT_EQ(Panel().closeButton->Parent(), Panel().buttonStrip.Get());
+  EXPECT_FALSE(Panel().webPanel->ActiveSelf());
+}
+
+TEST_F(WebViewTest, ASecondPluginRootRemovesItselfInTheSameFrame) {
+  StartGame();
+  PluginManager* first = PluginManager::Instance();
+  auto load = engine::AssetStore::Get().InstantiateAsync("PluginManager");
+  ASSERT_TRUE(FramesUntil([&] { return load->IsDone(); }));
+  Frames(1);
+  EXPECT_EQ(PluginManager::Instance(), first);
+  EXPECT_EQ(engine::Runtime::FindObjectsOfType<PluginManager>(true).size(), 1u);
+  int panels = 0;
+  engine::Runtime::Get().VisitLoaded([&panels](engine::SceneObject& o) { panels += o.name == "WebPanel"; });
+  EXPECT_EQ(panels, 1);
+}
+
+TEST_F(WebViewTest, ACloseWithNobodyListeningOnlyClearsTheFlag) {
+  ServeSite();
+  StartGame();
+  ASSERT_TRUE(FramesUntil([] { return Thumb().readyToDisplay; }));
+  // Nothing placed yet in this scene, so nothing listens.
+  ASSERT_FALSE(PluginManager::Instance()->webViewClosed.HasListeners());
+  Thumb().moreAppsClose = true;
+  Frames(1);
+  EXPECT_FALSE(Thumb().moreAppsClose);
+}
+
+TEST_F(WebViewTest, WithoutAFeedServerOrOfflineTheGamePlaysAsBefore) {
+  enum class Setting { NoServer, Offline };
+  for (Setting setting : {Setting::NoServer, Setting::Offline}) {
+    SCOPED_TRACE(static_cast<int>(setting));
+    TearDown();
+    SetUp();
+    ServeSite();
+    if (setting == Setting::NoServer) {
+      VorliPluginConfig::SetFeedServer("");
+    } else {
+      runtime->GetPlatform().SetOffline(true);
+    }
+    size_t asked = server.Requests().size();
+    size_t placings = log.Count("readyToDisplay = True");
+    StartGame();
+    ASSERT_TRUE(FramesUntil([] { return game::SceneBuilder::CurrentSceneDelegate() != nullptr; }));
+    Frames(60);
+    EXPECT_EQ(server.Requests().size(), asked);
+    EXPECT_EQ(Button(), nullptr);
+    if (setting == Setting::NoServer) {
+      EXPECT_EQ(log.Count("More apps: no feed server is set, so no feed is requested"), 1u);
+    } else {
+      EXPECT_EQ(log.Count("readyToDisplay = True"), placings);  // offline, the thumbnail is not even asked for
+    }
+  }
+}
+
+TEST_F(WebViewTest, OnlyASecureFeedServerIsTaken) {
+  VorliPluginConfig::SetFeedServer("http://127.0.0.1:1");
+  EXPECT_EQ(VorliPluginConfig::FeedServer(), "");
+  EXPECT_EQ(VorliPluginConfig::XML_URL(), "");
+  EXPECT_TRUE(log.Contains("only https addresses are used"));
+  VorliPluginConfig::SetFeedServer("https://feeds.example.com/");
+  EXPECT_EQ(VorliPluginConfig::XML_URL(), "https://feeds.example.com/xmlForThumbs/NuboCarGames_Android.xml");
+  EXPECT_EQ(VorliPluginConfig::VERSION_URL(), "https://feeds.example.com/versionInfo/NuboCarGames_Android.txt");
+  EXPECT_EQ(VorliPluginConfig::VIDEO_XML_URL(),
+            "https://feeds.example.com/VideoMoreapps/xmlForVideos/NuboCarGamesVideo_Android.xml");
+}
+
+}  // namespace
+}  // namespace plugin_test
