@@ -73,16 +73,17 @@ engine::AutoPlayer::Table AutoplayTable::ForDoodleDrive() {
       Overlay("PrivacyPolicyScreen", {Tap({"AcceptButton"}, 6), Tap({"PrivacyButton", "TermsButton"})}),
       Overlay("GameOverScreen", {Tap({"ReplayButton"}), Tap({"HomeButton"})}, 1.0f, 2.0f),
       Overlay("PaintingPicker", {Tap({"ColoringChoice", "StampChoice"}, 4), Back()}),
-      // Mini-games inside a level: colour the house and confirm, tap the panel, press play.
-      Overlay("HousePalette", {Stroke({"Main Camera"}, 4), Tap({"HousePalette"}, 2), Tap({"ConfirmButton"})}, 0.2f,
-              0.5f),
-      Overlay("TapMiniGame", {Tap({"TapMiniGame"})}, 0.1f, 0.3f),
-      Overlay("PlayButton", {Tap({"PlayButton"})}),
+      // Mini-games inside a level: wash the car with taps and press play; colour the house and confirm.
+      Overlay("TapMiniGame", {Tap({"TrafficLight", "Sponge", "Brush", "Bubble", "WashCar"}, 4), Tap({"PlayButton"})},
+              0.2f, 0.6f),
+      Overlay("HousePalette",
+              {Stroke({"PaintSurface", "RoadsideHouse"}, 4), Tap(COLOURING_COLOURS, 2), Tap({"ConfirmButton"})}, 0.2f,
+              0.6f),
       // The distance course's own end panels.
       Overlay("WinPanel", {Tap({"RetryButton"}), Tap({"HomeButton"})}, 1.0f, 2.0f),
       Overlay("LosePanel", {Tap({"RetryButton"}), Tap({"HomeButton"})}, 1.0f, 2.0f),
 
-      Scene("HomeScene", {Tap({"Play"}, 6), Tap({"PaintButton"}), Tap({"LevelsButton"}), Wait(0.5f, 1.5f)}),
+      Scene("HomeScene", {Tap({"Play"}, 6), Tap({"PaintButton"}), Tap({"LevelsButton"}), Wait(0.5f, 1.5f)}, 1.0f, 2.5f),
       // The car strip takes a while to settle, so the arrows are pressed slowly; a random car is chosen.
       Scene("CarSelectionScene",
             {Tap({"NextButton"}, 3), Tap({"PrevButton"}, 2), Tap({"StartButton"}, 2), Tap({"BackButton"})}, 1.8f, 2.5f),
