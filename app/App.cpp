@@ -359,7 +359,7 @@ int App::Loop(engine::Runtime& runtime, engine::InputScript* script) {
       for (const auto& [name, count] : player->Visits()) visits += " " + name + " " + std::to_string(count) + ",";
     if (!visits.empty()) visits.pop_back();
     engine::Log::Write("Autoplay: summary: ", frame, " frames, ", player ? player->MovesMade() : monkey->Gestures(),
-                       player ? " moves, " : " gestures, ", player ? player->BackPresses() : 0, " back presses, slowest frame ",
+                       player ? " moves, " : " gestures, ", player ? player->BackPresses() : monkey->BackPresses(), " back presses, slowest frame ",
                        static_cast<int>(slowest), " ms (frame ", slowestFrame, "); screens entered:", visits);
     if (watch->Stuck()) {
       std::string shots;

@@ -81,6 +81,7 @@ void Monkey::Start(int64_t frame) {
     Push(K::MouseUp, at, end);
   } else {  // the back key
     Log::Write("Autoplay: monkey: key Escape");
+    ++_backPresses;
     Push(K::KeyDown, at, frame);
     Push(K::KeyUp, at, end);
   }

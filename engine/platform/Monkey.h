@@ -18,6 +18,7 @@ class Monkey {
   // Pushes the input of the frame about to run; call once before each Runtime::Step.
   void BeforeFrame();
   int Gestures() const { return _gestures; }
+  int BackPresses() const { return _backPresses; }
 
  private:
   struct Timed {
@@ -35,6 +36,7 @@ class Monkey {
   std::vector<Timed> _queued;
   int64_t _next = 0;
   int _gestures = 0;
+  int _backPresses = 0;
 };
 
 }  // namespace engine
