@@ -1,18 +1,18 @@
 #include "app/App.h"
-#include "app/AutoplayTable.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <csignal>
-#include <random>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <random>
 
+#include "app/AutoplayTable.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/assets/ContentCheck.h"
@@ -28,8 +28,8 @@
 #include "engine/platform/AutoPlayer.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/Monkey.h"
-#include "engine/platform/StuckWatch.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/StuckWatch.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/ContentRoot.h"
@@ -315,16 +315,17 @@ int App::Loop(engine::Runtime& runtime, engine::InputScript* script) {
     if (_options.autoplay == "monkey") {
       monkey = std::make_unique<engine::Monkey>(seed);
     } else {
-      player = std::make_unique<engine::AutoPlayer>(AutoplayTable::ForDoodleDrive(), seed,
-                                                    [](const engine::SceneObject& o) { return engine::ScreenLocation::Of(o); });
+      player = std::make_unique<engine::AutoPlayer>(
+          AutoplayTable::ForDoodleDrive(), seed,
+          [](const engine::SceneObject& o) { return engine::ScreenLocation::Of(o); });
     }
-    watch = std::make_unique<engine::StuckWatch>(
-        _options.stuckAfter, STUCK_SCREENSHOT_SECONDS, (fs::path(engine::PersistentData::Path()) / "autoplay").string(),
-        [](const std::string& file) {
-          std::error_code ec;
-          fs::create_directories(fs::path(file).parent_path(), ec);
-          engine::Screenshot::SaveNextFrame(file);
-        });
+    auto keep = [](const std::string& file) {
+      std::error_code ec;
+      fs::create_directories(fs::path(file).parent_path(), ec);
+      engine::Screenshot::SaveNextFrame(file);
+    };
+    std::string shots = (fs::path(engine::PersistentData::Path()) / "autoplay").string();
+    watch = std::make_unique<engine::StuckWatch>(_options.stuckAfter, STUCK_SCREENSHOT_SECONDS, shots, keep);
   }
   double slowest = 0;
   int64_t slowestFrame = 0;
@@ -340,7 +341,8 @@ int App::Loop(engine::Runtime& runtime, engine::InputScript* script) {
     auto start = std::chrono::steady_clock::now();
     runtime.Step();
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (watch && ms > SLOW_FRAME_MS) engine::Log::Write("Autoplay: slow frame ", frame + 1, ": ", static_cast<int>(ms), " ms");
+    if (watch && ms > SLOW_FRAME_MS)
+      engine::Log::Write("Autoplay: slow frame ", frame + 1, ": ", static_cast<int>(ms), " ms");
     if (ms > slowest) {
       slowest = ms;
       slowestFrame = frame + 1;
@@ -359,8 +361,9 @@ int App::Loop(engine::Runtime& runtime, engine::InputScript* script) {
       for (const auto& [name, count] : player->Visits()) visits += " " + name + " " + std::to_string(count) + ",";
     if (!visits.empty()) visits.pop_back();
     engine::Log::Write("Autoplay: summary: ", frame, " frames, ", player ? player->MovesMade() : monkey->Gestures(),
-                       player ? " moves, " : " gestures, ", player ? player->BackPresses() : monkey->BackPresses(), " back presses, slowest frame ",
-                       static_cast<int>(slowest), " ms (frame ", slowestFrame, "); screens entered:", visits);
+                       player ? " moves, " : " gestures, ", player ? player->BackPresses() : monkey->BackPresses(),
+                       " back presses, slowest frame ", static_cast<int>(slowest), " ms (frame ", slowestFrame,
+                       "); screens entered:", visits);
     if (watch->Stuck()) {
       std::string shots;
       for (const std::string& f : watch->LastScreenshots()) shots += " " + f;
