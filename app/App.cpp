@@ -3,13 +3,16 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <random>
 
+#include "app/AutoplayTable.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/assets/ContentCheck.h"
@@ -17,15 +20,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/java/JavaVm.h"
 #include "engine/net/UrlOpener.h"
 #include "engine/net/WebRequestSystem.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/platform/AutoPlayer.h"
 #include "engine/platform/InputScript.h"
+#include "engine/platform/Monkey.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/ProcessInfo.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/platform/StuckWatch.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/ContentRoot.h"
@@ -56,6 +63,11 @@ void CatchQuitSignals() {
   sigemptyset(&action.sa_mask);
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
+constexpr int EXIT_STUCK = 5;
+// A frame of an automatic run slower than this is reported.
+constexpr double SLOW_FRAME_MS = 700;
+// How often an automatic run keeps a screenshot for the report of a stuck game.
+constexpr double STUCK_SCREENSHOT_SECONDS = 20;
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "doodle-drive: %s\n", message.c_str());
@@ -151,6 +163,19 @@ void App::AddOptions(CLI::App& cli) {
          "Write every N-th frame into DIR as frame_<number>.png")
       ->expected(2)
       ->type_name("N DIR");
+  cli.add_option_function<std::vector<std::string>>(
+         "--autoplay",
+         [&o](const std::vector<std::string>& args) {
+           o.autoplay = args.empty() || args[0].empty() ? "player" : args[0];
+           if (o.autoplay != "player" && o.autoplay != "monkey")
+             throw CLI::ValidationError("--autoplay", "expected 'player' (the default) or 'monkey'");
+         },
+         "The game plays itself: 'player' plays the whole loop, 'monkey' taps anywhere (repeats with --seed)")
+      ->expected(0, 1)
+      ->type_name("[MODE]");
+  cli.add_option("--stuck-after", o.stuckAfter, "Autoplay: seconds without any change that fail the run (default 180)")
+      ->type_name("S")
+      ->check(Unlabelled(CLI::PositiveNumber));
   cli.add_option("--feed-server", o.feedServer,
                  "Cross-promotion feed server, https://HOST[:PORT] (default: project.json's)")
       ->type_name("URL");
@@ -219,11 +244,7 @@ int App::Run() {
     if (!StartFirstScene(runtime)) {
       status = EXIT_BAD_START;
     } else {
-      Loop(runtime, script ? &*script : nullptr);
-      if (script && script->FailedExpectations() > 0) {
-        engine::Log::Write("doodle-drive: ", script->FailedExpectations(), " expectation(s) of the input script failed");
-        status = EXIT_EXPECTATION_FAILED;
-      }
+      status = Loop(runtime, script ? &*script : nullptr);
     }
   }
   // Values set since the last explicit save are kept on a clean quit.
@@ -306,12 +327,35 @@ void App::AddFrameStats(engine::Runtime& runtime, engine::FrameStats& stats) {
   stats.Add({t.physics, t.behaviours, t.draw - present, present, t.other, t.wall});
 }
 
-void App::Loop(engine::Runtime& runtime, engine::InputScript* script) {
+int App::Loop(engine::Runtime& runtime, engine::InputScript* script) {
   if (script) {
     script->SetObjectLocator(&App::LocateOnScreen);
     script->SetScreenshotTaker([](const std::string& file) { engine::Screenshot::SaveNextFrame(file); });
   }
+  std::unique_ptr<engine::AutoPlayer> player;
+  std::unique_ptr<engine::Monkey> monkey;
+  std::unique_ptr<engine::StuckWatch> watch;
+  if (!_options.autoplay.empty()) {
+    uint64_t seed = _options.seed ? *_options.seed : std::random_device()();
+    engine::Log::Write("Autoplay: ", _options.autoplay, ", seed ", seed);
+    if (_options.autoplay == "monkey") {
+      monkey = std::make_unique<engine::Monkey>(seed);
+    } else {
+      player = std::make_unique<engine::AutoPlayer>(
+          AutoplayTable::ForDoodleDrive(), seed,
+          [](const engine::SceneObject& o) { return engine::ScreenLocation::Of(o); });
+    }
+    auto keep = [](const std::string& file) {
+      std::error_code ec;
+      fs::create_directories(fs::path(file).parent_path(), ec);
+      engine::Screenshot::SaveNextFrame(file);
+    };
+    std::string shots = (fs::path(engine::PersistentData::Path()) / "autoplay").string();
+    watch = std::make_unique<engine::StuckWatch>(_options.stuckAfter, STUCK_SCREENSHOT_SECONDS, shots, keep);
+  }
   engine::FrameStats stats;
+  double slowest = 0;
+  int64_t slowestFrame = 0;
   int64_t frame = 0;
   for (; !runtime.QuitRequested() && (_options.frames < 0 || frame < _options.frames); ++frame) {
     if (quitSignal) {
@@ -319,11 +363,48 @@ void App::Loop(engine::Runtime& runtime, engine::InputScript* script) {
       break;
     }
     if (script) script->BeforeFrame();
+    if (player) player->BeforeFrame();
+    if (monkey) monkey->BeforeFrame();
+    if (watch) {
+      watch->BeforeFrame(engine::Time::unscaledTime());
+      if (watch->Stuck()) break;
+    }
+    auto start = std::chrono::steady_clock::now();
     runtime.Step();
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (!_options.statsFile.empty()) AddFrameStats(runtime, stats);
+    if (watch && ms > SLOW_FRAME_MS)
+      engine::Log::Write("Autoplay: slow frame ", frame + 1, ": ", static_cast<int>(ms), " ms");
+    if (ms > slowest) {
+      slowest = ms;
+      slowestFrame = frame + 1;
+    }
   }
   engine::Log::Write("doodle-drive: ran ", frame, " frames");
   if (!_options.statsFile.empty() &&
       !stats.WriteJsonFile(_options.statsFile, engine::ProcessInfo::PeakResidentBytes(), engine::ProcessInfo::CpuSeconds()))
     engine::Log::Write("doodle-drive: cannot write the frame-time report ", _options.statsFile);
+  int status = 0;
+  if (script && script->FailedExpectations() > 0) {
+    engine::Log::Write("doodle-drive: ", script->FailedExpectations(), " expectation(s) of the input script failed");
+    status = EXIT_EXPECTATION_FAILED;
+  }
+  if (watch) {
+    std::string visits;
+    if (player)
+      for (const auto& [name, count] : player->Visits()) visits += " " + name + " " + std::to_string(count) + ",";
+    if (!visits.empty()) visits.pop_back();
+    engine::Log::Write("Autoplay: summary: ", frame, " frames, ", player ? player->MovesMade() : monkey->Gestures(),
+                       player ? " moves, " : " gestures, ", player ? player->BackPresses() : monkey->BackPresses(),
+                       " back presses, slowest frame ", static_cast<int>(slowest), " ms (frame ", slowestFrame,
+                       "); screens entered:", visits);
+    if (watch->Stuck()) {
+      std::string shots;
+      for (const std::string& f : watch->LastScreenshots()) shots += " " + f;
+      engine::Log::Write("Autoplay: FAILED: the game is stuck on ", engine::Runtime::Get().ActiveScene().Name(),
+                         "; last screenshots:", shots);
+      status = EXIT_STUCK;
+    }
+  }
+  return status;
 }

@@ -40,6 +40,8 @@ class App {
     std::string screenshot;     // the last frame drawn, written at exit
     int screenshotEvery = 0;    // every N frames ...
     std::string screenshotDir;  // ... into this folder
+    std::string autoplay;       // "player" or "monkey" plays on its own; empty: input from the devices
+    double stuckAfter = 180;    // seconds of autoplay without any change that count as a stuck game
 
     std::string feedServer;          // the cross-promotion feed server, "https://host[:port]"
     std::string trustedCertificate;  // a PEM file of one more certificate that https answers may use
@@ -67,7 +69,8 @@ class App {
   void SetUpPlugin(engine::Runtime& runtime, const std::string& content);
   // Screen position (pixels, origin bottom left) of the scene object of that name, for input scripts.
   static std::optional<engine::Vec2> LocateOnScreen(const std::string& name);
-  void Loop(engine::Runtime& runtime, engine::InputScript* script);
+  // Returns the exit status of the run's own checks: a failed script or a stuck autoplay.
+  int Loop(engine::Runtime& runtime, engine::InputScript* script);
   static void AddFrameStats(engine::Runtime& runtime, engine::FrameStats& stats);
 
   Options _options;
