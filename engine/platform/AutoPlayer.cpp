@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -103,7 +104,10 @@ void AutoPlayer::Decide(int64_t frame) {
 
 void AutoPlayer::Play(const Screen& screen, int64_t frame) {
   _nextMove = frame + Frames(Between(screen.minPause, screen.maxPause));
-  if (std::uniform_real_distribution<double>(0, 1)(_random) < _backChance) {
+  double since = static_cast<double>(frame - _lastDecision) / FRAMES_PER_SECOND;
+  _lastDecision = frame;
+  double backChance = _backEvery > 0 ? 1.0 - std::exp(-since / _backEvery) : 0.0;
+  if (std::uniform_real_distribution<double>(0, 1)(_random) < backChance) {
     PressBack("back at a random moment", frame);
     return;
   }
@@ -162,10 +166,13 @@ std::optional<Vec2> AutoPlayer::Pick(const std::vector<std::string>& names, std:
       if (at && OnScreen(*at)) found.push_back({name, *at});
       continue;
     }
+    bool prefix = !name.empty() && name.back() == '*';
+    std::string_view wanted = prefix ? std::string_view(name).substr(0, name.size() - 1) : std::string_view(name);
     Runtime::Get().VisitLoaded([&](SceneObject& o) {
-      if (o.name != name || !o.ActiveInHierarchy()) return;
+      bool named = prefix ? std::string_view(o.name).starts_with(wanted) : o.name == wanted;
+      if (!named || !o.ActiveInHierarchy()) return;
       std::optional<Vec2> at = _locate ? _locate(o) : std::nullopt;
-      if (at && OnScreen(*at)) found.push_back({name, *at});
+      if (at && OnScreen(*at)) found.push_back({o.name, *at});
     });
   }
   if (found.empty()) return std::nullopt;

@@ -33,7 +33,9 @@ class AutoPlayer {
       Wait,    // nothing for a number of seconds
     };
     Kind kind = Kind::Wait;
-    std::vector<std::string> targets;  // object names; every active object of a name is a candidate
+    // Object names; every active object of a name is a candidate. A name ending in '*' stands for every
+    // name that starts with what comes before it ("StickerSlot*": each slot of the strip).
+    std::vector<std::string> targets;
     std::vector<std::string> dragTo;   // for Drag
     Key key = Key::Escape;             // for Key
     float minSeconds = 0.5f;           // hold or wait length, drawn from [min, max]
@@ -58,8 +60,9 @@ class AutoPlayer {
 
   AutoPlayer(Table table, uint64_t seed, Locator locate);
 
-  // The back key now and then, whatever the screen, loads included: the chance per move.
-  void SetBackChance(double chance) { _backChance = chance; }
+  // The back key now and then, whatever the screen, loads included: on average once in that many
+  // seconds of play, however quick the moves (0: never).
+  void SetBackEvery(double seconds) { _backEvery = seconds; }
   // Pushes the input of the frame about to run; call once before each Runtime::Step.
   void BeforeFrame();
   // The screen the player sees now: the first overlay of the table that is shown, else the scene.
@@ -92,7 +95,8 @@ class AutoPlayer {
   Table _table;
   std::mt19937_64 _random;
   Locator _locate;
-  double _backChance = 0.02;
+  double _backEvery = 90;
+  int64_t _lastDecision = 0;
   std::vector<Timed> _queued;  // the rest of the gesture under way
   int64_t _nextMove = 0;       // frame of the next decision
   std::string _lastScreen;

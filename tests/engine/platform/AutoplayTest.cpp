@@ -88,7 +88,7 @@ class AutoplayTest : public testing_support::EngineTest {
 
 TEST_F(AutoplayTest, TapsTheNamedObjectWhereItShowsAndLogsEachMove) {
   AutoPlayer player({ScreenOf(Scene(), {TapOn({"Accept"})})}, 1, Locate);
-  player.SetBackChance(0);
+  player.SetBackEvery(0);
   Play(player, 20);
   ASSERT_GE(gSeen.size(), 2u);
   EXPECT_EQ(gSeen[0], "f1 down 100,200");
@@ -113,7 +113,7 @@ TEST_F(AutoplayTest, WhatIsNotOnTheScreenIsLoggedAndSkipped) {
     gSeen.clear();
     log.Clear();
     AutoPlayer player({ScreenOf(Scene(), {TapOn({c.target})})}, 1, Locate);
-    player.SetBackChance(0);
+    player.SetBackEvery(0);
     Play(player, 30);
     EXPECT_TRUE(gSeen.empty());
     // It goes on trying instead of stopping at the first miss.
@@ -124,7 +124,7 @@ TEST_F(AutoplayTest, WhatIsNotOnTheScreenIsLoggedAndSkipped) {
 TEST_F(AutoplayTest, AnOverlayShownWinsOverTheSceneUntilItCloses) {
   SceneObject& gate = SceneObject::Create("Gate");
   AutoPlayer player({ScreenOf("Gate", {TapOn({"Gate"})}, true), ScreenOf(Scene(), {TapOn({"Accept"})})}, 1, Locate);
-  player.SetBackChance(0);
+  player.SetBackEvery(0);
   EXPECT_EQ(player.CurrentScreen(), "Gate");
   Play(player, 10);
   ASSERT_FALSE(gSeen.empty());
@@ -154,7 +154,7 @@ TEST_F(AutoplayTest, TheSameSeedMakesTheSameMoves) {
     s.minPause = 0.05f;
     s.maxPause = 0.6f;
     AutoPlayer player({s}, seed, Locate);
-    player.SetBackChance(0.1);
+    player.SetBackEvery(3);
     Play(player, 600);
     return gSeen;
   };
@@ -172,7 +172,7 @@ TEST_F(AutoplayTest, ACarThatStopsGettingOnBacksUpAndTriesAgain) {
   s.stuckSeconds = 2;
   s.unstuck = {HoldOn({"Brake"}, 1.0f)};
   AutoPlayer player({s}, 1, Locate);
-  player.SetBackChance(0);
+  player.SetBackEvery(0);
 
   // Moving right: never stuck.
   for (int i = 0; i < 300; ++i) {

@@ -208,5 +208,48 @@ TEST_F(CourseTest, ThePedalsDriveTheCarByTouchAndByKey) {
   }
 }
 
+// A car can come to rest at the foot of the jump ramp with its back wheel in the corner where the ramp
+// meets the road (it climbed a little, stopped and rolled back). The gas must still take it over the
+// ramp: a lip at the ramp's foot would hold the driven wheel there for good.
+TEST_F(CourseTest, EveryCarGetsOverTheJumpRampFromItsFoot) {
+  for (const char* colour : {"Red", "Blue", "Yellow", "Green"}) {
+    SCOPED_TRACE(colour);
+    TearDown();
+    SetUp();
+    engine::Ref<game::Car> car = CarryIn(std::string("driving/cars/") + colour + "Car.json");
+    ASSERT_TRUE(car);
+    ASSERT_TRUE(LoadLevel());
+    engine::Ref<game::CarController> controller = car->Controller();
+    ASSERT_TRUE(controller && controller->carbody && controller->motorWheel && controller->frontWheel);
+    engine::RigidBody2D* bodies[] = {controller->carbody.Get(), controller->motorWheel->ConnectedBody(),
+                                     controller->frontWheel->ConnectedBody()};
+    for (engine::RigidBody2D* body : bodies) ASSERT_NE(body, nullptr);
+    // Where the red car was found resting: body tilted up the ramp, back wheel against its foot.
+    float tilt = 21.3f * engine::DEG2RAD;
+    engine::Vec2 back{175.871f, 0.46f};
+    engine::Vec2 along{std::cos(tilt), std::sin(tilt)};
+    engine::Vec2 wheelOffset = bodies[2]->Position() - bodies[1]->Position();
+    float wheelBase = wheelOffset.Length();
+    engine::Vec2 bodyOffset = bodies[0]->Position() - bodies[1]->Position();
+    float bodyAlong = bodyOffset.x, bodyUp = bodyOffset.y;
+    engine::Vec2 up{-along.y, along.x};
+    bodies[1]->SetPosition(back);
+    bodies[2]->SetPosition(back + along * wheelBase);
+    bodies[0]->SetPosition(back + along * bodyAlong + up * bodyUp);
+    bodies[0]->SetRotation(21.3f);
+    for (engine::RigidBody2D* body : bodies) {
+      body->SetVelocity({0, 0});
+      body->SetAngularVelocity(0);
+    }
+    Frames(120);  // settled into the corner
+    float x = controller->GetTransform().position().x;
+    ASSERT_LT(x, 178);
+    Key(engine::Key::Right, true);
+    for (int frame = 0; frame < 20 * 60 && controller->GetTransform().position().x < 201; ++frame) runtime->Step();
+    Key(engine::Key::Right, false);
+    EXPECT_GT(controller->GetTransform().position().x, 201) << "rested at " << x;
+  }
+}
+
 }  // namespace
 }  // namespace driving_test
