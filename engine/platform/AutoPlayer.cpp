@@ -104,7 +104,7 @@ void AutoPlayer::Decide(int64_t frame) {
 
 void AutoPlayer::Play(const Screen& screen, int64_t frame) {
   _nextMove = frame + Frames(Between(screen.minPause, screen.maxPause));
-  double since = static_cast<double>(frame - _lastDecision) / FRAMES_PER_SECOND;
+  double since = _lastDecision < 0 ? 0.0 : static_cast<double>(frame - _lastDecision) / FRAMES_PER_SECOND;
   _lastDecision = frame;
   double backChance = _backEvery > 0 ? 1.0 - std::exp(-since / _backEvery) : 0.0;
   if (std::uniform_real_distribution<double>(0, 1)(_random) < backChance) {

@@ -96,7 +96,7 @@ class AutoPlayer {
   std::mt19937_64 _random;
   Locator _locate;
   double _backEvery = 90;
-  int64_t _lastDecision = 0;
+  int64_t _lastDecision = -1;  // frame of the last decision; none yet
   std::vector<Timed> _queued;  // the rest of the gesture under way
   int64_t _nextMove = 0;       // frame of the next decision
   std::string _lastScreen;
