@@ -95,7 +95,7 @@ class AutoPlayer {
   Table _table;
   std::mt19937_64 _random;
   Locator _locate;
-  double _backEvery = 90;
+  double _backEvery = 300;
   int64_t _lastDecision = -1;  // frame of the last decision; none yet
   std::vector<Timed> _queued;  // the rest of the gesture under way
   int64_t _nextMove = 0;       // frame of the next decision

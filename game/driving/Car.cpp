@@ -43,12 +43,20 @@ void Car::OnDisabled() { LevelManager::OnGameStateChange.Remove(this, &Car::OnGa
 void Car::OnGameStateChange(GameState gameState) {
   if (gameState != GameState::LOADGAME) return;
   if (auto* group = GetComponent<engine::SortingGroup>()) group->sortingOrder = LEVEL_SORTING_ORDER;
-  if (LevelManager* level = LevelManager::Instance()) GetTransform().SetPosition(level->GetCarSpawnPoint());
-  PlaceAtStart();
+  if (LevelManager* level = LevelManager::Instance()) {
+    PlaceAt(level->GetCarSpawnPoint());
+  } else {
+    PlaceAtStart();
+  }
   CarController* controller = _controller.Get();
   if (controller)
     if (auto* engineSound = controller->GetComponent<engine::AudioSource>()) engineSound->Play();
   if (LevelManager* level = LevelManager::Instance()) level->ChangeGameState(GameState::CARDRIVE);
+}
+
+void Car::PlaceAt(engine::Vec3 position) {
+  GetTransform().SetPosition(position);
+  PlaceAtStart();
 }
 
 // The body and the wheels go back to their places in the template, upright and at rest: whatever the

@@ -30,6 +30,8 @@ class Car : public engine::Behaviour {
   void OnEnabled() override;
   void OnDisabled() override;
   void OnGameStateChange(GameState gameState);
+  // Puts the whole car at that position, upright and at rest.
+  void PlaceAt(engine::Vec3 position);
 
   std::shared_ptr<CarData> carData;
   engine::Ref<engine::Collider2D> carColliderObject;

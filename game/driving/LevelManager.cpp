@@ -7,6 +7,7 @@
 #include "engine/scene/ObjectTemplate.h"
 #include "game/core/AssetLoader.h"
 #include "game/core/AudioSystem.h"
+#include "game/driving/Car.h"
 #include "game/driving/CarController.h"
 #include "game/driving/LapPoint.h"
 #include "game/minigames/MiniGameScript.h"
@@ -35,6 +36,7 @@ void LevelManager::OnWake() {
     return;
   }
   _instance = this;
+  ParkCarriedCar();
   SpawnDefaultCar();
 }
 
@@ -81,6 +83,17 @@ void LevelManager::SpawnDefaultCar() {
   if (!defaultCarPrefab || engine::Runtime::FindObjectOfType<CarController>()) return;
   FindLapPoints();
   engine::Instantiate(*defaultCarPrefab, GetCarSpawnPoint(), engine::Quat{});
+}
+
+// A car carried in (from the garage, or from the last drive of a replayed level) is still where it was
+// left. It goes to the start at once, before the course's markers can meet it there: a car left at the
+// finish would otherwise spend the new finish marker, and open the game-over screen, while the level
+// is still loading.
+void LevelManager::ParkCarriedCar() {
+  Car* car = engine::Runtime::FindObjectOfType<Car>();
+  if (!car) return;
+  FindLapPoints();
+  car->PlaceAt(GetCarSpawnPoint());
 }
 
 engine::Routine LevelManager::FillObstacleSpawnPoints() {

@@ -62,6 +62,7 @@ class LevelManager : public SceneDelegate {
  private:
   void FindLapPoints();
   void SpawnDefaultCar();
+  void ParkCarriedCar();
   engine::Routine FillObstacleSpawnPoints();
 
   static inline engine::Ref<LevelManager> _instance;

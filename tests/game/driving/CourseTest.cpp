@@ -251,5 +251,23 @@ TEST_F(CourseTest, EveryCarGetsOverTheJumpRampFromItsFoot) {
   }
 }
 
+// Replay carries the car from the finish into the reloaded level. It starts the new drive at the start
+// with the new finish marker still armed, and no game-over screen comes up while the level loads.
+TEST_F(CourseTest, ACarLeftAtTheFinishStartsTheNextDriveWithTheFinishAhead) {
+  engine::Ref<game::Car> car = CarryIn("driving/cars/RedCar.json");
+  ASSERT_TRUE(car);
+  car->GetTransform().SetPosition({790, 1.4f});
+  ASSERT_TRUE(LoadLevel());
+  Frames(30);
+  EXPECT_EQ(game::LevelManager::GameState(), game::GameState::CARDRIVE);
+  EXPECT_LT(car->Controller()->GetTransform().position().x, 20);
+  engine::SceneObject* end = engine::Runtime::FindByName("End");
+  ASSERT_NE(end, nullptr);
+  auto* finish = end->GetComponent<engine::Collider2D>();
+  ASSERT_NE(finish, nullptr);
+  EXPECT_TRUE(finish->IsEnabled());
+  EXPECT_FALSE(game::GameOverScreen::Current() && game::GameOverScreen::Current()->IsActive());
+}
+
 }  // namespace
 }  // namespace driving_test
