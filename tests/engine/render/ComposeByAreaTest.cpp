@@ -100,6 +100,9 @@ struct AreaCase {
 TEST_F(ComposeByAreaTest, ComposesOnlyWhatChangedAndMatchesAWholeComposition) {
   auto none = [](ComposeByAreaTest&) {};
   const Texture::Area whole{0, 0, SIZE, SIZE};
+  auto partOfTexture = [](ComposeByAreaTest& t) {
+    t.renderer->sprite = Sprite::Create(t.texture, {8, 4, 20, 24}, {0.5f, 0.5f}, 20, "part");
+  };
   const std::vector<AreaCase> cases = {
       {"a painted rectangle",
        none,
@@ -177,18 +180,14 @@ TEST_F(ComposeByAreaTest, ComposesOnlyWhatChangedAndMatchesAWholeComposition) {
        },
        whole},
       {"a sprite that is part of its texture",
-       [](ComposeByAreaTest& t) {
-         t.renderer->sprite = Sprite::Create(t.texture, {8, 4, 20, 24}, {0.5f, 0.5f}, 20, "part");
-       },
+       partOfTexture,
        [](ComposeByAreaTest& t) {
          Paint(*t.buffer, {10, 10, 14, 12}, RED);
          Paint(*t.buffer, {25, 26, 30, 31}, GREEN);  // partly outside the sprite
        },
        {2, 6, 20, 24}},
       {"a painted rectangle wholly outside the sprite",
-       [](ComposeByAreaTest& t) {
-         t.renderer->sprite = Sprite::Create(t.texture, {8, 4, 20, 24}, {0.5f, 0.5f}, 20, "part");
-       },
+       partOfTexture,
        [](ComposeByAreaTest& t) {
          Paint(*t.buffer, {0, 0, 4, 4}, RED);
        },
