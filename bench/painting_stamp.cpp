@@ -1,6 +1,7 @@
 // One real paint stamp (the buffer copied through the paint shader into a scratch texture, the stamp
-// drawn over the brush's footprint, the scratch copied back) on 1024x1024 and 256x256 buffers, against
-// two memcpy of the same buffer in the same run.
+// drawn over the brush's footprint, the footprint copied back) on 1024x1024 and 256x256 buffers, against
+// two memcpy of the same buffer in the same run. Then a stamp and a frame that shows it on a 512x512
+// sprite: the sprite composed again over the stamp's area only, or whole.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
@@ -26,6 +28,7 @@ struct Painting {
   std::unique_ptr<engine::Runtime> runtime;
   std::shared_ptr<game::Brush> brush;
   game::Paintable* paintable = nullptr;
+  std::shared_ptr<engine::Material> spriteMaterial;
 
   explicit Painting(int size) {
     engine::PlatformOptions o;
@@ -35,6 +38,10 @@ struct Painting {
     auto texture = std::make_shared<engine::Texture2D>(size, size);
     std::vector<engine::Color32> white(static_cast<size_t>(size) * size, {255, 255, 255, 255});
     texture->SetPixels32(white);
+    engine::SceneObject& cam = engine::SceneObject::Create("Main Camera");
+    cam.tag = engine::Camera::MAIN_CAMERA_TAG;
+    cam.GetTransform().SetPosition({0, 0, -10});
+    cam.AddComponent<engine::Camera>().orthographicSize = 0.5f * size / 100;
     engine::SceneObject& body = engine::SceneObject::Create("Body");
     body.AddComponent<engine::SpriteRenderer>().sprite = engine::Sprite::Create(
         texture, engine::Rect(0, 0, static_cast<float>(size), static_cast<float>(size)), {0.5f, 0.5f}, 100, "bench");
@@ -55,7 +62,8 @@ struct Painting {
     auto& painter = o2.AddComponent<game::SpritePaint>();
     painter.paintBrush = brush;
     painter.paintMaterial = paintMaterial;
-    painter.spriteMaterial = std::make_shared<engine::Material>(game::PaintSpriteShader::NAME);
+    spriteMaterial = std::make_shared<engine::Material>(game::PaintSpriteShader::NAME);
+    painter.spriteMaterial = spriteMaterial;
     painter.paintables.emplace_back(paintable);
     o2.SetActive(true);
   }
@@ -75,6 +83,23 @@ void RealStamp(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * state.range(0) * state.range(0) * 4 * 2);
 }
 
+// range(1): 0 composes the stamp's area, 1 the whole sprite (a property changed every frame).
+void StampAndShow(benchmark::State& state) {
+  Painting p(static_cast<int>(state.range(0)));
+  bool whole = state.range(1) != 0;
+  engine::Mat4 trs = engine::Mat4::TRS({}, engine::Quat::AngleAxis(15, {0, 0, 1}), engine::Vec3(10, 10, 10));
+  p.runtime->Step();
+  float x = 0.2f;
+  int frame = 0;
+  for (auto _ : state) {
+    x = x > 0.8f ? 0.2f : x + 0.001f;
+    p.brush->UpdateBrush({x, 0.5f}, trs);
+    p.paintable->UpdateSprite(false);
+    if (whole) p.spriteMaterial->SetFloat("_Frame", static_cast<float>(++frame));
+    p.runtime->Step();
+  }
+}
+
 void TwoMemcpy(benchmark::State& state) {
   size_t bytes = static_cast<size_t>(state.range(0)) * state.range(0) * 4;
   std::vector<uint8_t> buffer(bytes, 7), scratch(bytes, 0);
@@ -92,6 +117,12 @@ void TwoMemcpy(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(RealStamp)->Name("Stamp/Real")->Arg(1024)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StampAndShow)
+    ->Name("Stamp/AndShow")
+    ->ArgNames({"size", "whole"})
+    ->Args({512, 0})
+    ->Args({512, 1})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(TwoMemcpy)->Name("Stamp/TwoMemcpy")->Arg(1024)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -127,6 +127,8 @@ void DrawContext::Flush() {
 }
 
 void DrawContext::Bind(SDL_Texture* texture, bool blend) {
+  // Whatever the renderer draws lies over the frame's clear.
+  ResolveClear();
   Batch& b = *_batch;
   if (texture == b.texture && blend == b.blend) return;
   Flush();
@@ -161,6 +163,12 @@ void DrawContext::Emit(const Texture* texture, const std::array<Point, 4>& c, co
   ++_quads;
 }
 
+void DrawContext::ResolveClear() {
+  if (!_pendingClear) return;
+  if (_raster) _raster->Clear(*_pendingClear);
+  _pendingClear.reset();
+}
+
 void DrawContext::UseRaster(SoftwareRaster* raster) {
   _raster = raster;
   ApplyClip();
@@ -193,6 +201,17 @@ bool DrawContext::DrawDirect(const Texture* texture, const std::array<Point, 4>&
   // The renderer's rectangle: whole pixels, each coordinate and size rounded towards zero.
   PixelRect dst{static_cast<int>(tl.x), static_cast<int>(tl.y), static_cast<int>(br.x - tl.x),
                 static_cast<int>(br.y - tl.y)};
+  if (_pendingClear) {
+    // Every pixel of the target is written without blending: the clear would not show.
+    const bool writesAll = _clips.empty() && dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= _width &&
+                           dst.y + dst.h >= _height && color.a == 255 && (!texture || opaque) &&
+                           (!texture || (u1 * texture->Width() - static_cast<int>(u0 * texture->Width()) >= 1 &&
+                                         v1 * texture->Height() - static_cast<int>(v0 * texture->Height()) >= 1));
+    if (writesAll)
+      _pendingClear.reset();
+    else
+      ResolveClear();
+  }
   if (!texture) {
     // A fill keeps at least one pixel of a rectangle that is not empty.
     if (br.x - tl.x != 0 && br.y - tl.y != 0) {
@@ -223,6 +242,7 @@ bool DrawContext::DrawTurned(const Texture* texture, const std::array<Point, 4>&
   const uint8_t* pixels = nullptr;
   int pitch = 0;
   if (!_textures.ReadPixels(*texture, &pixels, &pitch)) return false;
+  ResolveClear();
   if (!_rasterOnly) {
     Flush();
     SDL_RenderFlush(_renderer);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -78,6 +79,11 @@ class DrawContext {
   // With a raster that draws somewhere the renderer does not (a camera's texture on the processor),
   // what the raster cannot draw is dropped and noted instead of sent to the renderer.
   void SetRasterOnly(bool only) { _rasterOnly = only; }
+  // With the raster: the clear that starts the frame waits for the first drawing and is skipped when
+  // that is an opaque picture over the whole target (a full-screen background), which hides it anyway.
+  // ResolveClear() clears now if it is still waiting; call it before the renderer is used directly.
+  void DeferClear(Color32 color) { _pendingClear = color; }
+  void ResolveClear();
   bool MissedRaster() const { return _missedRaster; }
 
   // Sends what has been queued to the renderer (also done on clip changes and at the end).
@@ -119,6 +125,7 @@ class DrawContext {
   std::unique_ptr<Batch> _batch;
   std::vector<Rect> _clips;  // in target pixels, origin top-left
   SoftwareRaster* _raster = nullptr;
+  std::optional<Color32> _pendingClear;
   bool _rasterOnly = false;
   bool _missedRaster = false;
   int _quads = 0;

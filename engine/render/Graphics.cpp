@@ -104,6 +104,31 @@ void Graphics::CopyTexture(const Texture& source, Texture& destination) {
                 static_cast<size_t>(w) * sizeof(Color32));
 }
 
+void Graphics::CopyTexture(const Texture& source, RenderTexture& destination, const Texture::Area& area) {
+  if (&source == &destination) return;
+  Texture::Area a =
+      area.ClippedTo(std::min(source.Width(), destination.Width()), std::min(source.Height(), destination.Height()));
+  if (a.Empty()) return;
+  // Only the pixels that differ are written and marked, so readers that follow the changed area (a
+  // sprite composed again only there) do no more work than the change needs.
+  const Color32* dst = destination.Pixels().data();
+  size_t stride = static_cast<size_t>(destination.Width());
+  Texture::Area differs;
+  for (int y = a.y0; y < a.y1; ++y) {
+    const Color32* s = source.Row(y);
+    const Color32* d = dst + y * stride;
+    int x0 = a.x0, x1 = a.x1;
+    while (x0 < x1 && s[x0] == d[x0]) ++x0;
+    while (x1 > x0 && s[x1 - 1] == d[x1 - 1]) --x1;
+    if (x0 < x1) differs.Include({x0, y, x1, y + 1});
+  }
+  if (differs.Empty()) return;
+  std::span<Color32> out = destination.MutablePixels(differs);
+  for (int y = differs.y0; y < differs.y1; ++y)
+    std::memcpy(out.data() + y * stride + differs.x0, source.Row(y) + differs.x0,
+                static_cast<size_t>(differs.x1 - differs.x0) * sizeof(Color32));
+}
+
 void Graphics::ClearRenderTarget(bool /*clearDepth*/, bool clearColor, Color backgroundColor) {
   std::shared_ptr<RenderTexture> target = RenderTexture::Active();
   if (!target) {

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
 class Material;
 class RenderTexture;
-class Texture;
 
 class Graphics {
  public:
@@ -22,6 +22,9 @@ class Graphics {
   // Copies source's pixels into destination unscaled, from the bottom-left corner; where the sizes
   // differ only the overlap is copied (with a log line). A Texture2D destination still needs Apply().
   static void CopyTexture(const Texture& source, Texture& destination);
+  // Copies the pixels of `area` (clipped to both textures) unscaled, for a writer that knows the copy
+  // differs only there; marks as changed only the smallest rectangle holding the pixels that differed.
+  static void CopyTexture(const Texture& source, RenderTexture& destination, const Texture::Area& area);
   // Clears the active render target (RenderTexture::Active()); the screen is cleared by cameras.
   // Render textures have no depth buffer, so clearDepth changes nothing.
   static void ClearRenderTarget(bool clearDepth, bool clearColor, Color backgroundColor);

@@ -280,18 +280,24 @@ void RenderSystem::DrawScreen(SDL_Renderer* renderer, int width, int height) {
     if (!c->targetTexture) screenCameras.push_back(c);
   // The first camera's clear starts the frame, so passes under the world stay visible.
   bool firstClears = !screenCameras.empty() && screenCameras.front()->clearFlags == CameraClearFlags::SolidColor;
-  Clear(renderer, firstClears ? Opaque(screenCameras.front()->backgroundColor, false) : SDL_Color{0, 0, 0, 255});
+  SDL_Color clear = firstClears ? Opaque(screenCameras.front()->backgroundColor, false) : SDL_Color{0, 0, 0, 255};
   Camera* main = MainCamera();
   DrawContext context(renderer, _textures, width, height, main);
   std::optional<SoftwareRaster::Target> pixels;
   if (_useRaster) pixels = ScreenPixels(Runtime::Get().GetPlatform());
   SoftwareRaster raster(pixels.value_or(SoftwareRaster::Target{}));
   raster.UseCache(&_stretches);
-  if (pixels) context.UseRaster(&raster);
+  if (pixels) {
+    context.UseRaster(&raster);
+    context.DeferClear({clear.r, clear.g, clear.b, clear.a});
+  } else {
+    Clear(renderer, clear);
+  }
   for (const Pass& pass : _passes) {
     if (!pass.draw) {
       for (Camera* camera : screenCameras) {
         if (camera != screenCameras.front() && camera->clearFlags == CameraClearFlags::SolidColor) {
+          context.ResolveClear();
           context.Flush();
           Clear(renderer, Opaque(camera->backgroundColor, false));
         }
@@ -308,6 +314,7 @@ void RenderSystem::DrawScreen(SDL_Renderer* renderer, int width, int height) {
     }
     context.SetCamera(main);
   }
+  context.ResolveClear();
   context.Flush();
   _stats.quads += context.QuadCount();
   _stats.drawCalls += context.DrawCalls();

@@ -96,6 +96,11 @@ std::span<Color32> RenderTexture::MutablePixels() {
   return WritablePixels();
 }
 
+std::span<Color32> RenderTexture::MutablePixels(const Area& area) {
+  MarkChanged(area);
+  return WritablePixels();
+}
+
 void RenderTexture::Fill(Color32 color) {
   std::span<Color32> px = MutablePixels();
   std::fill(px.begin(), px.end(), color);

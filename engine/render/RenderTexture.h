@@ -31,6 +31,8 @@ class RenderTexture final : public Texture {
 
   // The pixels for writers (video frames, shaders run by Graphics); marks them changed.
   std::span<Color32> MutablePixels();
+  // The same, for a writer that changes only the pixels of `area`; only those are marked changed.
+  std::span<Color32> MutablePixels(const Area& area);
   // Sets every pixel.
   void Fill(Color32 color);
   // Marks pixels written through MutablePixels() earlier in the same frame as changed again.

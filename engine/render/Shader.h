@@ -27,6 +27,10 @@ class Shader {
   virtual void Render(ShaderPass& pass) const = 0;
   // True for the default sprite shader, whose sprites the renderer draws straight from their texture.
   virtual bool IsDefaultSprite() const { return false; }
+  // True for a shader whose every destination pixel depends only on its own texel of each input (point
+  // samples at the pixel's texture coordinates) and that writes only ShaderPass::WriteArea(). A sprite
+  // renderer then recomposes only the pixels whose texels changed since its last composition.
+  virtual bool ComposesByArea() const { return false; }
 
   // A later registration under the same name replaces the earlier one.
   static void Register(const std::string& name, std::unique_ptr<Shader> shader);

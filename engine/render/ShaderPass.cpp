@@ -1,5 +1,7 @@
 #include "engine/render/ShaderPass.h"
 
+#include <algorithm>
+
 #include "engine/render/ShaderProperties.h"
 #include "engine/render/Texture.h"
 
@@ -15,7 +17,8 @@ ShaderPass::ShaderPass(Kind kind, std::span<Color32> destination, int width, int
       _block(block),
       _material(material),
       _uvOrigin(mainRect.x, mainRect.y),
-      _uvStep(width > 0 ? mainRect.width / width : 0, height > 0 ? mainRect.height / height : 0) {}
+      _uvStep(width > 0 ? mainRect.width / width : 0, height > 0 ? mainRect.height / height : 0),
+      _area{0, 0, std::max(width, 0), std::max(height, 0)} {}
 
 template <class T>
 const T* ShaderPass::Find(const std::string& name) const {

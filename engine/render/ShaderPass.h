@@ -11,12 +11,12 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Color32.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureSampler.h"
 
 namespace engine {
 
 class ShaderProperties;
-class Texture;
 
 class ShaderPass {
  public:
@@ -33,6 +33,12 @@ class ShaderPass {
   // Destination rows, bottom row first.
   Color32* Row(int y) { return _dst.data() + static_cast<size_t>(y) * _width; }
   std::span<Color32> Pixels() { return _dst; }
+
+  // The destination pixels this pass writes: all of them, unless a sprite renderer recomposes only
+  // where its inputs changed (for shaders whose ComposesByArea() is true); the pixels outside keep the
+  // earlier result and must be left alone.
+  const Texture::Area& WriteArea() const { return _area; }
+  void SetWriteArea(const Texture::Area& area) { _area = area.ClippedTo(_width, _height); }
 
   Vec2 PixelUV(int x, int y) const {
     return {_uvOrigin.x + (x + 0.5f) * _uvStep.x, _uvOrigin.y + (y + 0.5f) * _uvStep.y};
@@ -51,12 +57,12 @@ class ShaderPass {
   // property has no texture.
   TextureSampler Sampler(const std::string& name) const { return TextureSampler(GetTexture(name), GetTextureST(name)); }
 
-  // Writes every destination pixel with shade(uv) -> Color.
+  // Writes every destination pixel of the write area with shade(uv) -> Color.
   template <class F>
   void ForEachPixel(F&& shade) {
-    for (int y = 0; y < _height; ++y) {
+    for (int y = _area.y0; y < _area.y1; ++y) {
       Color32* row = Row(y);
-      for (int x = 0; x < _width; ++x) row[x] = Color32::FromColor(shade(PixelUV(x, y)));
+      for (int x = _area.x0; x < _area.x1; ++x) row[x] = Color32::FromColor(shade(PixelUV(x, y)));
     }
   }
 
@@ -73,6 +79,7 @@ class ShaderPass {
   const ShaderProperties* _material;
   Vec2 _uvOrigin;
   Vec2 _uvStep;
+  Texture::Area _area;
 };
 
 }  // namespace engine

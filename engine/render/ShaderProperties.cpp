@@ -52,7 +52,7 @@ void ShaderProperties::Remove(const std::string& name) {
   ++_version;
 }
 
-void ShaderProperties::AppendContentKey(std::vector<uint64_t>& key) const {
+void ShaderProperties::AppendContentKey(std::vector<uint64_t>& key, std::vector<TextureInput>* textures) const {
   for (auto& e : _entries) {
     key.push_back(std::hash<std::string>{}(e.name));
     key.push_back(e.value.index());
@@ -62,7 +62,11 @@ void ShaderProperties::AppendContentKey(std::vector<uint64_t>& key) const {
       key.insert(key.end(), {Bits(v->x), Bits(v->y), Bits(v->z), Bits(v->w)});
     } else if (auto* t = std::get_if<std::shared_ptr<Texture>>(&e.value)) {
       key.push_back(*t ? (*t)->Serial() : 0);
-      key.push_back(*t ? (*t)->Version() : 0);
+      if (!textures) {
+        key.push_back(*t ? (*t)->Version() : 0);
+      } else if (*t) {
+        textures->push_back({&e.name, t->get()});
+      }
     } else if (auto* m = std::get_if<Mat4>(&e.value)) {
       for (float f : m->m) key.push_back(Bits(f));
     }

@@ -42,8 +42,14 @@ class ShaderProperties {
   uint64_t Version() const { return _version; }
 
   // Appends the identity of every value (textures by serial and pixel version) to key, so a cache
-  // built from these inputs can tell whether it is stale.
-  void AppendContentKey(std::vector<uint64_t>& key) const;
+  // built from these inputs can tell whether it is stale. Given `textures`, the textures' pixel versions
+  // stay out of the key and the textures are listed there instead, for a cache that follows which of
+  // their pixels changed.
+  struct TextureInput {
+    const std::string* name;
+    const Texture* texture;
+  };
+  void AppendContentKey(std::vector<uint64_t>& key, std::vector<TextureInput>* textures = nullptr) const;
 
   struct Entry {
     std::string name;

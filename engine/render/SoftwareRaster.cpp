@@ -663,8 +663,28 @@ void GatherLinear(uint8_t* __restrict row, const SoftwareRaster::Source& s, Texe
     const uint8_t *p00 = r0 + x0 * 4, *p10 = r0 + x1 * 4, *p01 = r1 + x0 * 4, *p11 = r1 + x1 * 4;
     const unsigned w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
     uint8_t* o = row + i * 4;
+#if defined(__SSE2__)
+    // The four channels at once in single precision. Every product and sum is a whole number below 2^24
+    // (255 times the weights, which add up to 65536), so the result is exactly the integer one.
+    auto texel = [](const uint8_t* p) {
+      uint32_t v;
+      std::memcpy(&v, p, 4);
+      const __m128i zero = _mm_setzero_si128();
+      return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(v)), zero), zero));
+    };
+    const __m128 top = _mm_add_ps(_mm_mul_ps(texel(p00), _mm_set1_ps(static_cast<float>(w00))),
+                                  _mm_mul_ps(texel(p10), _mm_set1_ps(static_cast<float>(w10))));
+    const __m128 bottom = _mm_add_ps(_mm_mul_ps(texel(p01), _mm_set1_ps(static_cast<float>(w01))),
+                                     _mm_mul_ps(texel(p11), _mm_set1_ps(static_cast<float>(w11))));
+    const __m128 sum = _mm_add_ps(_mm_add_ps(top, bottom), _mm_set1_ps(32768.0f));
+    __m128i c = _mm_cvttps_epi32(_mm_mul_ps(sum, _mm_set1_ps(1.0f / 65536)));
+    c = _mm_packs_epi32(c, c);
+    const uint32_t packed = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(c, c)));
+    std::memcpy(o, &packed, 4);
+#else
     for (int k = 0; k < 4; ++k)
       o[k] = static_cast<uint8_t>((p00[k] * w00 + p10[k] * w10 + p01[k] * w01 + p11[k] * w11 + (1u << 15)) >> 16);
+#endif
   }
 }
 
@@ -731,10 +751,15 @@ void SoftwareRaster::BlitTurned(const Source& source, const Corner at[3], const 
   const bool swap = _target.layout == Layout::Bgra;
   uint8_t mm[4] = {modulate.r, modulate.g, modulate.b, modulate.a};
   if (swap) std::swap(mm[0], mm[2]);
-  uint8_t* row = Scratch(t_row, box.w);
-  for (int y = box.y; y < box.y + box.h; ++y) {
+  // The pixel centres x + 0.5 of row y with s and t in [0, 1): [first, first + n), and the texel
+  // coordinates at the first and their step.
+  struct RowSpan {
+    int first = 0, n = 0;
+    double u = 0, v = 0;
+  };
+  const double du = du_s * sb + du_t * tb, dv = dv_s * sb + dv_t * tb;
+  auto rowSpan = [&](int y) {
     const double cy = y + 0.5;
-    // The pixel centres x + 0.5 of this row with s and t in [0, 1).
     double lo = box.x + 0.5, hi = box.x + box.w + 0.5;
     auto keep = [&](double a, double b) {  // a + b * x in [0, 1)
       if (std::abs(b) < 1e-12) {
@@ -748,27 +773,74 @@ void SoftwareRaster::BlitTurned(const Source& source, const Corner at[3], const 
     };
     keep(sa + sc * cy, sb);
     keep(ta + tc * cy, tb);
-    const int first = std::max(box.x, static_cast<int>(std::ceil(lo - 0.5)));
-    const int end = std::min(box.x + box.w, static_cast<int>(std::ceil(hi - 0.5)));
-    const int n = end - first;
-    if (n <= 0) continue;
-    const double cx = first + 0.5;
+    RowSpan r;
+    r.first = std::max(box.x, static_cast<int>(std::ceil(lo - 0.5)));
+    r.n = std::min(box.x + box.w, static_cast<int>(std::ceil(hi - 0.5))) - r.first;
+    const double cx = r.first + 0.5;
     const double s = sa + sb * cx + sc * cy, t = ta + tb * cx + tc * cy;
-    const double u = u0 + du_s * s + du_t * t, v = v0 + dv_s * s + dv_t * t;
-    const double du = du_s * sb + du_t * tb, dv = dv_s * sb + dv_t * tb;
+    r.u = u0 + du_s * s + du_t * t;
+    r.v = v0 + dv_s * s + dv_t * t;
+    return r;
+  };
+  // The sampled texels of one row, in the target's channel order.
+  auto sampleRow = [&](uint8_t* out, const RowSpan& r) {
     if (_plain) {
-      for (int i = 0; i < n; ++i) SamplePlain(row + i * 4, source, u + du * i, v + dv * i, span, linear);
+      for (int i = 0; i < r.n; ++i) SamplePlain(out + i * 4, source, r.u + du * i, r.v + dv * i, span, linear);
     } else {
       constexpr double ONE = 65536.0;
-      const TexelStep step{static_cast<int32_t>(std::lround(u * ONE)), static_cast<int32_t>(std::lround(v * ONE)),
+      const TexelStep step{static_cast<int32_t>(std::lround(r.u * ONE)), static_cast<int32_t>(std::lround(r.v * ONE)),
                            static_cast<int32_t>(std::lround(du * ONE)), static_cast<int32_t>(std::lround(dv * ONE))};
       if (linear)
-        GatherLinear(row, source, step, n, span);
+        GatherLinear(out, source, step, r.n, span);
       else
-        GatherNearest(row, source, step, n, span);
+        GatherNearest(out, source, step, r.n, span);
     }
-    if (swap) SwapRedBlue(row, n);
-    RunRow(Pixel(first, y), row, n, mm, mod, blend, _plain);
+    if (swap) SwapRedBlue(out, r.n);
+  };
+
+  // A picture turned the same way in the same place (a parked car, a tilted sign) is sampled once and
+  // kept, as stretched pictures are: later frames only lay it over. Tint and blending stay per frame.
+  const uint8_t* kept = nullptr;
+  if (_cache && source.serial && !_plain) {
+    uint64_t shape = 0x9e3779b97f4a7c15ull;
+    auto mix = [&](double d) {
+      uint64_t bits;
+      std::memcpy(&bits, &d, sizeof bits);
+      shape = (shape ^ bits) * 0x100000001b3ull;
+      shape ^= shape >> 29;
+    };
+    for (int i = 0; i < 3; ++i) mix(at[i].x), mix(at[i].y), mix(texel[i].x), mix(texel[i].y);
+    mix(span.x), mix(span.y), mix(span.w), mix(span.h);
+    StretchCache::Key key{source.serial,
+                          source.version,
+                          box.x,
+                          box.y,
+                          box.w,
+                          box.h,
+                          box.w,
+                          box.h,
+                          linear,
+                          0,
+                          static_cast<uint8_t>(swap ? 4 : 3),
+                          shape | 1};
+    kept = _cache->Get(key, [&](uint8_t* pixels) {
+      for (int y = box.y; y < box.y + box.h; ++y) {
+        const RowSpan r = rowSpan(y);
+        if (r.n > 0) sampleRow(pixels + (static_cast<size_t>(y - box.y) * box.w + (r.first - box.x)) * 4, r);
+      }
+    });
+  }
+  uint8_t* row = Scratch(t_row, box.w);
+  for (int y = box.y; y < box.y + box.h; ++y) {
+    const RowSpan r = rowSpan(y);
+    if (r.n <= 0) continue;
+    const uint8_t* line = row;
+    if (kept) {
+      line = kept + (static_cast<size_t>(y - box.y) * box.w + (r.first - box.x)) * 4;
+    } else {
+      sampleRow(row, r);
+    }
+    RunRow(Pixel(r.first, y), line, r.n, mm, mod, blend, _plain);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderPass.h"
+#include "engine/render/ShaderProperties.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/Texture2D.h"
@@ -156,32 +157,71 @@ const RenderTexture* SpriteRenderer::Compose(const Shader& shader, const Materia
   int w = std::clamp(static_cast<int>(r.width + 0.5f), 1, MAX_COMPOSED_SIZE);
   int h = std::clamp(static_cast<int>(r.height + 0.5f), 1, MAX_COMPOSED_SIZE);
   const ShaderProperties* block = BlockProperties();
+  const ShaderProperties* properties = material ? &material->Properties() : nullptr;
+  // The key holds every input but the textures' pixel versions; those are kept apart, so that when
+  // only pixels changed the textures can tell which.
   _key.clear();
-  _key.insert(_key.end(),
-              {reinterpret_cast<uintptr_t>(&shader), reinterpret_cast<uintptr_t>(sprite.get()), texture.Serial(),
-               texture.Version(), static_cast<uint64_t>(w), static_cast<uint64_t>(h), Bits(r.x), Bits(r.y),
-               static_cast<uint64_t>(texture.filterMode), static_cast<uint64_t>(texture.wrapMode), 0x5eed});
-  if (block) block->AppendContentKey(_key);
+  _key.insert(_key.end(), {reinterpret_cast<uintptr_t>(&shader), reinterpret_cast<uintptr_t>(sprite.get()),
+                           texture.Serial(), static_cast<uint64_t>(w), static_cast<uint64_t>(h), Bits(r.x), Bits(r.y),
+                           static_cast<uint64_t>(texture.filterMode), static_cast<uint64_t>(texture.wrapMode), 0x5eed});
+  static const std::string MAIN = "_MainTex";
+  _textures.assign(1, {&MAIN, &texture});
+  if (block) block->AppendContentKey(_key, &_textures);
   _key.push_back(0x5eed);
-  if (material) material->Properties().AppendContentKey(_key);
-  if (_composed && _composed->Width() == w && _composed->Height() == h && _key == _composedKey) return _composed.get();
+  if (properties) properties->AppendContentKey(_key, &_textures);
+  _versions.clear();
+  for (const ShaderProperties::TextureInput& t : _textures) _versions.push_back(t.texture->Version());
+
+  bool reuse = _composed && _composed->Width() == w && _composed->Height() == h && _key == _composedKey &&
+               _versions.size() == _composedVersions.size();
+  if (reuse && _versions == _composedVersions) return _composed.get();
   if (!_composed || _composed->Width() != w || _composed->Height() != h) {
     _composed = std::make_shared<RenderTexture>(w, h);
     _composed->name = sprite->name + " (composed)";
   }
+  Texture::Area area{0, 0, w, h};
+  if (!reuse || !shader.ComposesByArea() || !ChangedArea(texture, r, w, h, block, properties, area))
+    area = {0, 0, w, h};
+  _composedKey.swap(_key);
+  _composedVersions.swap(_versions);
+  if (area.Empty()) return _composed.get();
   _composed->filterMode = texture.filterMode;
   _composed->wrapMode = TextureWrapMode::Clamp;
-  ShaderPass pass(ShaderPass::Kind::Sprite, _composed->MutablePixels(), w, h, &texture, block,
-                  material ? &material->Properties() : nullptr, sprite->TextureRectUV());
+  ShaderPass pass(ShaderPass::Kind::Sprite, _composed->MutablePixels(area), w, h, &texture, block, properties,
+                  sprite->TextureRectUV());
+  pass.SetWriteArea(area);
   shader.Render(pass);
-  _composedKey.swap(_key);
   ++_composeCount;
   return _composed.get();
+}
+
+bool SpriteRenderer::ChangedArea(const Texture& main, Rect r, int w, int h, const ShaderProperties* block,
+                                 const ShaderProperties* material, Texture::Area& area) const {
+  // Composed pixel (x, y) shows texel (r.x + x, r.y + y) of the sprite's texture, and the same texel of
+  // every other texture of its size read at the same coordinates.
+  int rx = static_cast<int>(r.x), ry = static_cast<int>(r.y);
+  if (rx != r.x || ry != r.y || w != r.width || h != r.height) return false;
+  area = {};
+  for (size_t i = 0; i < _textures.size(); ++i) {
+    const Texture& t = *_textures[i].texture;
+    if (t.Version() == _composedVersions[i]) continue;
+    if (t.Width() != main.Width() || t.Height() != main.Height()) return false;
+    std::string stName = *_textures[i].name + "_ST";
+    const Vec4* st = block ? block->FindVector(stName) : nullptr;
+    if (!st && material) st = material->FindVector(stName);
+    if (st && !(*st == Vec4{1, 1, 0, 0})) return false;
+    Texture::Area changed;
+    if (!t.ChangedSince(_composedVersions[i], changed)) return false;
+    area.Include(changed);
+  }
+  area = Texture::Area{area.x0 - rx, area.y0 - ry, area.x1 - rx, area.y1 - ry}.ClippedTo(w, h);
+  return true;
 }
 
 void SpriteRenderer::OnDisabled() {
   _composed.reset();
   _composedKey.clear();
+  _composedVersions.clear();
   _masked.reset();
   _maskedKey.clear();
 }

@@ -6,7 +6,7 @@ size_t StretchCache::KeyHash::operator()(const Key& k) const {
   size_t h = std::hash<uint64_t>()(k.serial) ^ (std::hash<uint64_t>()(k.version) << 1);
   for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh, k.linear ? 1 : 0, static_cast<int>(k.tint), int{k.form}})
     h = h * 1000003u ^ std::hash<int>()(v);
-  return h;
+  return h ^ std::hash<uint64_t>()(k.shape);
 }
 
 const uint8_t* StretchCache::Get(const Key& key, const std::function<void(uint8_t*)>& fill,

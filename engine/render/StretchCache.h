@@ -20,8 +20,9 @@ class StretchCache {
     int sx = 0, sy = 0, sw = 0, sh = 0;  // the part stretched
     int dw = 0, dh = 0;                  // its drawn size
     bool linear = false;
-    uint32_t tint = 0;  // the tint baked in (RGBA bytes), 0 for none
-    uint8_t form = 0;   // how the pixels are kept (the drawer's choice: as they are, tinted, ...)
+    uint32_t tint = 0;   // the tint baked in (RGBA bytes), 0 for none
+    uint8_t form = 0;    // how the pixels are kept (the drawer's choice: as they are, tinted, ...)
+    uint64_t shape = 0;  // for a turned picture, a hash of where its corners and texels lie; 0 upright
     bool operator==(const Key&) const = default;
   };
   static constexpr size_t BUDGET_BYTES = size_t{96} << 20;

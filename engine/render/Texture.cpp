@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -37,6 +38,33 @@ std::vector<uint64_t> Texture::TakeDestroyedSerials() {
   std::vector<uint64_t> out;
   out.swap(d.serials);
   return out;
+}
+
+void Texture::Area::Include(const Area& other) {
+  if (other.Empty()) return;
+  if (Empty()) {
+    *this = other;
+    return;
+  }
+  x0 = std::min(x0, other.x0), y0 = std::min(y0, other.y0);
+  x1 = std::max(x1, other.x1), y1 = std::max(y1, other.y1);
+}
+
+Texture::Area Texture::Area::ClippedTo(int width, int height) const {
+  Area a{std::max(x0, 0), std::max(y0, 0), std::min(x1, width), std::min(y1, height)};
+  return a.Empty() ? Area{} : a;
+}
+
+void Texture::MarkChanged(const Area& area) {
+  ++_version;
+  _changes[_version % CHANGE_HISTORY] = area.ClippedTo(_width, _height);
+}
+
+bool Texture::ChangedSince(uint64_t version, Area& changed) const {
+  changed = {};
+  if (version > _version || _version - version > CHANGE_HISTORY) return false;
+  for (uint64_t v = version + 1; v <= _version; ++v) changed.Include(_changes[v % CHANGE_HISTORY]);
+  return true;
 }
 
 void Texture::Allocate(int width, int height) {

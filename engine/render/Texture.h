@@ -4,6 +4,7 @@
 // as world y does. Drawing uploads the pixels to the presentation renderer only when they changed.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -20,6 +21,16 @@ enum class TextureWrapMode { Repeat, Clamp, Mirror, MirrorOnce };
 
 class Texture : public Asset {
  public:
+  // Pixel columns [x0, x1) and rows [y0, y1), rows counted from the bottom as the texture stores them.
+  struct Area {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    // The smallest area holding both.
+    void Include(const Area& other);
+    Area ClippedTo(int width, int height) const;
+    bool operator==(const Area&) const = default;
+  };
+
   ~Texture() override;
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -37,6 +48,11 @@ class Texture : public Asset {
 
   // Changes whenever the pixels that drawing shows change; the upload to the renderer follows it.
   uint64_t Version() const { return _version; }
+  // The pixels changed after `version`, as one rectangle (empty when nothing changed); false when that
+  // is no longer known (more than CHANGE_HISTORY changes ago, or not a version this texture had), in
+  // which case everything must be taken as changed.
+  static constexpr int CHANGE_HISTORY = 32;
+  bool ChangedSince(uint64_t version, Area& changed) const;
   // Unique for the life of the process (never reused), so caches can key on it.
   uint64_t Serial() const { return _serial; }
   virtual bool IsRenderTexture() const { return false; }
@@ -51,13 +67,17 @@ class Texture : public Asset {
   // Resizes the buffer; every pixel becomes transparent black.
   void Allocate(int width, int height);
   std::span<Color32> WritablePixels() { return _pixels; }
-  void MarkChanged() { ++_version; }
+  // A new version; without an area every pixel counts as changed.
+  void MarkChanged() { MarkChanged(Area{0, 0, _width, _height}); }
+  void MarkChanged(const Area& area);
 
  private:
   std::vector<Color32> _pixels;
   int _width = 0;
   int _height = 0;
   uint64_t _version = 1;
+  // The area of version v at v % CHANGE_HISTORY.
+  std::array<Area, CHANGE_HISTORY> _changes{};
   uint64_t _serial;
   mutable bool _uploaded = false;
 };

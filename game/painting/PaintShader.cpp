@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "game/painting/PaintPixels.h"
 
@@ -21,7 +22,29 @@ PaintPixels::View TopDown(engine::ShaderPass& pass) {
   return {last, pass.Width(), pass.Height(), -static_cast<ptrdiff_t>(pass.Width()) * 4};
 }
 
+// The stamp the material's properties describe; false when there is no brush to stamp with.
+bool ReadStamp(const engine::ShaderPass& pass, PaintPixels::Stamp& stamp) {
+  const engine::Texture* brush = pass.GetTexture("_BrushTex");
+  if (!brush || brush->Width() <= 0 || brush->Height() <= 0) return false;
+  stamp.trs = pass.GetMatrix("_TRSMatrix");
+  engine::Vec4 at = pass.GetVector("_BrushPosition", {-1, -1, 0, 0});
+  stamp.position = {at.x, at.y};
+  stamp.color = pass.GetColor("_BrushColor");
+  stamp.opacity = pass.GetFloat("_BrushOpacity", 1);
+  stamp.eraser = pass.GetFloat("_UseEraser") >= 0.5f;
+  return true;
+}
+
 }  // namespace
+
+engine::Texture::Area PaintShader::StampArea(const engine::Material& material, int width, int height) {
+  engine::ShaderPass pass(engine::ShaderPass::Kind::Blit, {}, width, height, nullptr, nullptr, &material.Properties());
+  PaintPixels::Stamp stamp;
+  if (!ReadStamp(pass, stamp)) return {};
+  PaintPixels::Area a = PaintPixels::Footprint(width, height, stamp);
+  if (a.Empty()) return {};
+  return {a.x0, height - a.y1, a.x1, height - a.y0};
+}
 
 void PaintShader::Render(engine::ShaderPass& pass) const {
   if (pass.Width() <= 0 || pass.Height() <= 0) return;
@@ -43,16 +66,9 @@ void PaintShader::Render(engine::ShaderPass& pass) const {
     }
   }
 
-  const engine::Texture* brush = pass.GetTexture("_BrushTex");
-  if (!brush || brush->Width() <= 0 || brush->Height() <= 0) return;
   PaintPixels::Stamp stamp;
-  stamp.trs = pass.GetMatrix("_TRSMatrix");
-  engine::Vec4 at = pass.GetVector("_BrushPosition", {-1, -1, 0, 0});
-  stamp.position = {at.x, at.y};
-  stamp.color = pass.GetColor("_BrushColor");
-  stamp.opacity = pass.GetFloat("_BrushOpacity", 1);
-  stamp.eraser = pass.GetFloat("_UseEraser") >= 0.5f;
-  PaintPixels::ApplyStamp(out, TopDown(*brush), stamp);
+  if (!ReadStamp(pass, stamp)) return;
+  PaintPixels::ApplyStamp(out, TopDown(*pass.GetTexture("_BrushTex")), stamp);
 }
 
 }  // namespace game

@@ -6,6 +6,11 @@
 
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderPass.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+class Material;
+}
 
 namespace game {
 
@@ -13,6 +18,9 @@ class PaintShader final : public engine::Shader {
  public:
   static constexpr const char* NAME = "Painting/Paint";
   void Render(engine::ShaderPass& pass) const override;
+  // The pixels of a width x height buffer that the material's next stamp may change (rows from the
+  // bottom, as textures store them); empty when it changes none.
+  static engine::Texture::Area StampArea(const engine::Material& material, int width, int height);
 };
 
 }  // namespace game

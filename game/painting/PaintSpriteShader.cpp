@@ -50,9 +50,10 @@ void PaintSpriteShader::Render(engine::ShaderPass& pass) const {
   Layer overlay = layer("_OverlayTex", "_OverlayOpacity", 1);
   Layer border = layer("_BorderTex", "_BorderOpacity", 0);
   engine::Color32 b, o, d;
-  for (int y = 0; y < pass.Height(); ++y) {
+  const engine::Texture::Area& area = pass.WriteArea();
+  for (int y = area.y0; y < area.y1; ++y) {
     engine::Color32* row = pass.Row(y);
-    for (int x = 0; x < pass.Width(); ++x) {
+    for (int x = area.x0; x < area.x1; ++x) {
       PaintPixels::ComposePixel(&row[x].r, base.At(pass, x, y, b), overlay.At(pass, x, y, o), border.At(pass, x, y, d));
     }
   }

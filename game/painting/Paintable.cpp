@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/storage/PersistentData.h"
+#include "game/painting/PaintShader.h"
 #include "game/painting/PictureWriter.h"
 #include "game/painting/SpritePaint.h"
 #include "game/painting/StoredPicture.h"
@@ -130,7 +131,13 @@ void Paintable::UpdateSprite(bool isPreview) {
   }
   propertyBlock.SetTexture("_OverlayTex", bufferTex);
   renderer->SetPropertyBlock(propertyBlock);
-  engine::Graphics::Blit(*scratch, *bufferTex);
+  // The paint shader changes only the brush's footprint, so only that is copied back, and the sprite
+  // is composed again just there.
+  if (paintMaterial.ShaderName() == PaintShader::NAME) {
+    engine::Graphics::CopyTexture(*scratch, *bufferTex, PaintShader::StampArea(paintMaterial, texWidth, texHeight));
+  } else {
+    engine::Graphics::Blit(*scratch, *bufferTex);
+  }
   engine::RenderTexture::ReleaseTemporary(scratch);
 }
 

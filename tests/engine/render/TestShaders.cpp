@@ -57,7 +57,26 @@ class MainTexShader : public Shader {
   }
 };
 
+class OverlayByAreaShader : public Shader {
+  void Render(ShaderPass& p) const override {
+    TextureSampler main = p.Sampler("_MainTex"), overlay = p.Sampler("_OverlayTex");
+    LastAreaWritten() = p.WriteArea();
+    p.ForEachPixel([&](Vec2 uv) {
+      Color32 base = main.SamplePoint(uv), top = overlay.SamplePoint(uv);
+      auto mix = [&](uint8_t b, uint8_t t) { return static_cast<uint8_t>(b + (t - b) * top.a / 255); };
+      return Color32{mix(base.r, top.r), mix(base.g, top.g), mix(base.b, top.b), base.a}.ToColor();
+    });
+  }
+  bool ComposesByArea() const override { return true; }
+};
+
 }  // namespace
+
+Texture::Area& LastAreaWritten() {
+  static Texture::Area area;
+  return area;
+}
+
 }  // namespace render_test
 
 DD_REGISTER_SHADER(render_test::GradientShader, render_test::GRADIENT)
@@ -65,3 +84,4 @@ DD_REGISTER_SHADER(render_test::SolidShader, render_test::SOLID)
 DD_REGISTER_SHADER(render_test::StampShader, render_test::STAMP)
 DD_REGISTER_SHADER(render_test::OverlayShader, render_test::OVERLAY)
 DD_REGISTER_SHADER(render_test::MainTexShader, render_test::MAIN_TEX)
+DD_REGISTER_SHADER(render_test::OverlayByAreaShader, render_test::OVERLAY_BY_AREA)

@@ -151,6 +151,9 @@ TEST_P(TurnedSpriteRasterTest, StaysWithinTheToleranceOfSdl) {
     if (getenv("TURNED_FIGURES")) std::printf("%s: off %d, PSNR %.1f dB\n", label.c_str(), worst, psnr);
     EXPECT_GT(drawn, 0) << label << ": nothing of the picture was drawn";
   }
+  // From its second frame in the same place the turned picture is kept and only laid over again.
+  for (int frame = 0; frame < 2; ++frame)
+    EXPECT_TRUE(Screen(true, false) == fast) << c.name << ": the kept picture differs from the one sampled afresh";
   // The fast loops step in fixed point, the fallback in floating point: apart from rounding they weigh
   // the same texels, and pick the other one of two only where a sample point falls on a texel boundary.
   const std::vector<uint8_t> plain = Screen(true, true);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
 #include <fstream>
 #include <set>
 #include <utility>
@@ -77,9 +76,10 @@ TEST_F(SpritePaintTest, PointerHeldOutsideEverySpriteStampsButChangesNothing) {
   game::SpritePaint& painter = MakePainter({&a, &b});
   painter.UpdatePaintBrush();
   MouseDown(ScreenOf({0, 1.5f}));
-  uint64_t before = a.bufferTex->Version();
+  uint64_t before = paintMaterial->Properties().Version();
   Frames(3);
-  EXPECT_GT(a.bufferTex->Version(), before);  // the stamp ran
+  EXPECT_GT(paintMaterial->Properties().Version(), before);  // the stamp ran
+  EXPECT_EQ(a.PaintableRenderer()->ComposeCount(), 1) << "a stamp that changes nothing composes nothing";
   EXPECT_GT(painter.normalizedBrushPosition.y, 1);
   EXPECT_EQ(PaintedPixels(*a.bufferTex), 0);
   EXPECT_EQ(PaintedPixels(*b.bufferTex), 0);
