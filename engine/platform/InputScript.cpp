@@ -1,6 +1,7 @@
 #include "engine/platform/InputScript.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -262,9 +263,13 @@ bool InputScript::Waited(const Step& step, int64_t frame, double frameStart) {
   const Action& a = step.action;
   bool wanted = a.kind == Action::Kind::WaitShown;
   bool holds = (FindObject(a.objectName) != nullptr) == wanted;
-  if (!_waitingSince) _waitingSince = WaitStart{frame, frameStart};
+  double now = _realClock ? _realClock()
+                          : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  if (!_waitingSince) _waitingSince = WaitStart{frame, frameStart, now};
   double waited = frameStart - _waitingSince->seconds;
-  if (!holds && waited < WAIT_LIMIT_SECONDS) return false;
+  // A busy machine may give a load or a download only a few real seconds of a headless run's 30.
+  bool overdue = waited >= WAIT_LIMIT_SECONDS && now - _waitingSince->realSeconds >= WAIT_LIMIT_SECONDS;
+  if (!holds && !overdue) return false;
   // Everything after the wait moves by as long as it took, so the spacing of later steps holds.
   _delayFrames += frame - _waitingSince->frame;
   _delaySeconds += waited;

@@ -10,7 +10,8 @@
 // expect shown @ObjectName, expect hidden @ObjectName (checked against the frame before; a failed
 // expectation is logged and counted, and the run goes on); wait shown @ObjectName, wait hidden
 // @ObjectName (holds back the later steps until it is so, at most WAIT_LIMIT_SECONDS, and then moves
-// them by as long as it took); screenshot FILE (of the frame about to be drawn); quit.
+// them by as long as it took; the limit counts both game time and real time, as headless frames run
+// far faster than the loads and downloads a wait is usually for); screenshot FILE (of the frame about to be drawn); quit.
 // A step fires in the first frame that begins at or after its time (headless, frame N begins at
 // (N - 1) / 60 s) or in frame N (frames count from 1). Steps due in the same frame fire in file order.
 #pragma once
@@ -31,8 +32,12 @@ class SceneObject;
 
 class InputScript {
  public:
-  // A wait that is still not met after this long fails, and the script goes on.
+  // A wait that is still not met after this long, in game time and in real time, fails, and the
+  // script goes on.
   static constexpr double WAIT_LIMIT_SECONDS = 30.0;
+  // Real seconds from any fixed point; the steady clock unless a test sets another.
+  using RealClock = std::function<double()>;
+  void SetRealClock(RealClock clock) { _realClock = std::move(clock); }
 
   struct Action {
     enum class Kind { Tap, Press, Move, Release, KeyDown, KeyUp, KeyTap, ExpectShown, ExpectHidden, WaitShown, WaitHidden, Screenshot, Quit };
@@ -79,6 +84,7 @@ class InputScript {
   struct WaitStart {
     int64_t frame;
     double seconds;
+    double realSeconds;
   };
   void Fire(const Step& step, int64_t frame);
   static bool IsWait(Action::Kind kind);
@@ -91,6 +97,7 @@ class InputScript {
   std::vector<FollowUp> _followUps;  // the second half of taps and key taps
   ObjectLocator _locate;
   ScreenshotTaker _screenshot;
+  RealClock _realClock;
   int _failedExpectations = 0;
   std::optional<WaitStart> _waitingSince;
   int64_t _delayFrames = 0;  // how long the waits so far have held the script back

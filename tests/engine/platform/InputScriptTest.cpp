@@ -306,8 +306,28 @@ TEST_F(InputScriptPlaybackTest, AWaitThatIsNeverMetFailsAtItsLimitAndTheScriptGo
   std::string error;
   auto script = InputScript::Parse("at 0s wait shown @Never\nat 0s quit\n", &error);
   ASSERT_TRUE(script) << error;
+  // Real time keeping pace with the game's.
+  script->SetRealClock([] { return Time::unscaledTime(); });
   int64_t frames = Play(*script, 3000);
   EXPECT_NEAR(static_cast<double>(frames), InputScript::WAIT_LIMIT_SECONDS * 60 + 1, 1);
+  EXPECT_EQ(script->FailedExpectations(), 1);
+  EXPECT_TRUE(log.Contains("Input script line 1: FAILED: @Never was not shown within 30 s"));
+}
+
+// Headless frames on a busy machine can pass 30 s of game time in one real second, long before a
+// download in the background is done; the wait holds until real time has passed the limit too.
+TEST_F(InputScriptPlaybackTest, AWaitOutlastsFastHeadlessFramesUntilRealTimeHasPassedItsLimitToo) {
+  std::string error;
+  auto script = InputScript::Parse("at 0s wait shown @Never\nat 0s quit\n", &error);
+  ASSERT_TRUE(script) << error;
+  double real = 100;
+  script->SetRealClock([&real] { return real; });
+  Play(*script, 3000);  // 50 s of game time, none of real time
+  EXPECT_FALSE(runtime->QuitRequested());
+  EXPECT_EQ(script->FailedExpectations(), 0);
+  real += InputScript::WAIT_LIMIT_SECONDS;
+  Play(*script, 2);
+  EXPECT_TRUE(runtime->QuitRequested());
   EXPECT_EQ(script->FailedExpectations(), 1);
   EXPECT_TRUE(log.Contains("Input script line 1: FAILED: @Never was not shown within 30 s"));
 }
