@@ -6,8 +6,6 @@
 #include <cstdio>
 
 #include "engine/core/Random.h"
-#include "engine/scene/SceneManager.h"
-#include "game/minigames/MiniGameScript.h"
 #include "tests/game/attractions/AttractionsFixture.h"
 
 namespace attractions_test {
@@ -18,10 +16,6 @@ class LevelAttractionsTest : public AttractionsTest {
   void SetUp() override {
     AttractionsTest::SetUp();
     engine::Random::Seed(1);
-  }
-  bool LoadLevel() {
-    if (!engine::SceneManager::Get().LoadScene("Level")) return false;
-    return FramesUntil([] { return game::LevelManager::GameState() == game::GameState::CARDRIVE; });
   }
 };
 
@@ -43,38 +37,18 @@ TEST_F(LevelAttractionsTest, EveryCarRidesBothLiftsAndTheLoopToTheFinish) {
     ASSERT_TRUE(car);
     ASSERT_TRUE(LoadLevel());
     Ride ride;
-    engine::Ref<game::MiniGameScript> started;
-    int token = game::MiniGameScript::OnMiniGameStarted.Add([&](game::MiniGameScript* m) { started = m; });
-    Key(engine::Key::Right, true);
-    game::GameState last = game::LevelManager::GameState();
-    for (int frame = 0; frame < 240 * 60 && !ride.finished; ++frame) {
-      runtime->Step();
-      if (started) {
-        Key(engine::Key::Right, false);
-        Frames(30);
-        if (started) started->StopMiniGane();
-        started = nullptr;
-        Key(engine::Key::Right, true);
-        ++ride.miniGames;
-      }
-      game::GameState now = game::LevelManager::GameState();
+    GasDrive drive = DriveOnGas(240 * 60, [&](game::GameState now, game::GameState last) {
       engine::Vec3 p = car->Controller()->GetTransform().position();
       if (now != last) {
-        std::printf("%s frame %d state %s at %.1f %.1f\n", colour, frame, game::GameStateName(now), p.x, p.y);
+        std::printf("%s state %s at %.1f %.1f\n", colour, game::GameStateName(now), p.x, p.y);
         if (now == game::GameState::LIFT) ++ride.lifts;
         if (now == game::GameState::ROLLERCOASTER) ++ride.coasters;
-        // Handed back: the child presses the gas again.
-        if (now == game::GameState::CARDRIVE &&
-            (last == game::GameState::LIFT || last == game::GameState::ROLLERCOASTER))
-          PressGasAgain();
-        last = now;
       }
       if (p.x > 494 && p.x < 506) ride.highestOnViewpoint = std::max(ride.highestOnViewpoint, p.y);
       if (p.x > 640 && p.x < 660) ride.highestInLoop = std::max(ride.highestInLoop, p.y);
-      ride.finished = now == game::GameState::GAMEOVER;
-    }
-    game::MiniGameScript::OnMiniGameStarted.Remove(token);
-    Key(engine::Key::Right, false);
+    });
+    ride.finished = drive.finished;
+    ride.miniGames = drive.miniGames;
     EXPECT_TRUE(ride.finished);
     EXPECT_EQ(ride.miniGames, 2);
     EXPECT_EQ(ride.lifts, 2);

@@ -1,21 +1,12 @@
 // The cars and the course "Level" as the game ships them: the car carried into the level is the one that
 // drives, gas alone takes every car from the start flag over the jump to the finish (with the mini-games
 // on the way played through), and the cars keep the promises of their stat bars.
-#include <stdlib.h>
-
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <optional>
 
-#include "engine/assets/AssetStore.h"
 #include "engine/core/Random.h"
-#include "engine/scene/Instantiate.h"
-#include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/storage/PersistentData.h"
-#include "engine/storage/Preferences.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/ScreenLocation.h"
 #include "game/core/ScreenManager.h"
 #include "game/driving/Car.h"
@@ -24,43 +15,12 @@
 namespace driving_test {
 namespace {
 
-class CourseTest : public DrivingTest {
+class CourseTest : public ShippedCourseTest {
  protected:
   void SetUp() override {
-    DrivingTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "dd-driving-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    _root = pattern;
-    engine::PersistentData::SetPath(_root);
-    engine::Preferences::Open(_root);
-    engine::AssetStore::Get();
-    runtime->System<engine::EventSystem>();
+    ShippedCourseTest::SetUp();
     engine::Random::Seed(1);  // the same obstacles at the spawn points on every run
   }
-  void TearDown() override {
-    DrivingTest::TearDown();
-    engine::PersistentData::SetPath("");
-    std::error_code ec;
-    std::filesystem::remove_all(_root, ec);
-  }
-  // As the garage does: the car is made before the level and kept across the load.
-  game::Car* CarryIn(const std::string& carTemplate) {
-    std::string error;
-    auto templ =
-        std::dynamic_pointer_cast<engine::ObjectTemplate>(engine::AssetStore::Get().LoadNow(carTemplate, error));
-    EXPECT_TRUE(templ) << error;
-    if (!templ) return nullptr;
-    engine::SceneObject* car = engine::Instantiate(*templ);
-    engine::KeepAcrossLoads(*car);
-    return car->GetComponent<game::Car>();
-  }
-  bool LoadLevel() {
-    if (!engine::SceneManager::Get().LoadScene("Level")) return false;
-    return LoadsUntil([] { return game::LevelManager::GameState() == game::GameState::CARDRIVE; });
-  }
-
- private:
-  std::string _root;
 };
 
 struct Drive {
@@ -82,44 +42,18 @@ TEST_F(CourseTest, EveryCarDrivesFromStartToFinishOnGasAlone) {
     ASSERT_TRUE(LoadLevel());
     EXPECT_EQ(engine::Runtime::FindObjectsOfType<game::Car>().size(), 1u);  // no default car beside it
     Drive& d = drives[colour];
-    // A mini-game is finished as a child does it: let go of the gas, play it through, press the gas again.
-    engine::Ref<game::MiniGameScript> started;
-    int token = game::MiniGameScript::OnMiniGameStarted.Add([&](game::MiniGameScript* m) { started = m; });
-    Key(engine::Key::Right, true);
-    const float dt = 1.0f / 60;
-    game::GameState last = game::LevelManager::GameState();
-    for (int frame = 0; frame < 240 * 60 && !d.finished; ++frame) {
-      runtime->Step();
-      if (started) {
-        Key(engine::Key::Right, false);
-        Frames(30);
-        if (started) started->StopMiniGane();
-        started = nullptr;
-        EXPECT_EQ(game::LevelManager::GameState(), game::GameState::CARDRIVE);
-        Key(engine::Key::Right, true);
-        d.miniGames++;
-      }
-      // A lift or the coaster hands the car back braked: the child presses the gas again.
-      game::GameState now = game::LevelManager::GameState();
-      if (now == game::GameState::CARDRIVE &&
-          (last == game::GameState::LIFT || last == game::GameState::ROLLERCOASTER)) {
-        Key(engine::Key::Right, false);
-        runtime->Step();
-        Key(engine::Key::Right, true);
-      }
-      last = now;
+    GasDrive drive = DriveOnGas(240 * 60, [&](game::GameState, game::GameState) {
       engine::Vec3 p = car->Controller()->GetTransform().position();
       if (p.x > 186 && p.x < 199) d.lowestOverPit = std::min(d.lowestOverPit, p.y);
-      d.seconds += dt;
-      d.finished = game::LevelManager::GameState() == game::GameState::GAMEOVER;
-    }
-    game::MiniGameScript::OnMiniGameStarted.Remove(token);
+    });
+    d.finished = drive.finished;
+    d.seconds = drive.frames / 60.0f;
+    d.miniGames = drive.miniGames;
     EXPECT_TRUE(d.finished);
     EXPECT_EQ(d.miniGames, 2);
     EXPECT_GT(d.lowestOverPit, 0.5f);  // flew over the pit
     EXPECT_TRUE(
         FramesUntil([] { return game::GameOverScreen::Current() && game::GameOverScreen::Current()->IsActive(); }));
-    Key(engine::Key::Right, false);
   }
   // The yellow racer is the fastest.
   for (const char* colour : {"Red", "Blue", "Green"})

@@ -2,7 +2,10 @@
 // is on "ROAD"), and small course pieces built in code.
 #pragma once
 
+#include <stdlib.h>
+
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -18,7 +21,13 @@
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/physics/WheelJoint2D.h"
+#include "engine/storage/PersistentData.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/scene/ContentRoot.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/ProjectSettings.h"
 #include "game/core/SceneBuilder.h"
 #include "game/driving/CameraZoomController.h"
@@ -160,6 +169,93 @@ class DrivingTest : public testing_support::EngineTest {
         down ? engine::InputEvent::Kind::KeyDown : engine::InputEvent::Kind::KeyUp, key, {}, 0, 0, 1.0f};
     engine::Input::Push(e);
   }
+};
+
+// The shipped course "Level" with a fresh data folder, the car carried in as the garage does it, and a
+// drive on the gas as a child plays it.
+class ShippedCourseTest : public DrivingTest {
+ protected:
+  void SetUp() override {
+    DrivingTest::SetUp();
+    std::string pattern = (std::filesystem::temp_directory_path() / "dd-course-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    _root = pattern;
+    engine::PersistentData::SetPath(_root);
+    engine::Preferences::Open(_root);
+    runtime->System<engine::EventSystem>();
+  }
+  void TearDown() override {
+    DrivingTest::TearDown();
+    engine::PersistentData::SetPath("");
+    std::error_code ec;
+    std::filesystem::remove_all(_root, ec);
+  }
+
+  // As the garage does: the car is made before the level and kept across the load.
+  static game::Car* CarryIn(const std::string& carTemplate) {
+    std::string error;
+    auto templ =
+        std::dynamic_pointer_cast<engine::ObjectTemplate>(engine::AssetStore::Get().LoadNow(carTemplate, error));
+    EXPECT_TRUE(templ) << error;
+    if (!templ) return nullptr;
+    engine::SceneObject* car = engine::Instantiate(*templ);
+    engine::KeepAcrossLoads(*car);
+    return car->GetComponent<game::Car>();
+  }
+  bool LoadLevel() {
+    if (!engine::SceneManager::Get().LoadScene("Level")) return false;
+    return LoadsUntil([] { return game::LevelManager::GameState() == game::GameState::CARDRIVE; });
+  }
+
+  // The gas pedal let go and pressed again, as a child does when an attraction hands the car back.
+  void PressGasAgain() {
+    Key(engine::Key::Right, false);
+    runtime->Step();
+    Key(engine::Key::Right, true);
+  }
+
+  struct GasDrive {
+    bool finished = false;
+    int frames = 0;
+    int miniGames = 0;
+  };
+  // Holds the gas from where the car stands until the game is over (or the frames run out), as a child
+  // plays: a mini-game is played through (let go of the gas, end the round, gas again), and when a lift
+  // or the coaster hands the car back braked the gas is pressed again. `each` sees every frame's state
+  // and the one before it.
+  GasDrive DriveOnGas(int frameLimit,
+                      const std::function<void(game::GameState now, game::GameState last)>& each = nullptr) {
+    GasDrive d;
+    engine::Ref<game::MiniGameScript> started;
+    int token = game::MiniGameScript::OnMiniGameStarted.Add([&](game::MiniGameScript* m) { started = m; });
+    Key(engine::Key::Right, true);
+    game::GameState last = game::LevelManager::GameState();
+    for (; d.frames < frameLimit && !d.finished; ++d.frames) {
+      runtime->Step();
+      if (started) {
+        Key(engine::Key::Right, false);
+        Frames(30);
+        if (started) started->StopMiniGane();
+        started = nullptr;
+        EXPECT_EQ(game::LevelManager::GameState(), game::GameState::CARDRIVE);
+        Key(engine::Key::Right, true);
+        ++d.miniGames;
+      }
+      game::GameState now = game::LevelManager::GameState();
+      if (now == game::GameState::CARDRIVE &&
+          (last == game::GameState::LIFT || last == game::GameState::ROLLERCOASTER))
+        PressGasAgain();
+      if (each) each(now, last);
+      last = now;
+      d.finished = now == game::GameState::GAMEOVER;
+    }
+    game::MiniGameScript::OnMiniGameStarted.Remove(token);
+    Key(engine::Key::Right, false);
+    return d;
+  }
+
+ private:
+  std::string _root;
 };
 
 }  // namespace driving_test
