@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <random>
 
 #include "app/AutoplayTable.h"
@@ -68,6 +69,8 @@ constexpr int EXIT_STUCK = 5;
 constexpr double SLOW_FRAME_MS = 700;
 // How often an automatic run keeps a screenshot for the report of a stuck game.
 constexpr double STUCK_SCREENSHOT_SECONDS = 20;
+// How often, by the clock, an automatic run logs the heap it holds (soak runs follow it for leaks).
+constexpr double HEAP_LOG_SECONDS = 60;
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "doodle-drive: %s\n", message.c_str());
@@ -357,6 +360,10 @@ int App::Loop(engine::Runtime& runtime, engine::InputScript* script) {
   double slowest = 0;
   int64_t slowestFrame = 0;
   int64_t frame = 0;
+  // The monkey knows nothing of screens; its summary counts the scenes it got into.
+  std::map<std::string, int> scenesEntered;
+  std::string lastScene;
+  auto nextHeapLog = std::chrono::steady_clock::now() + std::chrono::duration<double>(HEAP_LOG_SECONDS);
   for (; !runtime.QuitRequested() && (_options.frames < 0 || frame < _options.frames); ++frame) {
     if (quitSignal) {
       engine::Log::Write("doodle-drive: quitting on signal ", static_cast<int>(quitSignal));
@@ -379,6 +386,15 @@ int App::Loop(engine::Runtime& runtime, engine::InputScript* script) {
       slowest = ms;
       slowestFrame = frame + 1;
     }
+    if (watch && std::chrono::steady_clock::now() >= nextHeapLog) {
+      nextHeapLog += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+          std::chrono::duration<double>(HEAP_LOG_SECONDS));
+      engine::Log::Write("Autoplay: heap in use ", engine::ProcessInfo::HeapInUseBytes() / 1024, " KB");
+    }
+    if (monkey && runtime.ActiveScene().Name() != lastScene) {
+      lastScene = runtime.ActiveScene().Name();
+      ++scenesEntered[lastScene];
+    }
   }
   engine::Log::Write("doodle-drive: ran ", frame, " frames");
   if (!_options.statsFile.empty() &&
@@ -391,13 +407,13 @@ int App::Loop(engine::Runtime& runtime, engine::InputScript* script) {
   }
   if (watch) {
     std::string visits;
-    if (player)
-      for (const auto& [name, count] : player->Visits()) visits += " " + name + " " + std::to_string(count) + ",";
+    for (const auto& [name, count] : player ? player->Visits() : scenesEntered)
+      visits += " " + name + " " + std::to_string(count) + ",";
     if (!visits.empty()) visits.pop_back();
     engine::Log::Write("Autoplay: summary: ", frame, " frames, ", player ? player->MovesMade() : monkey->Gestures(),
                        player ? " moves, " : " gestures, ", player ? player->BackPresses() : monkey->BackPresses(),
                        " back presses, slowest frame ", static_cast<int>(slowest), " ms (frame ", slowestFrame,
-                       "); screens entered:", visits);
+                       player ? "); screens entered:" : "); scenes entered:", visits);
     if (watch->Stuck()) {
       std::string shots;
       for (const std::string& f : watch->LastScreenshots()) shots += " " + f;

@@ -3,12 +3,37 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define DD_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DD_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(DD_ADDRESS_SANITIZER)
+#include <sanitizer/allocator_interface.h>
+#elif defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine::ProcessInfo {
 
 uint64_t PeakResidentBytes() {
   rusage usage{};
   if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
   return static_cast<uint64_t>(usage.ru_maxrss) * 1024;  // reported in kilobytes on Linux
+}
+
+uint64_t HeapInUseBytes() {
+#if defined(DD_ADDRESS_SANITIZER)
+  return __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__)
+  struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;  // small blocks in use, and the large ones mapped on their own
+#else
+  return 0;
+#endif
 }
 
 double CpuSeconds() {

@@ -7,6 +7,10 @@ namespace engine::ProcessInfo {
 
 // The largest resident memory the process has had, in bytes (0 where unknown).
 uint64_t PeakResidentBytes();
+// The heap memory the program holds now, in bytes: what it allocated and has not freed, without what
+// the allocator keeps for itself (free lists, the sanitizer's quarantine). 0 where unknown. Resident
+// memory follows the allocator too; this follows only the program.
+uint64_t HeapInUseBytes();
 // Processor time the process has used on all its threads, user and system, in seconds.
 double CpuSeconds();
 // Processor time the calling thread has used, in seconds.
