@@ -12,7 +12,9 @@
 #endif
 
 #if defined(DD_ADDRESS_SANITIZER)
-#include <sanitizer/allocator_interface.h>
+#include <cstddef>
+// The sanitizer runtime's count of the bytes the program holds (GCC ships no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #elif defined(__GLIBC__)
 #include <malloc.h>
 #endif
