@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/Constants.h"
+#include "game/core/DontDestroy.h"
 #include "game/core/GameManager.h"
 #include "game/core/LoadingScreen.h"
 
@@ -91,6 +92,18 @@ void SceneBuilder::LoadScene(SceneNodePtr sceneNode, std::function<void(float)> 
   if (GameManager* gm = GameManager::Instance()) gm->StartRoutine(LoadSceneAsync(sceneNode, std::move(progress)));
 }
 
+// The decorated car is kept across loads to drive in the level, and the garage's and the level's back
+// actions destroy it. A garage left another way (a tap already on its way when the child went on, a
+// back key while a change was under way) would leave it kept for good, one more car for every such
+// visit, standing in whatever scene comes next.
+void SceneBuilder::DropCarriedCar(const SceneDelegate& next) {
+  for (DontDestroy* kept : engine::Runtime::FindObjectsOfType<DontDestroy>(true)) {
+    if (next.KeepsCar(kept->Owner())) continue;
+    engine::Log::Write("SceneBuilder: the car ", kept->Owner().name, " left behind by the garage is removed");
+    engine::DestroyImmediate(&kept->Owner());
+  }
+}
+
 engine::Routine SceneBuilder::OnSceneLoaded(engine::Scene* scene) {
   if (!scene) co_return;
   _currentScene = scene->Handle();
@@ -100,6 +113,7 @@ engine::Routine SceneBuilder::OnSceneLoaded(engine::Scene* scene) {
     SceneDelegate* controller = root->GetComponent<SceneDelegate>();
     if (!controller) continue;
     _currentSceneDelegate = controller;
+    DropCarriedCar(*controller);
     co_await controller->OnSceneLoaded(_currentSceneNode);
     break;
   }

@@ -42,6 +42,7 @@ class SceneBuilder : public engine::Behaviour {
 
  private:
   static void UpdateBackButton();
+  static void DropCarriedCar(const SceneDelegate& next);
   // A start that cannot load takes back the node its caller pushed for it.
   static void TakeBackPush(bool pushed);
   static inline uint64_t _currentScene = 0;  // handle of the scene last handed to a controller

@@ -55,6 +55,7 @@ class CarCustomizationScene : public SceneDelegate {
   engine::Routine SpawnCar();
   void LoadGameScene();
   void OnBack() override;
+  bool KeepsCar(const engine::SceneObject& car) const override { return _carObj && &_carObj->Owner() == &car; }
 
  private:
   void SaveCarPaint();

@@ -41,6 +41,7 @@ class LevelManager : public SceneDelegate {
   void OnFrame() override;
   engine::Routine OnSceneLoaded(SceneNodePtr sceneNode) override;
   void OnBack() override;
+  bool KeepsCar(const engine::SceneObject&) const override { return true; }
 
   // The only way to change the state. Re-entrant: a listener may change it again.
   void ChangeGameState(::game::GameState state);

@@ -138,5 +138,41 @@ TEST_F(CarCustomizationSceneTest, BackDestroysTheCarAtOnce) {
   EXPECT_EQ(engine::Runtime::FindObjectOfType<game::CarUIManager>(true), nullptr);
 }
 
+// The garage left by another way than its back action or play (a change already on its way when the
+// child went on): the scene handed over next removes the kept car, so no car is left standing in the
+// menus, one more for every such visit. The level keeps the car: it drives there.
+TEST_F(CarCustomizationSceneTest, AGarageLeftWithoutBackOrPlayLeavesNoCarBehind) {
+  struct Case {
+    std::string next;
+    size_t cars;
+  };
+  const std::vector<Case> cases = {{"CarSelectionScene", 0}, {"HomeScene", 0}, {"CarCustomizationScene", 1}, {"Level", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.next);
+    if (&c != &cases.front()) {
+      TearDown();
+      SetUp();
+    }
+    engine::Ref<game::Car> garageCar = OpenWithTestCar().CarObj();
+    ASSERT_TRUE(garageCar);
+    game::SceneNodePtr node = game::MakeSceneNode(c.next, false);
+    if (c.next == "CarCustomizationScene") node->data = "[" + TEST_CUSTOMIZATION + "]";
+    _host->StartRoutine(game::SceneBuilder::LoadSceneAsync(node));
+    ASSERT_TRUE(FramesUntil([&] {
+      engine::Scene* now = game::SceneBuilder::CurrentScene();
+      return !game::SceneBuilder::IsLoading() && now && now->Name() == c.next;
+    }));
+    Frames(30);
+    std::vector<game::Car*> cars = engine::Runtime::FindObjectsOfType<game::Car>(true);
+    EXPECT_EQ(cars.size(), c.cars);
+    // Into the level the garage's own car is carried; another garage makes a car of its own.
+    if (c.next == "Level") {
+      EXPECT_TRUE(garageCar);
+    } else {
+      EXPECT_FALSE(garageCar);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace customization_test

@@ -67,6 +67,7 @@ class CustomizationTest : public testing_support::EngineTest {
   }
   void TearDown() override {
     EngineTest::TearDown();
+    _host.Reset();  // a reference into the runtime just gone
     ResetStatics();
     engine::Layers::ResetToBuiltIn();
     engine::ContentRoot::SetPath(_contentRoot);
@@ -212,10 +213,12 @@ class CustomizationTest : public testing_support::EngineTest {
     return n;
   }
 
+  // Runs the navigator's routines, as the root object does in the game.
+  engine::Ref<RoutineHost> _host;
+
  private:
   fs::path _root;
   std::string _contentRoot;
-  engine::Ref<RoutineHost> _host;
 };
 
 }  // namespace customization_test
