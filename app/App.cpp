@@ -389,7 +389,9 @@ int App::Loop(engine::Runtime& runtime, engine::InputScript* script) {
     if (watch && std::chrono::steady_clock::now() >= nextHeapLog) {
       nextHeapLog += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
           std::chrono::duration<double>(HEAP_LOG_SECONDS));
-      engine::Log::Write("Autoplay: heap in use ", engine::ProcessInfo::HeapInUseBytes() / 1024, " KB");
+      // The frame record of --stats grows with every frame; it is the measurement's, not the game's.
+      engine::Log::Write("Autoplay: heap in use ", engine::ProcessInfo::HeapInUseBytes() / 1024, " KB, of which ",
+                         stats.HeapBytes() / 1024, " KB the frame record");
     }
     if (monkey && runtime.ActiveScene().Name() != lastScene) {
       lastScene = runtime.ActiveScene().Name();

@@ -30,6 +30,8 @@ class FrameStats {
 
   void Add(const Frame& frame) { _frames.push_back(frame); }
   size_t Frames() const { return _frames.size(); }
+  // The heap the record itself holds (every frame is kept, for exact percentiles).
+  size_t HeapBytes() const { return _frames.capacity() * sizeof(Frame); }
   // Nearest-rank percentiles (p in 0..1) of one measure over every frame, in milliseconds.
   Summary Summarise(double (*measure)(const Frame&)) const;
   // Frames whose processor time (or wall-clock time) is over the limit.
