@@ -351,11 +351,16 @@ void MoreAppsThumb::DisplayMoreAppsThumbBottom(engine::Canvas* tempCanvas) {
   if (PluginManager* plugin = PluginManager::Instance()) plugin->StartRoutine(PlaceStrip(shared_from_this()));
 }
 
+// A strip belongs to the canvas it was asked for. While the feed has not come (offline it never does),
+// each visit of the scene asks again; a wait that outlived its scene's canvas ends, so the waits do not
+// pile up for the rest of the run, one more with every visit.
 engine::Routine MoreAppsThumb::PlaceStrip(std::shared_ptr<MoreAppsThumb> self) {
-  auto ready = [self] { return self->xmlReady; };
-  co_await engine::Until(ready);
+  engine::Ref<engine::Canvas> askedFor = canvas;
+  auto readyOrGone = [self, askedFor] { return self->xmlReady || !askedFor; };
+  co_await engine::Until(readyOrGone);
+  if (!askedFor) co_return;
   co_await DownloadIcons(self);
-  engine::Canvas* target = canvas.Get();
+  engine::Canvas* target = askedFor.Get();
   if (xmlContentBottoms.empty() || ActiveSceneIndex() != STRIP_SCENE_INDEX || !target) co_return;
   if (xmlContentBottoms.size() < 3) {
     Log::Write("More apps: the strip needs three icons, the feed has ", xmlContentBottoms.size());

@@ -1,5 +1,6 @@
 // The more-apps bottom strip: three icons from the feed in the car selection scene, their pictures
 // cached once, their store links with the strip's referral texts, and nothing shown elsewhere.
+#include <atomic>
 #include <set>
 #include <tuple>
 
@@ -116,6 +117,37 @@ TEST_F(BottomStripTest, OutsideCarSelectionNothingIsShownButTheIconsStillArrive)
   engine::Runtime::Get().VisitLoaded(
       [&strips](engine::SceneObject& o) { strips += o.name == MoreAppsThumb::STRIP_NAME; });
   EXPECT_EQ(strips, 0);
+}
+
+// Car selection asks for the strip on every visit. A visit whose scene went before the feed came must
+// not keep waiting for the rest of the run (offline the feed never comes); the last visit gets its strip.
+TEST_F(BottomStripTest, AStripWaitingForTheFeedEndsWithItsSceneAndTheLastVisitGetsItsStrip) {
+  ServeSite();
+  runtime->System<engine::WebRequestSystem>().settings.totalTimeoutSeconds = 30;
+  std::atomic<bool> answer{false};
+  std::string feed = Feed();
+  server.Route(XML_PATH, [this, &answer, feed](auto&, auto& r) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!answer && !server.Stopping() && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    r.set_content(feed, "application/xml");
+  });
+  StartGame();
+  // Every visit of car selection is the same scene at the same point: it runs as many routines.
+  std::vector<size_t> running;
+  for (const char* scene : {"CarSelectionScene", "HomeScene", "CarSelectionScene", "HomeScene", "CarSelectionScene"}) {
+    ASSERT_TRUE(engine::SceneManager::Get().LoadScene(scene));
+    ASSERT_TRUE(FramesUntil([scene] { return engine::Runtime::Get().ActiveScene().Name() == scene; }));
+    Frames(3);
+    ASSERT_FALSE(Thumb().xmlReady) << "the feed came too early for this test";
+    if (std::string(scene) == "CarSelectionScene") running.push_back(runtime->Routines().RunningCount());
+  }
+  // Three visits, one strip waiting: the earlier waits ended with their scenes.
+  EXPECT_EQ(running.front(), running.back());
+  answer = true;
+  ASSERT_TRUE(FramesUntil([] { return Strip() && Strip()->ActiveSelf(); }));
+  Frames(30);
+  EXPECT_EQ(Strip()->Parent()->ChildCount(), 1) << "strips stacked on the canvas";
 }
 
 TEST_F(BottomStripTest, AFailedIconDownloadEndsThePass) {
