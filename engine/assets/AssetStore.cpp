@@ -66,6 +66,13 @@ bool AssetStore::IsLoaded(const std::string& key) {
   return slot && slot->asset;
 }
 
+size_t AssetStore::LoadedBytes() const {
+  size_t bytes = 0;
+  for (const auto& [guid, slot] : _slots)
+    if (slot->asset) bytes += slot->asset->HeapBytes();
+  return bytes;
+}
+
 // ---- messages -----------------------------------------------------------------------------------
 
 std::string AssetStore::Describe(const CatalogEntry& entry) {

@@ -73,6 +73,8 @@ class AssetStore final : public EngineSystem, public AssetResolver {
   std::shared_ptr<Asset> Resolve(const std::string& key, std::type_index type, std::string& error) override;
 
   bool IsLoaded(const std::string& key);
+  // The heap the loaded assets' contents take (pixels, samples); they stay loaded for the run.
+  size_t LoadedBytes() const;
   // Files read so far, on any thread.
   int FilesRead() const { return _filesRead; }
 

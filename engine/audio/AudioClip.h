@@ -36,6 +36,7 @@ class AudioClip : public Asset {
   // Seconds at pitch 1.
   float Length() const { return _frequency ? static_cast<float>(Frames()) / static_cast<float>(_frequency) : 0; }
   const std::vector<float>& Samples() const { return _samples; }
+  size_t HeapBytes() const override { return _samples.capacity() * sizeof(float); }
 
  private:
   std::vector<float> _samples;

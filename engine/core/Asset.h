@@ -2,6 +2,7 @@
 // Assets are held by std::shared_ptr and live as long as someone holds them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -9,6 +10,8 @@ namespace engine {
 class Asset {
  public:
   virtual ~Asset() = default;
+  // The heap its contents take (pixels, samples), for memory figures.
+  virtual size_t HeapBytes() const { return 0; }
   std::string name;     // the asset's own name (a sprite's name, a clip's name)
   std::string address;  // catalogue address, empty for assets made at run time
   std::string guid;     // catalogue GUID, empty for assets made at run time

@@ -31,6 +31,13 @@ void GpuTextureCache::Clear() {
   _entries.clear();
 }
 
+size_t GpuTextureCache::Bytes() const {
+  size_t bytes = 0;
+  for (const auto& [serial, e] : _entries)
+    if (e.texture) bytes += static_cast<size_t>(e.width) * e.height * 4;
+  return bytes;
+}
+
 void GpuTextureCache::Forget(uint64_t serial) {
   auto it = _entries.find(serial);
   if (it == _entries.end()) return;

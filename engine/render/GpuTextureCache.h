@@ -44,6 +44,8 @@ class GpuTextureCache {
   int UploadsThisFrame() const { return _uploads; }
   void BeginFrame() { _uploads = 0; }
   size_t Size() const { return _entries.size(); }
+  // The pixels of the renderer-side copies (in the heap when the renderer draws in software).
+  size_t Bytes() const;
 
  private:
   struct Entry {

@@ -74,6 +74,9 @@ class RenderSystem final : public EngineSystem {
   void CaptureAtExit(std::string path);
 
   const RenderStats& LastFrameStats() const { return _stats; }
+  // The pictures drawing keeps from frame to frame: the renderer's copies of textures and the
+  // stretched and tinted pictures (bounded), for memory figures.
+  size_t KeptPictureBytes() const { return _textures.Bytes() + _stretches.Bytes(); }
 
   // On a software-drawn screen, rectangles and texture copies are drawn by the engine's own raster
   // rather than through SDL (on by default; the two show the same picture).

@@ -42,6 +42,8 @@ Rect Sprite::TextureRectUV() const {
   return {_rect.x / w, _rect.y / h, _rect.width / w, _rect.height / h};
 }
 
+size_t Sprite::HeapBytes() const { return _texture && _texture->address.empty() ? _texture->HeapBytes() : 0; }
+
 Bounds Sprite::GetBounds() const {
   Vec3 lo{-_pivot.x / _pixelsPerUnit, -_pivot.y / _pixelsPerUnit, 0};
   Vec3 hi{(_rect.width - _pivot.x) / _pixelsPerUnit, (_rect.height - _pivot.y) / _pixelsPerUnit, 0};

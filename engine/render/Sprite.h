@@ -31,6 +31,8 @@ class Sprite final : public Asset {
   Rect TextureRectUV() const;
   // Local bounds in world units around the pivot (z extent 0).
   Bounds GetBounds() const;
+  // Its picture's pixels when the picture is its own; a catalogued texture is counted on its own.
+  size_t HeapBytes() const override;
 
   Sprite(std::shared_ptr<Texture2D> texture, Rect rect, Vec2 pivotPixels, float pixelsPerUnit);
 

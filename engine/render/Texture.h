@@ -56,6 +56,7 @@ class Texture : public Asset {
   // Unique for the life of the process (never reused), so caches can key on it.
   uint64_t Serial() const { return _serial; }
   virtual bool IsRenderTexture() const { return false; }
+  size_t HeapBytes() const override { return _pixels.capacity() * sizeof(Color32); }
 
   // Serials of uploaded textures destroyed since the last call; the drawing system frees their uploads.
   static std::vector<uint64_t> TakeDestroyedSerials();

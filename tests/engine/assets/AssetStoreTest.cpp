@@ -11,6 +11,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/MainThread.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/ContentRoot.h"
 #include "tests/support/EngineFixture.h"
 
@@ -227,6 +229,24 @@ TEST_F(AssetStoreTest, LoadNowAndTheResolverShareTheCache) {
   EXPECT_FALSE(Store().LoadNow("Broken", error));
   EXPECT_NE(error.find("file sounds/broken.wav: "), std::string::npos) << error;
   EXPECT_TRUE(log.Lines().empty());  // the caller reports, with its own place in the content
+}
+
+// Memory checks of long runs leave out what the store keeps, so its figure must follow every asset
+// that holds pixels or samples, each picture once, and nothing for what failed to load.
+TEST_F(AssetStoreTest, LoadedBytesAreThePixelsAndSamplesOfWhatIsLoaded) {
+  EXPECT_EQ(Store().LoadedBytes(), 0u);
+  std::string error;
+  auto beep = std::dynamic_pointer_cast<AudioClip>(Store().LoadNow("Beep", error));
+  auto flag = std::dynamic_pointer_cast<Texture2D>(Store().LoadNow("Flag", error));
+  auto sprite = std::dynamic_pointer_cast<Sprite>(Store().LoadNow("WholeFlag", error));
+  EXPECT_FALSE(Store().LoadNow("Broken", error));
+  ASSERT_TRUE(beep && flag && sprite);
+  size_t picture = static_cast<size_t>(flag->Width()) * flag->Height() * 4;
+  EXPECT_EQ(Store().LoadedBytes(), beep->Samples().size() * sizeof(float) + 2 * picture);
+  // A picture made for the sprite is the sprite's; a catalogued texture it shows is counted as itself.
+  auto shown = Sprite::Create(flag, Rect{0, 0, 2, 2}, Vec2{0, 0});
+  EXPECT_EQ(shown->HeapBytes(), 0u);
+  EXPECT_EQ(sprite->HeapBytes(), picture);
 }
 
 TEST_F(AssetStoreTest, ALoadStartedAsynchronouslyKeepsWhatASynchronousLoadMadeMeanwhile) {

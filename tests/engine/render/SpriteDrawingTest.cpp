@@ -355,9 +355,14 @@ TEST_F(SpriteDrawingTest, DestroyedSpriteDisappearsAndItsTextureUploadIsFreed) {
   SpriteRenderer& r = AddSprite("red", UnitSprite(SolidTexture(36, 36, RED)), {});
   Draw();
   EXPECT_EQ(AtWorld({0, 0}), RED);
+  // The renderer's copy is counted among the pictures drawing keeps, and goes with the texture.
+  const size_t copy = 36 * 36 * 4;
+  size_t kept = runtime->System<RenderSystem>().KeptPictureBytes();
+  EXPECT_GE(kept, copy);
   DestroyImmediate(&r.Owner());
   Draw();
   EXPECT_EQ(AtWorld({0, 0}), BLACK);
+  EXPECT_LE(runtime->System<RenderSystem>().KeptPictureBytes() + copy, kept);
 }
 
 struct MaskCase {
