@@ -330,6 +330,18 @@ void App::AddFrameStats(engine::Runtime& runtime, engine::FrameStats& stats) {
   stats.Add({t.physics, t.behaviours, t.draw - present, present, t.other, t.wall});
 }
 
+// The heap with the parts a leak check must not count: the frame record of --stats grows with every
+// frame (the measurement's, not the game's); assets stay loaded for the run once a screen has used them,
+// so the first visit of a place late in a run raises the heap for good; the pictures kept for drawing
+// follow what was on screen lately.
+void App::LogHeap(engine::Runtime& runtime, const engine::FrameStats& stats) {
+  auto* render = runtime.FindSystem<engine::RenderSystem>();
+  engine::Log::Write("Autoplay: heap in use ", engine::ProcessInfo::HeapInUseBytes() / 1024, " KB, of which ",
+                     stats.HeapBytes() / 1024, " KB the frame record, ", engine::AssetStore::Get().LoadedBytes() / 1024,
+                     " KB loaded assets, ", (render ? render->KeptPictureBytes() : 0) / 1024,
+                     " KB pictures kept for drawing");
+}
+
 int App::Loop(engine::Runtime& runtime, engine::InputScript* script) {
   if (script) {
     script->SetObjectLocator(&App::LocateOnScreen);
@@ -389,16 +401,7 @@ int App::Loop(engine::Runtime& runtime, engine::InputScript* script) {
     if (watch && std::chrono::steady_clock::now() >= nextHeapLog) {
       nextHeapLog += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
           std::chrono::duration<double>(HEAP_LOG_SECONDS));
-      // What a leak check must not count: the frame record of --stats grows with every frame (the
-      // measurement's, not the game's); assets stay loaded for the run once a screen has used them, so
-      // the first visit of a place late in a run raises the heap for good; the pictures kept for
-      // drawing follow what was on screen lately.
-      size_t kept = 0;
-      if (auto* render = runtime.FindSystem<engine::RenderSystem>()) kept = render->KeptPictureBytes();
-      engine::Log::Write("Autoplay: heap in use ", engine::ProcessInfo::HeapInUseBytes() / 1024, " KB, of which ",
-                         stats.HeapBytes() / 1024, " KB the frame record, ",
-                         engine::AssetStore::Get().LoadedBytes() / 1024, " KB loaded assets, ", kept / 1024,
-                         " KB pictures kept for drawing");
+      LogHeap(runtime, stats);
     }
     if (monkey && runtime.ActiveScene().Name() != lastScene) {
       lastScene = runtime.ActiveScene().Name();

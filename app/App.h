@@ -72,6 +72,8 @@ class App {
   // Returns the exit status of the run's own checks: a failed script or a stuck autoplay.
   int Loop(engine::Runtime& runtime, engine::InputScript* script);
   static void AddFrameStats(engine::Runtime& runtime, engine::FrameStats& stats);
+  // Once a minute of automatic play: the heap in use and the parts of it soak runs leave out.
+  static void LogHeap(engine::Runtime& runtime, const engine::FrameStats& stats);
 
   Options _options;
 };
