@@ -4,6 +4,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LoadingScreen.h"
 #include "game/core/ScreenManager.h"
+#include "game/scenes/PaintingPicker.h"
 #include "game/screens/ParentsCornerScreen.h"
 
 namespace game {
@@ -14,8 +15,8 @@ void ParentsCornerButton::Describe(engine::TypeBuilder<ParentsCornerButton>&) {}
 
 void ParentsCornerButton::Open() {
   GameManager* gm = GameManager::Instance();
-  if (!gm || ParentsCornerScreen::IsBusy() || ScreenManager::current() || ScreenManager::IsSettingScreen() ||
-      LoadingScreen::IsChangingScene())
+  if (!gm || ParentsCornerScreen::IsBusy() || PaintingPicker::IsShown() || ScreenManager::current() ||
+      ScreenManager::IsSettingScreen() || LoadingScreen::IsChangingScene())
     return;
   gm->StartRoutine(ParentsCornerScreen::OpenThroughGate());
 }

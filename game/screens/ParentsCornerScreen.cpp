@@ -354,15 +354,13 @@ void ParentsCornerScreen::Cancel() {
   Click();
 }
 
-void ParentsCornerScreen::OpenPrivacyPolicy() {
-  if (IsConfirming() || OutsideLink::IsBusy()) return;
-  // A link asks a gate of its own; the corner comes back afterwards.
-  if (GameManager* gm = GameManager::Instance()) gm->StartRoutine(OpenLinkAndReturn(privacyPolicyURL));
-}
+void ParentsCornerScreen::OpenPrivacyPolicy() { OpenLink(privacyPolicyURL); }
+void ParentsCornerScreen::OpenTermsOfService() { OpenLink(termsOfServiceURL); }
 
-void ParentsCornerScreen::OpenTermsOfService() {
+void ParentsCornerScreen::OpenLink(const std::string& url) {
   if (IsConfirming() || OutsideLink::IsBusy()) return;
-  if (GameManager* gm = GameManager::Instance()) gm->StartRoutine(OpenLinkAndReturn(termsOfServiceURL));
+  // A link asks a gate of its own, which takes the corner's place while it is up.
+  if (GameManager* gm = GameManager::Instance()) gm->StartRoutine(OpenLinkAndReturn(url));
 }
 
 engine::Routine ParentsCornerScreen::OpenLinkAndReturn(std::string url) {

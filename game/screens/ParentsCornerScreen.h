@@ -95,6 +95,7 @@ class ParentsCornerScreen : public IScreen {
  private:
   enum class Pending { None, DeletePicture, ResetProgress };
   static engine::Routine Show();
+  void OpenLink(const std::string& url);
   static engine::Routine OpenLinkAndReturn(std::string url);
   void ShowLevels();
   void SetVolume(bool music, float steps);
