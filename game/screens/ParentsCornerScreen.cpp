@@ -359,16 +359,9 @@ void ParentsCornerScreen::OpenTermsOfService() { OpenLink(termsOfServiceURL); }
 
 void ParentsCornerScreen::OpenLink(const std::string& url) {
   if (IsConfirming() || OutsideLink::IsBusy()) return;
-  // A link asks a gate of its own, which takes the corner's place while it is up.
-  if (GameManager* gm = GameManager::Instance()) gm->StartRoutine(OpenLinkAndReturn(url));
-}
-
-engine::Routine ParentsCornerScreen::OpenLinkAndReturn(std::string url) {
-  bool opened = false;
-  co_await OutsideLink::OpenAsync(std::move(url), [&opened](bool done) { opened = done; });
-  // Back to the corner only when a grown-up passed the link's gate: a gate given up sends the corner
-  // away with it.
-  if (opened && !IsBusy()) co_await Show();
+  // A link asks a gate of its own, which takes the corner's place: that pass opens the page and
+  // nothing else, so the corner is not brought back on it.
+  OutsideLink::Open(url);
 }
 
 void ParentsCornerScreen::Say(const std::string& message) {

@@ -1,7 +1,8 @@
 // The parents' corner: a screen for grown-ups, reached only through the parental gate. It sets the
 // music and effects volumes and one mute, shows the gallery of every picture the child saved (a tap
 // shows it large, to delete or to copy into the user's pictures folder), resets the game's progress and
-// opens the privacy policy and the terms, each link behind a gate of its own. Whatever destroys
+// opens the privacy policy and the terms, each link behind a gate of its own (which takes the corner's
+// place). Whatever destroys
 // something asks a second time, and its confirmation ignores taps for a moment. The back key closes
 // whatever is open on top, then the corner.
 #pragma once
@@ -96,7 +97,6 @@ class ParentsCornerScreen : public IScreen {
   enum class Pending { None, DeletePicture, ResetProgress };
   static engine::Routine Show();
   void OpenLink(const std::string& url);
-  static engine::Routine OpenLinkAndReturn(std::string url);
   void ShowLevels();
   void SetVolume(bool music, float steps);
   void FillGallery();

@@ -313,24 +313,30 @@ TEST(GameProgressTest, ProgressKeysAreTheCoinsTheUpgradesAndTheRecords) {
   for (const Case& c : cases) EXPECT_EQ(game::GameProgress::IsProgressKey(c.key), c.progress) << c.key;
 }
 
-TEST_F(ParentsCornerTest, EachLinkAsksItsOwnGateAndTheCornerComesBackOnceItWasPassed) {
-  OpenCorner();
-  std::string policy = Corner()->privacyPolicyURL;
-  ASSERT_TRUE(Tap("PrivacyButton"));
-  ASSERT_TRUE(FramesUntil([] { return Gate() && !Gate()->Answer().empty() && Idle(); }));
-  EXPECT_TRUE(opened.empty());  // the pass that opened the corner counts for nothing here
-  Type(Gate()->Answer());
-  ASSERT_TRUE(FramesUntil([] { return CornerShown(); }));
-  EXPECT_EQ(opened, std::vector<std::string>{policy});
-
-  Frames(30);
-  ASSERT_TRUE(Tap("TermsButton"));
-  ASSERT_TRUE(FramesUntil([] { return Gate() && !Gate()->Answer().empty() && Idle(); }));
-  TapClose();
-  Frames(120);
-  EXPECT_EQ(opened.size(), 1u);
-  EXPECT_EQ(Corner(), nullptr);  // given up: the corner went with the gate
-  EXPECT_EQ(Current(), nullptr);
+TEST_F(ParentsCornerTest, EachLinkAsksItsOwnGateWhosePassOpensThePageAndNothingElse) {
+  struct Case {
+    const char* button;
+    bool solve;
+  };
+  for (Case c : {Case{"PrivacyButton", true}, Case{"TermsButton", true}, Case{"PrivacyButton", false}}) {
+    SCOPED_TRACE(std::string(c.button) + (c.solve ? " solved" : " given up"));
+    opened.clear();
+    OpenCorner();
+    std::string url =
+        c.button == std::string("PrivacyButton") ? Corner()->privacyPolicyURL : Corner()->termsOfServiceURL;
+    ASSERT_TRUE(Tap(c.button));
+    ASSERT_TRUE(FramesUntil([] { return Gate() && !Gate()->Answer().empty() && Idle(); }));
+    EXPECT_TRUE(opened.empty());  // the pass that opened the corner counts for nothing here
+    if (c.solve) {
+      Type(Gate()->Answer());
+    } else {
+      TapClose();
+    }
+    ASSERT_TRUE(FramesUntil([] { return !Gate() && !Current() && Idle(); }, 120));
+    EXPECT_EQ(opened, c.solve ? std::vector<std::string>{url} : std::vector<std::string>{});
+    Frames(30);
+    EXPECT_EQ(Corner(), nullptr);  // back in only through the gear and a gate of its own
+  }
 }
 
 TEST(PictureGalleryTest, TheUserPicturesFolderFollowsTheXdgRules) {
