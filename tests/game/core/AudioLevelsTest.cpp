@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -132,6 +135,31 @@ TEST_F(AudioLevelsTest, StoredLevelsOutsideTheRangeAreBroughtBackIntoIt) {
     EXPECT_FLOAT_EQ(audio.EffectsVolume(), 1);
     EXPECT_FLOAT_EQ(Channel(AudioChannel::Music), c.read);
   }
+}
+
+TEST(AudioContentTest, EveryMusicClipInTheContentPlaysOnTheMusicChannel) {
+  // Music a scene plays from a source of its own (not through the audio system) must follow the
+  // parents' music level too.
+  int music = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(DD_SOURCE_DIR "/content")) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path());
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false, true);
+    if (doc.is_discarded()) continue;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
+      if (j.is_object() && j.value("type", "") == "AudioSource" && j.contains("fields")) {
+        const auto& f = j["fields"];
+        if (f.value("clip", "").find("music") != std::string::npos) {
+          ++music;
+          EXPECT_EQ(f.value("channel", ""), "Music") << entry.path() << ": " << f.value("clip", "");
+        }
+      }
+      if (j.is_structured())
+        for (const auto& child : j) walk(child);
+    };
+    walk(doc);
+  }
+  EXPECT_GT(music, 0);
 }
 
 }  // namespace
