@@ -85,6 +85,7 @@ VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, const VoiceSetti
     v.volume = std::clamp(settings.volume, 0.0f, 1.0f);
     v.pitch = std::clamp(settings.pitch, 0.0f, MAX_PITCH);
     v.loop = settings.loop;
+    v.channel = settings.channel;
     v.paused = false;
     v.active = true;
     ++v.generation;
@@ -159,7 +160,17 @@ bool AudioMixer::MasterPaused() const {
   return _masterPaused;
 }
 
-void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
+void AudioMixer::SetChannelVolume(AudioChannel channel, float volume) {
+  std::lock_guard lock(_mutex);
+  _channelVolume[static_cast<size_t>(channel)] = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float AudioMixer::ChannelVolume(AudioChannel channel) const {
+  std::lock_guard lock(_mutex);
+  return _channelVolume[static_cast<size_t>(channel)];
+}
+
+void AudioMixer::MixVoice(Voice& v, float gain, float* out, int frames) {
   const double step = v.rateRatio * v.pitch;
   const double length = static_cast<double>(v.frames);
   const int stride = v.channels;
@@ -180,8 +191,8 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
     const float* b = v.samples + i1 * stride;
     float left = a[0] + (b[0] - a[0]) * t;
     float right = stride == 2 ? a[1] + (b[1] - a[1]) * t : left;
-    out[2 * i] += left * v.volume;
-    out[2 * i + 1] += right * v.volume;
+    out[2 * i] += left * gain;
+    out[2 * i + 1] += right * gain;
     pos += step;
     // Wrapping at once keeps a looping voice's position inside the clip, so switching the loop off
     // lets the current pass finish.
@@ -196,11 +207,13 @@ void AudioMixer::Render(float* interleaved, int frames) {
   std::lock_guard renderLock(_renderMutex);
   int count = 0;
   float master;
+  std::array<float, 2> channels;
   uint64_t serial;
   {
     std::lock_guard lock(_mutex);
     if (_masterPaused) return;
     master = _masterVolume;
+    channels = _channelVolume;
     for (uint32_t i = 0; i < MAX_VOICES; ++i)
       if (_voices[i].active && !_voices[i].paused) {
         _work[count] = _voices[i];
@@ -208,7 +221,8 @@ void AudioMixer::Render(float* interleaved, int frames) {
       }
     serial = ++_renderStarted;
   }
-  for (int k = 0; k < count; ++k) MixVoice(_work[k], interleaved, frames);
+  for (int k = 0; k < count; ++k)
+    MixVoice(_work[k], _work[k].volume * channels[static_cast<size_t>(_work[k].channel)], interleaved, frames);
   {
     std::lock_guard lock(_mutex);
     for (int k = 0; k < count; ++k) {

@@ -1,5 +1,6 @@
 // The engine's software mixer: a fixed set of voices, each one clip playing at its own volume and
-// pitch (resampled on the fly), summed into stereo at SAMPLE_RATE. In a window the platform's audio
+// pitch (resampled on the fly) on one of two channels (effects or music, each with a volume of its
+// own), summed into stereo at SAMPLE_RATE. In a window the platform's audio
 // thread pulls Render; headless there is no device, so the mixer renders each frame's worth itself
 // (sounds end on time) and tests may capture that output or call Render directly.
 #pragma once
@@ -24,10 +25,14 @@ struct VoiceId {
   bool operator==(const VoiceId&) const = default;
 };
 
+// The two groups of sounds the player can turn down apart from each other.
+enum class AudioChannel { Effects, Music };
+
 struct VoiceSettings {
   float volume = 1;
   float pitch = 1;
   bool loop = false;
+  AudioChannel channel = AudioChannel::Effects;
 };
 
 class AudioMixer final : public EngineSystem {
@@ -59,6 +64,9 @@ class AudioMixer final : public EngineSystem {
   float MasterVolume() const;
   void SetMasterPaused(bool paused);
   bool MasterPaused() const;
+  // 0 to 1, multiplies every voice of the channel, already playing or not (1 to begin with).
+  void SetChannelVolume(AudioChannel channel, float volume);
+  float ChannelVolume(AudioChannel channel) const;
 
   // Mixes the next frames into out (interleaved stereo, overwritten). Called by the audio thread in a
   // window; headless by the mixer itself every frame, or by tests.
@@ -85,6 +93,7 @@ class AudioMixer final : public EngineSystem {
     bool loop = false;
     bool paused = false;
     bool active = false;
+    AudioChannel channel = AudioChannel::Effects;
     uint32_t generation = 0;
   };
   struct Retired {
@@ -95,13 +104,14 @@ class AudioMixer final : public EngineSystem {
   const Voice* Find(VoiceId id) const;
   void Retire(uint32_t index);
   void ReleaseRetired();
-  static void MixVoice(Voice& v, float* out, int frames);
+  static void MixVoice(Voice& v, float gain, float* out, int frames);
 
   // Guards _voices and the master settings; held only to copy them, never while mixing.
   mutable std::mutex _mutex;
   std::array<Voice, MAX_VOICES> _voices{};
   float _masterVolume = 1;
   bool _masterPaused = false;
+  std::array<float, 2> _channelVolume{1, 1};
   uint64_t _renderStarted = 0;
   uint64_t _renderFinished = 0;
 

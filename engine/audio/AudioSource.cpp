@@ -9,9 +9,11 @@
 namespace engine {
 
 DD_REGISTER_COMPONENT(AudioSource)
+DD_REGISTER_ENUM(AudioChannel, {"Effects", AudioChannel::Effects}, {"Music", AudioChannel::Music})
 void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
   t.Field("clip", &AudioSource::clip)
       .Field("playOnWake", &AudioSource::playOnWake)
+      .Field("channel", &AudioSource::channel)
       .Property("volume", &AudioSource::Volume, &AudioSource::SetVolume)
       .Property("pitch", &AudioSource::Pitch, &AudioSource::SetPitch)
       .Property("loop", &AudioSource::Loop, &AudioSource::SetLoop)
@@ -33,7 +35,7 @@ void AudioSource::Play() {
   _paused = false;
   _playingClip = clip;
   if (!clip) return;
-  _main = mixer.Play(clip, {Gain(1), _pitch, _loop});
+  _main = mixer.Play(clip, {Gain(1), _pitch, _loop, channel});
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
@@ -44,7 +46,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
   }
   Prune();
   float scale = std::max(volumeScale, 0.0f);
-  VoiceId voice = Runtime::Get().System<AudioMixer>().Play(std::move(oneShot), {Gain(scale), _pitch, false});
+  VoiceId voice = Runtime::Get().System<AudioMixer>().Play(std::move(oneShot), {Gain(scale), _pitch, false, channel});
   if (voice) _oneShots.push_back({voice, scale});
 }
 

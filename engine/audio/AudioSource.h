@@ -1,6 +1,6 @@
 // Plays sounds from a scene object: one clip at a time (looping or not) plus any number of
-// overlapping one-shots. Volume and pitch apply to everything the source is playing; pitch
-// resamples, so 2 plays an octave higher and twice as fast.
+// overlapping one-shots, all on the mixer channel the source is set to (effects unless told). Volume and pitch apply to
+// everything the source is playing; pitch resamples, so 2 plays an octave higher and twice as fast.
 #pragma once
 
 #include <memory>
@@ -22,6 +22,8 @@ class AudioSource : public Component {
   std::shared_ptr<AudioClip> clip;
   // Starts the clip when the source is enabled in a live scene.
   bool playOnWake = false;
+  // The channel of what Play and PlayOneShot start from now on.
+  AudioChannel channel = AudioChannel::Effects;
 
   void Play();
   void Stop();

@@ -71,7 +71,8 @@ void ReadStore(Store& s) {
   }
   if (!bytes) {
     s.keepFile = true;
-    Log::Write("Preferences: cannot read ", file, "; it is left as it is and not overwritten, and values set "
+    Log::Write("Preferences: cannot read ", file,
+               "; it is left as it is and not overwritten, and values set "
                "now live only until the game quits");
     return;
   }
@@ -162,10 +163,17 @@ void Preferences::DeleteKey(const std::string& key) { Opened().values.erase(key)
 
 void Preferences::DeleteAll() { Opened().values = json::object(); }
 
+std::vector<std::string> Preferences::Keys() {
+  std::vector<std::string> keys;
+  for (const auto& item : Opened().values.items()) keys.push_back(item.key());
+  return keys;
+}
+
 bool Preferences::Save() {
   Store& s = Opened();
   if (s.keepFile) {
-    Log::Write("Preferences: not saved, so that the unreadable ", s.file, " is not replaced; values are kept in memory");
+    Log::Write("Preferences: not saved, so that the unreadable ", s.file,
+               " is not replaced; values are kept in memory");
     return false;
   }
   std::string folder = s.file.substr(0, s.file.rfind('/'));

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -26,6 +27,8 @@ class Preferences {
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
+  // Every key held, sorted.
+  static std::vector<std::string> Keys();
   // Writes every value to the file; on failure logs, returns false and keeps the values in memory.
   static bool Save();
 

@@ -1,11 +1,28 @@
 #include "game/core/AudioSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/storage/Preferences.h"
 #include "game/core/AssetLoader.h"
 
 namespace game {
 
+using engine::AudioChannel;
 using engine::AudioClip;
+
+namespace {
+// A stored level outside 0..1 (or not a number, written by another tool) is brought back into it.
+float StoredLevel(const std::string& key) {
+  float v = engine::Preferences::GetFloat(key, 1.0f);
+  return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
+}
+int Percent(float v) { return static_cast<int>(std::lround(v * 100)); }
+}  // namespace
 
 DD_REGISTER_COMPONENT(AudioSystem)
 void AudioSystem::Describe(engine::TypeBuilder<AudioSystem>&) {}
@@ -25,6 +42,55 @@ void AudioSystem::Init() {
   _loadingClip.clear();
   _bgLibrary.clear();
   _bgmReferences.clear();
+  _bgmPlayer->channel = AudioChannel::Music;
+  _musicVolume = StoredLevel(MUSIC_VOLUME_KEY);
+  _effectsVolume = StoredLevel(EFFECTS_VOLUME_KEY);
+  _muted = engine::Preferences::GetInt(SOUND_MUTED_KEY, 0) != 0;
+  ApplyLevels(true);
+}
+
+void AudioSystem::SetMusicVolume(float volume) {
+  _musicVolume = std::clamp(volume, 0.0f, 1.0f);
+  engine::Preferences::SetFloat(MUSIC_VOLUME_KEY, _musicVolume);
+  ApplyLevels(false);
+}
+
+void AudioSystem::SetEffectsVolume(float volume) {
+  _effectsVolume = std::clamp(volume, 0.0f, 1.0f);
+  engine::Preferences::SetFloat(EFFECTS_VOLUME_KEY, _effectsVolume);
+  ApplyLevels(false);
+}
+
+void AudioSystem::SetMuted(bool muted) {
+  _muted = muted;
+  engine::Preferences::SetInt(SOUND_MUTED_KEY, muted ? 1 : 0);
+  ApplyLevels(false);
+}
+
+void AudioSystem::ApplyLevels(bool atStart) {
+  auto& mixer = engine::Runtime::Get().System<engine::AudioMixer>();
+  float music = _muted ? 0 : _musicVolume;
+  mixer.SetChannelVolume(AudioChannel::Effects, _muted ? 0 : _effectsVolume);
+  StopRoutine(_musicFade);
+  if (atStart) {
+    mixer.SetChannelVolume(AudioChannel::Music, music);
+  } else {
+    _musicFade = StartRoutine(FadeMusic(music));
+    // Saved at once: what a parent set must outlive a run that is killed rather than quit.
+    engine::Preferences::Save();
+  }
+  engine::Log::Write("Audio levels ", atStart ? "at start" : "set", ": music ", Percent(_musicVolume), " %, effects ",
+                     Percent(_effectsVolume), " %, ", _muted ? "muted" : "sound on");
+}
+
+engine::Routine AudioSystem::FadeMusic(float to) {
+  auto& mixer = engine::Runtime::Get().System<engine::AudioMixer>();
+  float from = mixer.ChannelVolume(AudioChannel::Music);
+  for (float t = 0; t < MUSIC_FADE_SECONDS; t += engine::Time::unscaledDeltaTime()) {
+    mixer.SetChannelVolume(AudioChannel::Music, from + (to - from) * (t / MUSIC_FADE_SECONDS));
+    co_await engine::NextFrame();
+  }
+  mixer.SetChannelVolume(AudioChannel::Music, to);
 }
 
 void AudioSystem::LoadAudioClip(const std::string& id, KeyCallback callback) {
@@ -58,8 +124,7 @@ engine::Routine AudioSystem::LoadClipRoutine(std::string id, KeyCallback callbac
   }
 }
 
-void AudioSystem::LoadAudioClip(const engine::AssetReference& reference, const std::string& id,
-                                KeyCallback callback) {
+void AudioSystem::LoadAudioClip(const engine::AssetReference& reference, const std::string& id, KeyCallback callback) {
   if (!reference.IsSet()) {
     if (callback) callback("");
     return;

@@ -1,5 +1,6 @@
 // Sound effects and music by id. A load reports the key under which the clip is held (the id, or
-// empty on failure); effects fire once and overlap on one source, music loops on another.
+// empty on failure); effects fire once and overlap on one source, music loops on another. Music and
+// effects play on the mixer's two channels, at the levels a parent sets (kept in the preferences).
 #pragma once
 
 #include <functional>
@@ -21,6 +22,13 @@ class AudioSystem : public engine::Behaviour {
  public:
   using KeyCallback = std::function<void(const std::string& key)>;
 
+  // Preferences keys of the sound levels (0 to 1) and of the mute for everything (1 muted).
+  static inline const std::string MUSIC_VOLUME_KEY = "MUSIC_VOLUME";
+  static inline const std::string EFFECTS_VOLUME_KEY = "EFFECTS_VOLUME";
+  static inline const std::string SOUND_MUTED_KEY = "SOUND_MUTED";
+  // A new music level is reached over this long; effects change at once.
+  static constexpr float MUSIC_FADE_SECONDS = 0.6f;
+
   static AudioSystem* Instance() { return _instance.Get(); }
 
   void Init();
@@ -33,6 +41,14 @@ class AudioSystem : public engine::Behaviour {
   void StartAudio();
   void StopAudio();
 
+  // The levels a parent set; each change is applied at once, saved and logged.
+  float MusicVolume() const { return _musicVolume; }
+  float EffectsVolume() const { return _effectsVolume; }
+  bool Muted() const { return _muted; }
+  void SetMusicVolume(float volume);
+  void SetEffectsVolume(float volume);
+  void SetMuted(bool muted);
+
   // The usual music callback of scene controllers: play what was loaded.
   static KeyCallback PlayLoadedMusic();
 
@@ -42,6 +58,9 @@ class AudioSystem : public engine::Behaviour {
   engine::Routine LoadReferenceRoutine(engine::AssetReference reference, std::string key, bool music,
                                        KeyCallback callback);
   engine::Routine LoadMusicRoutine(std::string id, KeyCallback callback);
+  // Hands the levels to the mixer (music fading unless at once), saves and logs them.
+  void ApplyLevels(bool atStart);
+  engine::Routine FadeMusic(float to);
 
   static inline engine::Ref<AudioSystem> _instance;
   engine::Ref<engine::AudioSource> _sfxPlayer;
@@ -51,6 +70,10 @@ class AudioSystem : public engine::Behaviour {
   std::map<std::string, std::shared_ptr<ClipLoad>> _loadingClip;
   std::map<std::string, std::shared_ptr<engine::AudioClip>> _bgLibrary;
   std::map<engine::AssetReference, std::string> _bgmReferences;
+  float _musicVolume = 1;
+  float _effectsVolume = 1;
+  bool _muted = false;
+  engine::RoutineHandle _musicFade;
 };
 
 }  // namespace game

@@ -11,6 +11,9 @@ namespace game {
 
 class OutsideLink {
  public:
+  // How links introduce themselves to the parental gate: a link gate failed three times holds every
+  // link off for a while.
+  static inline const std::string GATE_CALLER = "OutsideLink";
   // Starts OpenAsync on the root object without waiting.
   static void Open(const std::string& url);
   // Shows the parental gate and opens url once it is solved; done (may be empty) is told whether the

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/render/Color32.h"
 #include "engine/ui/MethodRegistry.h"
 #include "game/core/AssetLoader.h"
@@ -20,6 +21,11 @@ void ParentalGateScreen::Describe(engine::TypeBuilder<ParentalGateScreen>& t) {
   DescribeScreen(t);
   t.Field("questionText", &ParentalGateScreen::questionText)
       .Field("answerText", &ParentalGateScreen::answerText)
+      .Field("titleText", &ParentalGateScreen::titleText)
+      .Field("questionParts", &ParentalGateScreen::questionParts)
+      .Field("waitingClock", &ParentalGateScreen::waitingClock)
+      .Field("clockHand", &ParentalGateScreen::clockHand)
+      .Field("waitingTitle", &ParentalGateScreen::waitingTitle)
       .Field("onStartSFX", &ParentalGateScreen::onStartSFX)
       .Field("onEndSFX", &ParentalGateScreen::onEndSFX)
       .Field("onKeySFX", &ParentalGateScreen::onKeySFX)
@@ -40,9 +46,10 @@ void ParentalGateScreen::ResetForNewRun() {
   _onWrongSFX.clear();
   _instance = nullptr;
   _screenPrefab.reset();
+  ParentalGateWait::Clear();
 }
 
-engine::Routine ParentalGateScreen::ShowScreen(std::function<void(bool)> callback) {
+engine::Routine ParentalGateScreen::ShowScreen(std::function<void(bool)> callback, std::string caller) {
   std::shared_ptr<engine::ObjectTemplate> prefab = _screenPrefab.lock();
   if (!prefab) {
     auto load = AssetLoader::Load<engine::ObjectTemplate>(ADDRESS);
@@ -61,40 +68,66 @@ engine::Routine ParentalGateScreen::ShowScreen(std::function<void(bool)> callbac
   }
   engine::Ref<ParentalGateScreen> gate = ScreenManager::Instantiate<ParentalGateScreen>(*prefab);
   _instance = gate;
+  if (gate) gate->_caller = caller;
   co_await ScreenManager::SetScreenAsync(gate);
-  if (gate) gate->AskQuestion();
+  if (gate) {
+    if (ParentalGateWait::MustWait(caller, engine::Time::unscaledTime())) {
+      gate->StartRoutine(gate->Wait());
+    } else {
+      gate->AskQuestion();
+    }
+  }
   // Tested at the end of the frame, before a solved gate's own destruction takes it away. A gate
   // sent away by the back key or replaced by another screen goes without an answer: not solved.
   while (gate && !gate->_answered) co_await engine::EndOfFrame();
   bool success = gate && gate->_success;
+  // The pass lives in this call alone: the caller acts on it now or never.
   if (callback) callback(success);
 }
 
 void ParentalGateScreen::AskQuestion() {
-  int a = engine::Random::Range(0, MAX_TERM + 1);
-  int b = engine::Random::Range(0, MAX_TERM + 1);
-  if (questionText) questionText->text = std::to_string(a) + " + " + std::to_string(b) + " = ";
-  _answer = std::to_string(a + b);
-  _typed.clear();
+  _rules.NewQuestion();
+  ShowQuestion();
+}
+
+void ParentalGateScreen::ShowQuestion() {
+  if (questionText) questionText->text = _rules.Question();
   ShowTyped();
 }
 
 void ParentalGateScreen::ShowTyped() {
-  if (answerText) answerText->text = _typed;
+  if (answerText) answerText->text = _rules.Typed();
+}
+
+engine::Routine ParentalGateScreen::Wait() {
+  _waiting = true;
+  for (const auto& part : questionParts)
+    if (part) part->SetActive(false);
+  if (waitingClock) waitingClock->SetActive(true);
+  if (titleText) titleText->text = waitingTitle;
+  float shown = 0;
+  while (shown < CLOCK_SECONDS && !_answered) {
+    if (clockHand) clockHand->SetLocalEulerAngles({0, 0, -CLOCK_HAND_SPEED * shown});
+    co_await engine::NextFrame();
+    shown += engine::Time::unscaledDeltaTime();
+  }
+  CloseUnsolved();
 }
 
 void ParentalGateScreen::ButtonPressed(std::string num) {
-  // Keys before the question is up, during a check or after the verdict are dropped.
-  if (_checkCoroutine.IsRunning() || _answer.empty() || _answered) return;
-  _typed += num;
+  // Keys before the question is up, during a check, while the clock shows or after the verdict are
+  // dropped.
+  if (_checkCoroutine.IsRunning() || _waiting || Answer().empty() || _answered) return;
+  bool complete = _rules.Type(num);
   ScreenSound::Play(_onKeySFX);
   ShowTyped();
-  if (_typed.size() >= _answer.size()) _checkCoroutine = StartRoutine(CheckAnswer());
+  if (complete) _checkCoroutine = StartRoutine(CheckAnswer());
 }
 
 engine::Routine ParentalGateScreen::CheckAnswer() {
   co_await engine::Seconds(CHECK_DELAY);
-  if (_typed == _answer) {
+  ParentalGateRules::Verdict verdict = _rules.Judge();
+  if (verdict == ParentalGateRules::Verdict::Right) {
     if (answerText) answerText->color = engine::Color{0, 1, 0, 1};
     ScreenSound::Play(_onRightSFX);
     co_await engine::Seconds(CHECK_DELAY);
@@ -107,8 +140,14 @@ engine::Routine ParentalGateScreen::CheckAnswer() {
     ScreenSound::Play(_onWrongSFX);
     co_await Shake();
     if (answerText) answerText->color = remembered.ToColor();
-    _typed.clear();
-    ShowTyped();
+    if (verdict == ParentalGateRules::Verdict::Failed) {
+      // Too many wrong answers: whoever asked waits a while before a new sum.
+      engine::Log::Write("Parental gate: ", ParentalGateRules::MAX_WRONG_ANSWERS, " wrong answers, closed");
+      ParentalGateWait::Failed(_caller, engine::Time::unscaledTime());
+      CloseUnsolved();
+    } else {
+      ShowQuestion();
+    }
   }
   _checkCoroutine = {};
 }
@@ -124,10 +163,12 @@ engine::Routine ParentalGateScreen::Shake() {
   co_await engine::Seconds(CHECK_DELAY);
 }
 
-void ParentalGateScreen::OnClose() {
+void ParentalGateScreen::OnClose() { CloseUnsolved(); }
+
+void ParentalGateScreen::CloseUnsolved() {
   if (_answered) return;
   _answered = true;
-  ScreenManager::SetScreen(nullptr);
+  if (ScreenManager::current() == this) ScreenManager::SetScreen(nullptr);
 }
 
 void ParentalGateScreen::OnWake() {

@@ -3,7 +3,8 @@
 #         [-DWORKDIR=dir] [-DRUN_TIMEOUT=seconds] [-DSIGNAL=TERM] -P RunApp.cmake
 # CLEAN is removed before the run; WORKDIR (created) is the run's working folder.
 # [-DSEED=src|dst] copies a file into place before the run (a data folder's preferences, say);
-# [-DJSON=file|key=value|key>value...] checks whole-number keys of a JSON file the run leaves.
+# [-DJSON=file|key=value|key>value...] checks whole-number keys of a JSON file the run leaves;
+# [-DGLOB=pattern|pattern] requires at least one file matching each pattern (names made at run time).
 string(REPLACE "|" ";" ARGS "${ARGS}")
 string(REPLACE "|" ";" FILE "${FILE}")
 if(CLEAN)
@@ -47,6 +48,15 @@ foreach(f IN LISTS FILE)
     message(FATAL_ERROR "missing file: ${f}")
   endif()
 endforeach()
+if(GLOB)
+  string(REPLACE "|" ";" GLOB "${GLOB}")
+  foreach(pattern IN LISTS GLOB)
+    file(GLOB matched "${pattern}")
+    if(NOT matched)
+      message(FATAL_ERROR "no file matches: ${pattern}")
+    endif()
+  endforeach()
+endif()
 if(JSON)
   string(REPLACE "|" ";" JSON "${JSON}")
   list(POP_FRONT JSON json_file)

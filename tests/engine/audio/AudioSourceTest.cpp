@@ -1,5 +1,6 @@
 // Sources playing through the mixer, judged from the mixed output: pitch, overlapping one-shots,
-// looping, volumes, the listener's master volume, and sources that stop with their objects.
+// looping, volumes, the listener's master volume, the two channels, and sources that stop with their
+// objects.
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioClip.h"
@@ -149,6 +150,36 @@ TEST_F(AudioSourceTest, VolumeScalesEverythingTheSourcePlays) {
     EXPECT_FLOAT_EQ(out[1], c.expected);
     EXPECT_TRUE(source->IsPlaying());  // silent sounds still play
   }
+}
+
+TEST_F(AudioSourceTest, EachChannelsVolumeScalesItsOwnSourcesOnly) {
+  auto& music = SceneObject::Create("Music").AddComponent<AudioSource>();
+  music.channel = AudioChannel::Music;
+  music.clip = Constant(0.5f, RATE);
+  music.SetLoop(true);
+  music.Play();
+  source->clip = Constant(0.25f, RATE);  // an effect
+  source->Play();
+  struct Case {
+    float music, effects, expected;
+  };
+  for (Case c : {Case{1, 1, 0.75f}, Case{0.2f, 1, 0.35f}, Case{1, 0, 0.5f}, Case{0, 0.5f, 0.125f}, Case{0, 0, 0}}) {
+    SCOPED_TRACE(::testing::Message() << "music " << c.music << " effects " << c.effects);
+    // Set while both play: the change reaches voices already sounding.
+    Mixer().SetChannelVolume(AudioChannel::Music, c.music);
+    Mixer().SetChannelVolume(AudioChannel::Effects, c.effects);
+    EXPECT_FLOAT_EQ(Mixer().ChannelVolume(AudioChannel::Music), c.music);
+    EXPECT_FLOAT_EQ(Pull(64)[0], c.expected);
+  }
+  // A one-shot of a music source plays on music; levels are kept within 0..1.
+  Mixer().SetChannelVolume(AudioChannel::Music, 2);
+  EXPECT_FLOAT_EQ(Mixer().ChannelVolume(AudioChannel::Music), 1);
+  music.Stop();
+  source->Stop();
+  Mixer().SetChannelVolume(AudioChannel::Music, 0);
+  Mixer().SetChannelVolume(AudioChannel::Effects, 1);
+  music.PlayOneShot(Constant(0.5f, RATE));
+  EXPECT_FLOAT_EQ(Pull(64)[0], 0);
 }
 
 TEST_F(AudioSourceTest, TheMixIsClampedToFullScale) {

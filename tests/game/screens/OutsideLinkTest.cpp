@@ -29,20 +29,20 @@ TEST_F(OutsideLinkTest, TheAddressOpensOnlyOnceTheGateIsSolved) {
   for (Ending ending : {Ending::Solved, Ending::WrongThenSolved, Ending::Closed, Ending::BackKey}) {
     SCOPED_TRACE(static_cast<int>(ending));
     opened.clear();
-    engine::Random::Seed(SeedFor(4, 4));
+    engine::Random::Seed(SeedFor(4, 9));
     auto result = Open(URL);
     ASSERT_TRUE(FramesUntil([] { return Gate() && !Gate()->Answer().empty() && Idle(); }));
     EXPECT_TRUE(OutsideLink::IsBusy());
     switch (ending) {
-      case Ending::Solved: Type("8"); break;
+      case Ending::Solved: Type("13"); break;
       case Ending::WrongThenSolved:
-        Type("9");
+        Type("14");
         ASSERT_TRUE(FramesUntil([] { return Gate()->IsChecking(); }));
         ASSERT_TRUE(FramesUntil([] { return !Gate()->IsChecking(); }));
         EXPECT_TRUE(opened.empty());  // a wrong answer opens nothing
-        Type("8");
+        Type(Gate()->Answer());       // the new sum
         break;
-      case Ending::Closed: Gate()->OnClose(); break;
+      case Ending::Closed: TapClose(); break;
       case Ending::BackKey: TapBackKey(); break;
     }
     ASSERT_TRUE(FramesUntil([&] { return result->done; }));
@@ -51,6 +51,21 @@ TEST_F(OutsideLinkTest, TheAddressOpensOnlyOnceTheGateIsSolved) {
     EXPECT_EQ(opened, solved ? std::vector<std::string>{URL} : std::vector<std::string>{});
     EXPECT_FALSE(OutsideLink::IsBusy());
     ASSERT_TRUE(FramesUntil([] { return !Gate() && Idle(); }));
+  }
+}
+
+TEST_F(OutsideLinkTest, EveryLinkAsksItsOwnGate) {
+  // A second link right after a solved one, and one opened later: neither rides on the first pass.
+  for (int link = 0; link < 3; ++link) {
+    SCOPED_TRACE(link);
+    auto result = Open(URL);
+    ASSERT_TRUE(FramesUntil([] { return Gate() && !Gate()->Answer().empty() && Idle(); }));
+    EXPECT_EQ(opened.size(), static_cast<size_t>(link));
+    Type(Gate()->Answer());
+    ASSERT_TRUE(FramesUntil([&] { return result->done; }));
+    EXPECT_TRUE(result->opened);
+    EXPECT_EQ(opened.size(), static_cast<size_t>(link + 1));
+    if (link == 1) Frames(600);
   }
 }
 
@@ -74,10 +89,10 @@ TEST_F(OutsideLinkTest, RefusalsOfTheOpenerAndEmptyAddressesOpenNothing) {
   EXPECT_TRUE(log.Contains("OutsideLink: no address to open"));
 
   engine::UrlOpener::SetOpener([](const std::string&) { return false; });
-  engine::Random::Seed(SeedFor(0, 1));
+  engine::Random::Seed(SeedFor(0, 11));
   auto refused = Open(URL);
   ASSERT_TRUE(FramesUntil([] { return Gate() && !Gate()->Answer().empty() && Idle(); }));
-  Type("1");
+  Type("11");
   ASSERT_TRUE(FramesUntil([&] { return refused->done; }));
   EXPECT_FALSE(refused->opened);
 }

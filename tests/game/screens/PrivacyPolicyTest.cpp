@@ -100,7 +100,7 @@ TEST_F(PrivacyPolicyTest, ALinkPassesTheGateInsteadOfTheConsentWhichComesBackAft
     engine::Ref<PrivacyPolicyScreen> consent = Consent();
     std::string url = c.terms ? consent->termsOfServiceURL : consent->privacyPolicyURL;
     ASSERT_FALSE(url.empty());
-    engine::Random::Seed(SeedFor(2, 3));
+    engine::Random::Seed(SeedFor(2, 9));
     if (c.terms) {
       consent->OpenTermsOfService();
     } else {
@@ -111,7 +111,7 @@ TEST_F(PrivacyPolicyTest, ALinkPassesTheGateInsteadOfTheConsentWhichComesBackAft
     EXPECT_FALSE(consent);  // one overlay screen at a time: the consent made way
     EXPECT_TRUE(opened.empty());
     if (c.solve) {
-      Type("5");
+      Type("11");
     } else {
       Gate()->OnClose();
     }

@@ -14,11 +14,13 @@
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/net/UrlOpener.h"
+#include "engine/platform/InputScript.h"
 #include "engine/scene/ContentRoot.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/ScreenLocation.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneBuilder.h"
 #include "game/core/ScreenManager.h"
@@ -98,34 +100,55 @@ class ScreensTest : public testing_support::EngineTest {
     bool reported = false;
     bool success = false;
   };
-  std::shared_ptr<GateOutcome> ShowGate() {
+  std::shared_ptr<GateOutcome> ShowGate(const std::string& caller = {}) {
     auto outcome = std::make_shared<GateOutcome>();
     std::function<void(bool)> report = [outcome](bool success) {
       outcome->reported = true;
       outcome->success = success;
     };
-    Run(game::ParentalGateScreen::ShowScreen(std::move(report)));
-    EXPECT_TRUE(FramesUntil([] { return Gate() && !Gate()->Answer().empty() && Idle(); }));
+    Run(game::ParentalGateScreen::ShowScreen(std::move(report), caller));
+    EXPECT_TRUE(FramesUntil([] { return Gate() && (!Gate()->Answer().empty() || Gate()->IsWaiting()) && Idle(); }));
     return outcome;
   }
   static game::ParentalGateScreen* Gate() { return game::ParentalGateScreen::Current(); }
-  static void Type(const std::string& digits) {
-    for (char c : digits) Gate()->ButtonPressed(std::string(1, c));
+  // A finger down and up again on the named object, through the pointer event system; an object that
+  // is not on the screen is not touched, as a player could not touch it either.
+  bool Tap(const std::string& name) {
+    engine::SceneObject* o = engine::InputScript::FindObject(name);
+    std::optional<engine::Vec2> at = o ? engine::ScreenLocation::Of(*o) : std::nullopt;
+    if (!at) return false;
+    engine::Input::Push({engine::InputEvent::Kind::TouchDown, engine::Key::Unknown, *at, 0, 1, 1});
+    runtime->Step();
+    engine::Input::Push({engine::InputEvent::Kind::TouchUp, engine::Key::Unknown, *at, 0, 1, 1});
+    runtime->Step();
+    return true;
   }
+  // Taps the gate's digit keys one after the other.
+  void Type(const std::string& digits) {
+    for (char c : digits) Tap(std::string("ParentalGateScreen/Panel/Keys/Key") + c);
+  }
+  void TapClose() { Tap("ParentalGateScreen/Panel/CloseButton"); }
   // A seed under which the next gate asks a + b.
   static uint64_t SeedFor(int a, int b) {
+    const std::string wanted = std::to_string(a) + " + " + std::to_string(b) + " = ";
     for (uint64_t seed = 1; seed < 200000; ++seed) {
       engine::Random::Seed(seed);
-      int x = engine::Random::Range(0, game::ParentalGateScreen::MAX_TERM + 1);
-      int y = engine::Random::Range(0, game::ParentalGateScreen::MAX_TERM + 1);
-      if (x == a && y == b) return seed;
+      game::ParentalGateRules rules;
+      rules.NewQuestion();
+      if (rules.Question() == wanted) return seed;
     }
-    ADD_FAILURE() << "no seed draws " << a << " + " << b;
+    ADD_FAILURE() << "no seed draws " << wanted;
     return 0;
   }
-  std::shared_ptr<GateOutcome> ShowGateAsking(int a, int b) {
+  std::shared_ptr<GateOutcome> ShowGateAsking(int a, int b, const std::string& caller = {}) {
     engine::Random::Seed(SeedFor(a, b));
-    return ShowGate();
+    return ShowGate(caller);
+  }
+  // Gets the gate shown now to its end through a wrong answer, waiting out the verdict.
+  void AnswerWrong() {
+    std::string wrong = Gate()->Answer() == "10" ? "11" : "10";
+    Type(wrong);
+    ASSERT_TRUE(FramesUntil([] { return !Gate() || !Gate()->IsChecking(); }, 200));
   }
 
   std::vector<std::string> opened;
