@@ -114,11 +114,17 @@ void SpritePaint::Stamp(size_t index, bool isPreview) {
   if (!camera) return;
 
   engine::Vec2 screen = PointerWorld::Screen();
-  engine::Transform& placement = renderer->GetTransform();
   // Converted at the sprite's own depth, so a sprite off the scene plane is hit where it is drawn.
-  float depth = placement.position().z - camera->GetTransform().position().z;
-  worldPoint = camera->ScreenToWorldPoint({screen.x, screen.y, depth});
-  brushPosition = placement.WorldToLocal().MultiplyPoint(worldPoint);
+  float depth = renderer->GetTransform().position().z - camera->GetTransform().position().z;
+  StampAt(index, isPreview, camera->ScreenToWorldPoint({screen.x, screen.y, depth}));
+}
+
+void SpritePaint::StampAt(size_t index, bool isPreview, engine::Vec3 world) {
+  Paintable* paintable = paintables[index].Get();
+  engine::SpriteRenderer* renderer = paintable ? paintable->PaintableRenderer() : nullptr;
+  if (!renderer || index >= spriteBounds.size() || !_currBrush) return;
+  worldPoint = world;
+  brushPosition = renderer->GetTransform().WorldToLocal().MultiplyPoint(worldPoint);
   const engine::Vec4& b = spriteBounds[index];
   // Outside 0..1 stays outside: the shader leaves the buffer alone there.
   normalizedBrushPosition = {ColoringUtils::Remap(brushPosition.x, b.x, b.z, 0, 1),
@@ -127,6 +133,14 @@ void SpritePaint::Stamp(size_t index, bool isPreview) {
                           engine::Vec3(1, 1, 1) / _currBrush->BrushScale());
   _currBrush->UpdateBrush(normalizedBrushPosition.xy(), trs);
   paintable->UpdateSprite(isPreview);
+}
+
+void SpritePaint::StampStickerAt(engine::Vec2 world) {
+  if (!useAsDecal || !_currBrush || paintables.empty()) return;
+  Paintable* paintable = paintables.front().Get();
+  engine::SpriteRenderer* renderer = paintable ? paintable->PaintableRenderer() : nullptr;
+  if (!renderer) return;
+  StampAt(0, false, {world.x, world.y, renderer->GetTransform().position().z});
 }
 
 }  // namespace game

@@ -65,9 +65,13 @@ class SpritePaint : public engine::Behaviour {
   void UpdateStickerBrush();
   void OnPaintWorkComepled();
   void SavePaintablesToFile();
+  // In sticker mode: stamps the sticker brush on the first paintable at a world point (a sticker
+  // tapped in its list goes on the car's door).
+  void StampStickerAt(engine::Vec2 world);
 
  private:
   void Stamp(size_t index, bool isPreview);
+  void StampAt(size_t index, bool isPreview, engine::Vec3 world);
 
   std::shared_ptr<game::Brush> _currBrush;
 };
