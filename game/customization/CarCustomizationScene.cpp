@@ -105,8 +105,17 @@ engine::Routine CarCustomizationScene::SpawnCar() {
     engine::Log::Write("CarCustomizationScene: the car has no body sprite or the scene no painter; no painting");
     co_return;
   }
+  // The garage's own picture of the body: as sharp as it is shown, so is the paint on it.
+  if (const auto& sharp = currentCarCustomization->bodySprite) {
+    if (body->sprite && sharp->name != body->sprite->name)
+      engine::Log::Write("CarCustomizationScene: the body picture ", sharp->name, " is not named after ",
+                         body->sprite->name, "; its paint is kept apart");
+    body->sprite = sharp;
+  }
   Paintable* paintable = body->GetComponent<Paintable>();
   if (!paintable) paintable = &body->Owner().AddComponent<Paintable>();
+  // The line art lies over the paint, as a colouring book's lines do.
+  if (currentCarCustomization->bodyLineArt) paintable->borderTexture = currentCarCustomization->bodyLineArt;
   _bodyPaintable = paintable;
   if (body->sprite) {
     std::string picture = Paintable::PicturePath(body->sprite->name);

@@ -335,7 +335,7 @@ TEST_F(SpritePaintTest, AStoredPictureThatCannotBeUsedIsKeptAsideFromTheNextSave
   }
 }
 
-TEST_F(SpritePaintTest, AStoredPictureOfAnotherSizeIsStretchedAndLogged) {
+TEST_F(SpritePaintTest, AStoredPictureOfAnotherSizeIsScaledToTheBufferAndLogged) {
   engine::PersistentData::CreateDirectory(dataDir);
   engine::Image small{8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)};
   auto png = engine::ImageCodec::EncodePng(small);
@@ -344,7 +344,7 @@ TEST_F(SpritePaintTest, AStoredPictureOfAnotherSizeIsStretchedAndLogged) {
   game::Paintable& p = MakePaintable("car");
   MakePainter({&p});
   EXPECT_EQ(PaintedPixels(*p.bufferTex), 16 * 16);
-  EXPECT_TRUE(log.Contains("the stored picture " + PicturePath("car") + " is 8x8, not 16x16; it is stretched to fit"));
+  EXPECT_TRUE(log.Contains("the stored picture " + PicturePath("car") + " is 8x8, not 16x16; it is scaled to fit"));
 }
 
 TEST_F(SpritePaintTest, NamesThatWouldLeaveTheFolderAreRefused) {
