@@ -1,9 +1,11 @@
-// The painter: every frame in which the child paints it stamps the current brush once at the pointer
-// into the buffer of each of its paintable sprites; in sticker mode it stamps the sticker brush once
-// when a sticker is dropped. It saves the pictures when the child confirms.
+// The painter: every frame in which the child paints it stamps the current brush at the pointer into
+// the buffer of each of its paintable sprites, and fills the way from the last frame's point with
+// stamps close enough to make one solid line at any speed; in sticker mode it stamps the sticker brush
+// once when a sticker is dropped. It saves the pictures when the child confirms.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -29,6 +31,10 @@ class SpritePaint : public engine::Behaviour {
   static inline bool DECAL_SPRITE = false;
   // Raised after the pictures are saved.
   static inline engine::Event<> stopColoringMiniGame;
+  // Stamps along a stroke lie this much of the brush's width apart; a jump longer than this many
+  // stamps (a finger lifted and put down elsewhere between two frames) is not filled further.
+  static constexpr float STROKE_SPACING = 0.2f;
+  static constexpr int MAX_STROKE_STAMPS = 400;
 
   // Set in the scene.
   std::shared_ptr<game::Brush> paintBrush;
@@ -70,10 +76,16 @@ class SpritePaint : public engine::Behaviour {
   void StampStickerAt(engine::Vec2 world);
 
  private:
-  void Stamp(size_t index, bool isPreview);
-  void StampAt(size_t index, bool isPreview, engine::Vec3 world);
+  void Stamp(size_t index, bool isPreview, std::optional<engine::Vec2> strokeFrom = std::nullopt);
+  void StampAt(size_t index, bool isPreview, engine::Vec3 world, std::optional<engine::Vec2> strokeFrom);
+  // Stamps the way between two brush positions (0..1 of the sprite), both ends left out.
+  void FillStroke(Paintable& paintable, engine::Vec2 from, engine::Vec2 to);
 
   std::shared_ptr<game::Brush> _currBrush;
+  // The pointer was held in the last frame, and where each paintable was stamped then.
+  bool _strokeHeld = false;
+  std::vector<std::optional<engine::Vec2>> _lastStamp;
+  std::vector<engine::Vec2> _strokeFill;
 };
 
 }  // namespace game
