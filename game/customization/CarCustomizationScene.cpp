@@ -126,6 +126,8 @@ engine::Routine CarCustomizationScene::SpawnCar() {
   // Setting up reads the body's stored picture back into its new buffer.
   painter->SetupPaintables();
   painter->CachePaintableBounds();
+  // Every stroke, sticker and undo is kept at once, so a restart finds the car as it was left.
+  painter->PaintChanged.Add(this, &CarCustomizationScene::SaveCarPaint);
   RestoreDecorations();
 }
 

@@ -69,10 +69,7 @@ void StickerScreen::OnDraggableEventHandler(engine::SceneObject* item, Draggable
   } else if (phase == Draggable::DragBehaviour::OnPointerClickHandler) {
     // A tap in the list: the sticker (chosen by the press) goes on the door.
     game::CarUIManager* car = scene ? scene->CarUIManager() : nullptr;
-    if (painter && car) {
-      painter->StampStickerAt(car->DoorPoint());
-      if (scene) scene->SaveCarPaint();
-    }
+    if (painter && car) painter->StampStickerAt(car->DoorPoint());
   }
 }
 

@@ -24,6 +24,7 @@ DD_REGISTER_METHOD(SpritePaint, UpdatePaintBrush)
 DD_REGISTER_METHOD(SpritePaint, UpdateStickerBrush)
 DD_REGISTER_METHOD(SpritePaint, OnPaintWorkComepled)
 DD_REGISTER_METHOD(SpritePaint, SavePaintablesToFile)
+DD_REGISTER_METHOD(SpritePaint, Undo)
 
 void SpritePaint::Describe(engine::TypeBuilder<SpritePaint>& t) {
   t.Field("paintBrush", &SpritePaint::paintBrush)
@@ -43,7 +44,31 @@ void SpritePaint::OnWake() {
 
 void SpritePaint::OnFrame() { UpdatePaintables(); }
 
+void SpritePaint::OnDisabled() {
+  // Stopped in the middle of a stroke: what it painted so far is one step.
+  if (_strokeHeld) EndStep();
+  _strokeHeld = false;
+}
+
+std::vector<engine::RenderTexture*> SpritePaint::Buffers() const {
+  std::vector<engine::RenderTexture*> buffers;
+  for (const auto& p : paintables) buffers.push_back(p ? p->bufferTex.get() : nullptr);
+  return buffers;
+}
+
+void SpritePaint::BeginStep() { _history.Begin(Buffers()); }
+
+void SpritePaint::EndStep() {
+  if (_history.End(Buffers()) && PaintChanged.HasListeners()) PaintChanged.Invoke();
+}
+
+void SpritePaint::Undo() {
+  if (_history.Undo(Buffers()) && PaintChanged.HasListeners()) PaintChanged.Invoke();
+}
+
 void SpritePaint::SetupPaintables() {
+  // New buffers: the steps kept were taken on the old ones.
+  _history.Clear();
   for (auto& p : paintables)
     if (p) p->Setup(*this);
 }
@@ -94,6 +119,8 @@ void SpritePaint::UpdatePaintables() {
   bool held = !useAsDecal && PointerWorld::Held();
   // A stroke goes on from the last frame's point; a new press starts one.
   bool continuing = held && _strokeHeld;
+  if (held && !_strokeHeld) BeginStep();
+  if (!held && _strokeHeld) EndStep();
   _strokeHeld = held;
   if (_lastStamp.size() != paintables.size()) _lastStamp.assign(paintables.size(), std::nullopt);
   for (size_t i = 0; i < paintables.size(); ++i) {
@@ -101,7 +128,9 @@ void SpritePaint::UpdatePaintables() {
       // The request is used up by the first paintable; the others get at most a preview this frame.
       if (DECAL_SPRITE) {
         DECAL_SPRITE = false;
+        BeginStep();
         Stamp(i, false);
+        EndStep();
       } else if (showBrushPreview) {
         Stamp(i, true);
       }
@@ -168,7 +197,9 @@ void SpritePaint::StampStickerAt(engine::Vec2 world) {
   Paintable* paintable = paintables.front().Get();
   engine::SpriteRenderer* renderer = paintable ? paintable->PaintableRenderer() : nullptr;
   if (!renderer) return;
+  BeginStep();
   StampAt(0, false, {world.x, world.y, renderer->GetTransform().position().z}, std::nullopt);
+  EndStep();
 }
 
 }  // namespace game
