@@ -128,6 +128,27 @@ TEST_F(ContentScenesTest, ColouringPictureIsPaintedConfirmedAndFoundAgainAfterAR
   Shoot("coloring_after_restart.png");
 }
 
+TEST_F(ContentScenesTest, TheColouringUndoButtonTakesBackStrokesOnBothPictures) {
+  Load("ColoringScene");
+  auto& painter = *Find<game::SpritePaint>("Painter");
+  game::Paintable& car = *painter.paintables[0];
+  game::Paintable& flower = *painter.paintables[1];
+  // A stroke on the car, a fast one across the flower (two samples far apart), then undo twice.
+  Play("at frame 3 press " + At(-6, 0.5) + "\n" + "at frame 4 move " + At(-3, 0.8) + "\n" + "at frame 5 release " +
+       At(-3, 0.8) + "\n" + "at frame 8 press " + At(3.6, 2.5) + "\n" + "at frame 9 move " + At(5.6, 0) + "\n" +
+       "at frame 10 release " + At(5.6, 0) + "\n");
+  int onCar = PaintedPixels(*car.bufferTex);
+  ASSERT_GT(onCar, 0);
+  ASSERT_GT(PaintedPixels(*flower.bufferTex), 0);
+  Shoot("coloring_two_strokes.png");
+  Play("at frame 1 tap @UndoButton\n");
+  EXPECT_EQ(PaintedPixels(*flower.bufferTex), 0);
+  EXPECT_EQ(PaintedPixels(*car.bufferTex), onCar);
+  Play("at frame 1 tap @UndoButton\n");
+  EXPECT_EQ(PaintedPixels(*car.bufferTex), 0);
+  Shoot("coloring_undone.png");
+}
+
 TEST_F(ContentScenesTest, ConfirmingAColouringPictureSoundsAndPopsTheTick) {
   engine::SceneObject& root = engine::SceneObject::Create("Audio");
   engine::KeepAcrossLoads(root);
