@@ -62,8 +62,10 @@ void CarUIManager::Prepare() {
     engine::Log::Write("CarUIManager: ", Owner().Path(), " has no car controller; props have nowhere to go");
     return;
   }
+  // Placed on the body itself (no offset of its own), so a prop's place in it is its place on the body,
+  // whenever the parent is made: stored places come back exactly where they were.
   engine::SceneObject& parent = engine::SceneObject::Create("PropsParent");
-  parent.SetParent(&controller->Owner(), true);
+  parent.SetParent(&controller->Owner(), false);
   propsParent = &parent;
 }
 

@@ -194,6 +194,12 @@ void PropsScreen::Attach(engine::SceneObject& prop) {
       if (other->id == placed->id && &other->Owner() != &prop) engine::DestroyImmediate(&other->Owner());
   }
   prop.SetParent(propsParent, true);
+  // Upright on the body, however the car leans as it settles: kept as a place alone, it comes back
+  // exactly as it sat.
+  engine::Transform& t = prop.GetTransform();
+  engine::Vec3 place = t.localPosition();
+  t.SetLocalPosition({place.x, place.y, 0});
+  t.SetLocalRotation(engine::Quat());
   scene->SaveDecorations();
 }
 
