@@ -200,7 +200,7 @@ TEST_F(ContentScenesTest, StampPaintingSceneStampsSavesAndShowsThePicture) {
   ASSERT_GE(store.ChildCount(), 3);
   EXPECT_EQ(store.GetChild(0).GetComponent<engine::SpriteRenderer>()->color, game::ColorManager::BLUE);
   AwaitWrites();
-  ASSERT_TRUE(engine::PersistentData::FileExists(game::SaveAndShow::SavedImagePath()));
+  ASSERT_TRUE(engine::PersistentData::FileExists(Find<game::SaveAndShow>("Saver")->LastSavedPath()));
   Shoot("stamp_painted.png");
 
   Play("at frame 1 tap @ShowButton\n" + std::string("at frame 300 move 0 0\n"));
