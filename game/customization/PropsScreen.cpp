@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/ScreenLocation.h"
 #include "game/core/AudioSystem.h"
 #include "game/customization/CarCustomizationScene.h"
@@ -100,7 +101,9 @@ void PropsScreen::OnFrame() {
     return;
   }
   if (_dragStarted || !PointerWorld::PressedThisFrame()) return;
-  // A finger put down on a prop on the car picks it up again.
+  // A finger put down on a prop on the car picks it up again; not one pressing a button or a tab that
+  // happens to lie over the prop.
+  if (engine::EventSystem::Get().RaycastUI(PointerWorld::Screen()).IsValid()) return;
   engine::SceneObject* prop = PlacedPropUnderPointer();
   if (!prop) return;
   _currDragObject = prop;

@@ -32,7 +32,7 @@ class BodyPictureTest : public CustomizationTest {
     for (float y = r.y - 10; y <= r.y + r.height + 10; y += 12) {
       engine::Vec2 from{r.x - 10, y}, to{r.x + r.width + 10, y};
       Press(from);
-      MoveTo(from, to, 60);
+      MoveTo(from, to, 6);
       Release(to);
     }
   }

@@ -150,6 +150,15 @@ TEST_F(DecorationsTest, APropOnTheCarMovesComesOffAndASecondOfItsKindTakesItsPla
   ASSERT_EQ(CarDecorations::Load(9).props.size(), 1u);
   EXPECT_NEAR(CarDecorations::Load(9).props[0].place.x, crown.GetTransform().localPosition().x, 1e-4f);
 
+  // A tap on the props tab where it lies over the crown only switches the tab (to the same one).
+  engine::Vec2 tab = ScreenOf(Named("PropsTab"));
+  engine::Vec3 overTab = scene.gameCamera->ScreenToWorldPoint({tab.x, tab.y, 10});
+  crown.GetTransform().SetPosition({overTab.x, overTab.y, 0});
+  Tap(Named("PropsTab"));
+  ASSERT_EQ(Props(scene).size(), 1u);
+  EXPECT_NEAR(crown.GetTransform().position().x, overTab.x, 1e-3f);
+  crown.GetTransform().SetPosition({c.x, c.y, 0});
+
   // Dragged off the car, it leaves the car and flies back to its slot, then is gone.
   engine::Ref<engine::SceneObject> flying(&crown);
   engine::SceneObject& slot = Icon("PropSlot 2");
