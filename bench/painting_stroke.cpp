@@ -45,9 +45,8 @@ void FastStroke(benchmark::State& state) {
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
       float dx = (x - W / 2.0f) / (W / 2.0f), dy = (y - H / 2.0f) / (H / 2.0f);
-      body[static_cast<size_t>(y) * W + x] = dx * dx * dx * dx + dy * dy * dy * dy < 1
-                                                 ? engine::Color32{255, 80, 100, 255}
-                                                 : engine::Color32{};
+      body[static_cast<size_t>(y) * W + x] =
+          dx * dx * dx * dx + dy * dy * dy * dy < 1 ? engine::Color32{255, 80, 100, 255} : engine::Color32{};
     }
   texture->SetPixels32(body);
   texture->Apply();

@@ -26,7 +26,8 @@ std::optional<nlohmann::json> ReadCars(const std::string& path) {
     doc = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
       problem = "is not a decorations file (cut short?)";
-    } else if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"] != CarDecorations::VERSION) {
+    } else if (!doc.contains("version") || !doc["version"].is_number_integer() ||
+               doc["version"] != CarDecorations::VERSION) {
       problem = "is of another version";
     } else if (!doc.contains("cars") || !doc["cars"].is_object()) {
       problem = "holds no cars";
@@ -56,8 +57,9 @@ CarDecorations::Car CarFrom(const nlohmann::json& entry) {
   if (entry.contains("props") && entry["props"].is_array()) {
     for (const auto& p : entry["props"]) {
       if (!p.is_object()) continue;
-      CarDecorations::Prop prop{IdOf(p.value("id", nlohmann::json())),
-                                {CoordinateOf(p.value("x", nlohmann::json())), CoordinateOf(p.value("y", nlohmann::json()))}};
+      CarDecorations::Prop prop{
+          IdOf(p.value("id", nlohmann::json())),
+          {CoordinateOf(p.value("x", nlohmann::json())), CoordinateOf(p.value("y", nlohmann::json()))}};
       // A place that is not a number would put the prop nowhere; such an entry is left out.
       if (prop.id != 0 && std::isfinite(prop.place.x) && std::isfinite(prop.place.y)) car.props.push_back(prop);
     }

@@ -74,8 +74,7 @@ std::vector<PlacedProp*> CarUIManager::PlacedProps() const {
   engine::SceneObject* parent = propsParent.Get();
   if (!parent) return props;
   for (int i = 0; i < parent->ChildCount(); ++i)
-    if (auto* prop = parent->GetChild(i).GetComponent<PlacedProp>(); prop)
-      props.push_back(prop);
+    if (auto* prop = parent->GetChild(i).GetComponent<PlacedProp>(); prop) props.push_back(prop);
   return props;
 }
 
@@ -92,8 +91,7 @@ void CarUIManager::SetWheelDesign(const engine::SceneObject& wheel, int32_t whee
 
 CarDecorations::Car CarUIManager::Decorations() const {
   CarDecorations::Car car;
-  for (PlacedProp* prop : PlacedProps())
-    car.props.push_back({prop->id, prop->GetTransform().localPosition().xy()});
+  for (PlacedProp* prop : PlacedProps()) car.props.push_back({prop->id, prop->GetTransform().localPosition().xy()});
   car.frontWheel = _frontWheelDesign;
   car.backWheel = _backWheelDesign;
   return car;

@@ -208,7 +208,8 @@ void PropsScreen::Attach(engine::SceneObject& prop) {
 
 void PropsScreen::FlyBack(engine::SceneObject& prop, engine::CanvasGroup* icon) {
   CarCustomizationScene* scene = SceneController();
-  bool wasOnCar = prop.Parent() && scene && scene->CarUIManager() && prop.Parent() == scene->CarUIManager()->propsParent.Get();
+  bool wasOnCar =
+      prop.Parent() && scene && scene->CarUIManager() && prop.Parent() == scene->CarUIManager()->propsParent.Get();
   // Off the car, it belongs to the garage: it goes with the scene if the scene goes first.
   if (scene) prop.SetParent(&scene->Owner(), true);
   if (wasOnCar) scene->SaveDecorations();

@@ -80,7 +80,8 @@ void WheelScreen::AttachWheel(engine::SceneObject* wheelObject, WheelUIContainer
   if (!wheelObject || !container || !container->WheelInfo()) return;
   if (!FitWheel(*wheelObject, *container->WheelInfo())) return;
   if (CarCustomizationScene* scene = SceneController()) {
-    if (game::CarUIManager* car = scene->CarUIManager()) car->SetWheelDesign(*wheelObject, container->WheelInfo()->wheelId);
+    if (game::CarUIManager* car = scene->CarUIManager())
+      car->SetWheelDesign(*wheelObject, container->WheelInfo()->wheelId);
     scene->SaveDecorations();
   }
   if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayOneShot(swapSFX);

@@ -69,7 +69,8 @@ std::shared_ptr<engine::Texture2D> StoredPicture::Scaled(const engine::Texture2D
         continue;
       }
       auto channel = [&](float v) { return static_cast<uint8_t>(std::clamp(std::lround(v / sum[3]), 0L, 255L)); };
-      o = {channel(sum[0]), channel(sum[1]), channel(sum[2]), static_cast<uint8_t>(std::clamp(std::lround(sum[3]), 0L, 255L))};
+      o = {channel(sum[0]), channel(sum[1]), channel(sum[2]),
+           static_cast<uint8_t>(std::clamp(std::lround(sum[3]), 0L, 255L))};
     }
   }
   out->SetPixels32(pixels);

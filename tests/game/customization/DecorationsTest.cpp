@@ -209,7 +209,8 @@ TEST_F(DecorationsTest, ATapOnAListItemPutsItOnTheCar) {
   // A wheel design goes on both wheels.
   Tap(Named("WheelTab"));
   Tap(Icon("WheelSlot 3"));
-  const engine::Sprite* design = Find<game::WheelScreen>().WheelUIContainers().at(2)->WheelInfo()->actualWheelSprite.get();
+  const engine::Sprite* design =
+      Find<game::WheelScreen>().WheelUIContainers().at(2)->WheelInfo()->actualWheelSprite.get();
   EXPECT_EQ(WheelPicture(car.FrontWheel()), design);
   EXPECT_EQ(WheelPicture(car.BackWheel()), design);
   EXPECT_EQ(CarDecorations::Load(9).frontWheel, CarDecorations::Load(9).backWheel);

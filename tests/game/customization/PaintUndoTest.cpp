@@ -6,8 +6,8 @@
 
 #include "engine/render/RenderTexture.h"
 #include "game/customization/CarUIManager.h"
-#include "game/painting/Paintable.h"
 #include "game/painting/PaintHistory.h"
+#include "game/painting/Paintable.h"
 #include "tests/game/customization/CustomizationFixture.h"
 
 namespace customization_test {

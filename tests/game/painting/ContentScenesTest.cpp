@@ -16,6 +16,7 @@
 #include "engine/scene/ContentRoot.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/ImageCodec.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/ScreenLocation.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/AudioSystem.h"
@@ -25,7 +26,6 @@
 #include "game/painting/HoldToClear.h"
 #include "game/painting/SaveAndShow.h"
 #include "game/painting/SaveFlight.h"
-#include "engine/ui/RawImage.h"
 #include "game/painting/Selectable.h"
 #include "tests/game/painting/PaintingFixture.h"
 
@@ -227,7 +227,8 @@ TEST_F(ContentScenesTest, TheStampPictureIsOneDrawingAreaClearedOnlyByAHoldAndEv
   // The stamps and lines shown (the palette's stamp template is tagged too, and never shown).
   auto strokeCount = [] {
     size_t n = 0;
-    for (engine::SceneObject* o : engine::Runtime::FindAllWithTag("Brush")) n += o->ActiveInHierarchy() && !o->IsPrototype();
+    for (engine::SceneObject* o : engine::Runtime::FindAllWithTag("Brush"))
+      n += o->ActiveInHierarchy() && !o->IsPrototype();
     return n;
   };
   // Script steps count frames from the start of the run: `in(n)` is n frames from now.

@@ -95,8 +95,8 @@ TEST_F(PaintedSpriteAreaTest, RandomStrokesShowWhatWholeStampsAndAWholeCompositi
       if (i == 0 && paintMaterial->Properties().Version() != stamped) {
         engine::Graphics::Blit(*reference, *scratch, paintMaterial.get());
         engine::Graphics::Blit(*scratch, *reference);
-        ASSERT_TRUE(std::equal(reference->Pixels().begin(), reference->Pixels().end(),
-                               paintable.bufferTex->Pixels().begin()))
+        ASSERT_TRUE(
+            std::equal(reference->Pixels().begin(), reference->Pixels().end(), paintable.bufferTex->Pixels().begin()))
             << "stroke " << stroke << ", frame " << frames << ": the buffer differs from a whole stamp";
       }
       stamped = paintMaterial->Properties().Version();
