@@ -1,5 +1,7 @@
 #include "game/customization/CarUIManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Joint2D.h"
@@ -104,16 +106,17 @@ engine::SpriteRenderer* BodyOf(const Car* car) { return car ? car->carBodyRender
 
 }  // namespace
 
-engine::Vec2 CarUIManager::RoofPoint() const {
+engine::Vec2 CarUIManager::RoofPoint(float across) const {
   engine::SpriteRenderer* body = BodyOf(_car ? _car.Get() : GetComponent<Car>());
   if (!body || !body->sprite) return Owner().GetTransform().position().xy();
   const engine::Sprite& sprite = *body->sprite;
   engine::Bounds local = sprite.GetBounds();
   float top = local.max().y;
-  // The highest drawn pixel of the picture's middle column is the roof.
+  across = std::clamp(across, 0.0f, 1.0f);
+  // The highest drawn pixel of the picture's column there is the roof.
   if (const engine::Texture2D* texture = sprite.GetTexture().get()) {
     engine::Rect r = sprite.GetRect();
-    int column = static_cast<int>(r.x + r.width / 2);
+    int column = std::min(static_cast<int>(r.x + r.width * across), static_cast<int>(r.x + r.width) - 1);
     for (int y = static_cast<int>(r.y + r.height) - 1; y >= static_cast<int>(r.y); --y) {
       if (column < 0 || column >= texture->Width() || y < 0 || y >= texture->Height()) break;
       if (texture->Row(y)[column].a >= 128) {
@@ -122,7 +125,7 @@ engine::Vec2 CarUIManager::RoofPoint() const {
       }
     }
   }
-  engine::Vec3 world = body->GetTransform().TransformPoint({local.center.x, top, 0});
+  engine::Vec3 world = body->GetTransform().TransformPoint({local.min().x + local.size().x * across, top, 0});
   return world.xy();
 }
 

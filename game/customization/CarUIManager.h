@@ -45,9 +45,10 @@ class CarUIManager : public engine::Behaviour {
   void SetWheelDesign(const engine::SceneObject& wheel, int32_t wheelId);
   // What the car wears now, as the garage stores it.
   CarDecorations::Car Decorations() const;
-  // Places on the car in world units, from the body's picture: the top of the roof above the body's
-  // middle, and the middle of the door (a little below the body's centre).
-  engine::Vec2 RoofPoint() const;
+  // Places on the car in world units, from the body's picture: the top of the roof at `across` of the
+  // body's width from its back (0.5: above the middle), and the middle of the door (a little below the
+  // body's centre).
+  engine::Vec2 RoofPoint(float across = 0.5f) const;
   engine::Vec2 DoorPoint() const;
   // Puts both wheel objects on the named layer.
   void ResetLayer(const std::string& layerName);

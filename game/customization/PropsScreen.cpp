@@ -1,5 +1,7 @@
 #include "game/customization/PropsScreen.h"
 
+#include <cmath>
+
 #include "engine/anim/Tween.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -174,11 +176,35 @@ void PropsScreen::PlaceOnRoof(engine::SceneObject& item) {
   car->Prepare();
   engine::SceneObject* prop = MakeProp(item);
   if (!prop) return;
-  // Sat on the roof: the picture's lower part rests on the roofline.
-  engine::Vec2 roof = car->RoofPoint();
-  float half = 0;
-  if (auto* picture = prop->GetComponentInChildren<engine::SpriteRenderer>(true)) half = picture->GetBounds().extents.y;
-  prop->GetTransform().SetPosition({roof.x, roof.y + half * 0.7f, 0});
+  // Sat on the roof, the picture's lower part resting on the roofline: above the middle, or beside the
+  // props of other kinds already there, so taps never pile props on one spot.
+  engine::Vec2 half;
+  if (auto* picture = prop->GetComponentInChildren<engine::SpriteRenderer>(true))
+    half = picture->GetBounds().extents.xy();
+  int32_t kind = prop->GetComponent<PlacedProp>() ? prop->GetComponent<PlacedProp>()->id : 0;
+  auto placeAt = [&](float across) {
+    engine::Vec2 roof = car->RoofPoint(across);
+    return engine::Vec2{roof.x, roof.y + half.y * 0.7f};
+  };
+  auto isFree = [&](engine::Vec2 at) {
+    for (PlacedProp* other : car->PlacedProps()) {
+      auto* picture = other->Owner().GetComponentInChildren<engine::SpriteRenderer>();
+      if (other->id == kind || !picture) continue;
+      engine::Bounds b = picture->GetBounds();
+      if (std::fabs(at.x - b.center.x) < (half.x + b.extents.x) * 0.8f &&
+          std::fabs(at.y - b.center.y) < (half.y + b.extents.y) * 0.8f)
+        return false;
+    }
+    return true;
+  };
+  engine::Vec2 at = placeAt(0.5f);
+  for (float across : {0.5f, 0.3f, 0.7f, 0.15f, 0.85f}) {
+    if (isFree(placeAt(across))) {
+      at = placeAt(across);
+      break;
+    }
+  }
+  prop->GetTransform().SetPosition({at.x, at.y, 0});
   Attach(*prop);
   if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayOneShot(dropSFX);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -198,6 +199,13 @@ TEST_F(DecorationsTest, ATapOnAListItemPutsItOnTheCar) {
   EXPECT_GT(prop.y, car.RoofPoint().y);
   EXPECT_LT(car.RoofPoint().y, bodyBounds.max().y + 1e-4f);
   EXPECT_GT(car.RoofPoint().y, bodyBounds.center.y);
+
+  // A second kind of prop tapped on goes beside the first, not on top of it.
+  Tap(Icon("PropSlot 3"));
+  ASSERT_EQ(Props(scene).size(), 2u);
+  engine::Bounds first = Props(scene)[0]->Owner().GetComponentInChildren<engine::SpriteRenderer>()->GetBounds();
+  engine::Bounds second = Props(scene)[1]->Owner().GetComponentInChildren<engine::SpriteRenderer>()->GetBounds();
+  EXPECT_GE(std::fabs(first.center.x - second.center.x), (first.extents.x + second.extents.x) * 0.8f);
 
   // A sticker lands on the door.
   Tap(Named("StickerTab"));
