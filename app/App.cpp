@@ -42,6 +42,7 @@
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/ScreenLocation.h"
+#include "game/painting/SaveAndShow.h"
 #include "game/plugin/VorliPluginConfig.h"
 
 namespace fs = std::filesystem;
@@ -237,6 +238,7 @@ int App::Run() {
   engine::Log::Write("doodle-drive: content ", content, ", data ", engine::PersistentData::Path());
   CatchQuitSignals();
   engine::PersistentData::RemoveStaleTemporaries();
+  game::SaveAndShow::MoveOldPicture();  // the stamp picture earlier versions kept beside the data folder
   engine::Preferences::Open();
   int status = 0;
   {

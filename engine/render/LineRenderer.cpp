@@ -1,6 +1,7 @@
 #include "engine/render/LineRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Transform.h"
 #include "engine/render/DrawContext.h"
@@ -18,7 +19,8 @@ void LineRenderer::Describe(TypeBuilder<LineRenderer>& t) {
       .Field("startColor", &LineRenderer::startColor)
       .Field("endColor", &LineRenderer::endColor)
       .Field("useWorldSpace", &LineRenderer::useWorldSpace)
-      .Field("loop", &LineRenderer::loop);
+      .Field("loop", &LineRenderer::loop)
+      .Field("numCornerVertices", &LineRenderer::numCornerVertices);
 }
 
 void LineRenderer::SetPositionCount(int count) { positions.resize(static_cast<size_t>(std::max(0, count))); }
@@ -88,6 +90,23 @@ void LineRenderer::Draw(DrawContext& context) {
   for (int i = 0; i + 1 < static_cast<int>(n); ++i) {
     int a = 2 * i;
     indices.insert(indices.end(), {a, a + 2, a + 3, a, a + 3, a + 1});
+  }
+  if (numCornerVertices > 0) {
+    // A disc at every point, laid over the strip, fills the outside of each turn.
+    int segments = 2 * std::min(numCornerVertices, 32);
+    for (size_t i = 0; i < n; ++i) {
+      float t = _distance[i] / total;
+      float half = Mathf::LerpUnclamped(startWidth, endWidth, t) * widthMultiplier * 0.5f;
+      Color c = Color::Lerp(startColor, endColor, t);
+      Vec2 p = _points[i].xy();
+      int centre = static_cast<int>(vertices.size());
+      vertices.push_back({p, c, {t, 0.5f}});
+      for (int k = 0; k < segments; ++k) {
+        float a = 2 * PI * static_cast<float>(k) / static_cast<float>(segments);
+        vertices.push_back({p + Vec2{std::cos(a), std::sin(a)} * half, c, {t, 0.5f}});
+        indices.insert(indices.end(), {centre, centre + 1 + k, centre + 1 + (k + 1) % segments});
+      }
+    }
   }
   const Material* material = SharedMaterial().get();
   const Texture* texture = material ? material->Properties().FindTexture("_MainTex") : nullptr;

@@ -1,6 +1,7 @@
 // Draws a line through a list of points: a strip whose width runs from startWidth to endWidth and
-// whose colour runs from startColor to endColor along its length, with mitred joints. The material's
-// "_MainTex", if any, is stretched along the line; without one the line is a plain colour.
+// whose colour runs from startColor to endColor along its length, with mitred joints, or round joints
+// and ends when numCornerVertices is above 0. The material's "_MainTex", if any, is stretched along the
+// line; without one the line is a plain colour.
 #pragma once
 
 #include <span>
@@ -25,6 +26,9 @@ class LineRenderer final : public Renderer {
   bool useWorldSpace = true;
   // Joins the last point back to the first.
   bool loop = false;
+  // Above 0: every point is rounded off by a disc of the line's width, this many segments to each half
+  // turn, so corners and ends are round instead of notched.
+  int numCornerVertices = 0;
 
   int PositionCount() const { return static_cast<int>(positions.size()); }
   // Growing adds points at the origin; shrinking drops the last ones.

@@ -1,5 +1,7 @@
 #include "game/customization/CarCustomizationScene.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Sprite.h"
@@ -12,8 +14,10 @@
 #include "game/core/GameManager.h"
 #include "game/core/LoadingScreen.h"
 #include "game/core/SceneBuilder.h"
+#include "game/customization/CarDecorations.h"
 #include "game/customization/CarUIManager.h"
 #include "game/customization/UIController.h"
+#include "game/customization/WheelScreen.h"
 #include "game/driving/Car.h"
 #include "game/driving/CarController.h"
 #include "game/painting/Paintable.h"
@@ -101,8 +105,17 @@ engine::Routine CarCustomizationScene::SpawnCar() {
     engine::Log::Write("CarCustomizationScene: the car has no body sprite or the scene no painter; no painting");
     co_return;
   }
+  // The garage's own picture of the body: as sharp as it is shown, so is the paint on it.
+  if (const auto& sharp = currentCarCustomization->bodySprite) {
+    if (body->sprite && sharp->name != body->sprite->name)
+      engine::Log::Write("CarCustomizationScene: the body picture ", sharp->name, " is not named after ",
+                         body->sprite->name, "; its paint is kept apart");
+    body->sprite = sharp;
+  }
   Paintable* paintable = body->GetComponent<Paintable>();
   if (!paintable) paintable = &body->Owner().AddComponent<Paintable>();
+  // The line art lies over the paint, as a colouring book's lines do.
+  if (currentCarCustomization->bodyLineArt) paintable->borderTexture = currentCarCustomization->bodyLineArt;
   _bodyPaintable = paintable;
   if (body->sprite) {
     std::string picture = Paintable::PicturePath(body->sprite->name);
@@ -113,6 +126,43 @@ engine::Routine CarCustomizationScene::SpawnCar() {
   // Setting up reads the body's stored picture back into its new buffer.
   painter->SetupPaintables();
   painter->CachePaintableBounds();
+  // Every stroke, sticker and undo is kept at once, so a restart finds the car as it was left.
+  painter->PaintChanged.Add(this, &CarCustomizationScene::SaveCarPaint);
+  RestoreDecorations();
+}
+
+void CarCustomizationScene::RestoreDecorations() {
+  game::CarUIManager* ui = CarUIManager();
+  if (!ui || !currentCarCustomization) return;
+  ui->Prepare();
+  CarDecorations::Car stored = CarDecorations::Load(currentCarCustomization->carId);
+  if (stored.Plain()) return;
+  engine::SceneObject* parent = ui->propsParent.Get();
+  for (const CarDecorations::Prop& p : stored.props) {
+    auto info = std::find_if(propsInfoList.begin(), propsInfoList.end(),
+                             [&](const auto& i) { return i && i->id == p.id && i->propsObject; });
+    if (info == propsInfoList.end() || !parent || ui->PlacedPropOfKind(p.id)) continue;
+    engine::SceneObject* prop = engine::Instantiate(*(*info)->propsObject, parent);
+    if (!prop) continue;
+    prop->AddComponent<PlacedProp>().id = p.id;
+    prop->GetTransform().SetLocalPosition({p.place.x, p.place.y, 0});
+  }
+  auto dress = [&](engine::SceneObject* wheel, int32_t design) {
+    if (!wheel || design == 0) return;
+    auto info = std::find_if(wheelInfoList.begin(), wheelInfoList.end(),
+                             [&](const auto& i) { return i && i->wheelId == design; });
+    if (info != wheelInfoList.end() && WheelScreen::FitWheel(*wheel, **info)) ui->SetWheelDesign(*wheel, design);
+  };
+  dress(ui->FrontWheel(), stored.frontWheel);
+  dress(ui->BackWheel(), stored.backWheel);
+  engine::Log::Write("CarCustomizationScene: ", CarObj()->Owner().name, " comes back with ", stored.props.size(),
+                     " props and its wheels as they were left");
+}
+
+void CarCustomizationScene::SaveDecorations() {
+  game::CarUIManager* ui = CarUIManager();
+  if (!ui || !currentCarCustomization) return;
+  CarDecorations::Store(currentCarCustomization->carId, ui->Decorations());
 }
 
 void CarCustomizationScene::LoadGameScene() {
@@ -124,6 +174,7 @@ void CarCustomizationScene::LoadGameScene() {
     ui->ResetCarlayer(Constants::IGNORE_RAYCAST_LAYER);
   }
   SaveCarPaint();
+  SaveDecorations();
   SceneBuilder::SaveSceneNode();
   if (GameManager* gm = GameManager::Instance()) gm->StartRoutine(GoToLevel(this));
 }
@@ -141,6 +192,7 @@ engine::Routine CarCustomizationScene::GoToLevel(engine::Ref<CarCustomizationSce
 
 void CarCustomizationScene::OnBack() {
   SaveCarPaint();
+  SaveDecorations();
   if (Car* car = _carObj.Get()) engine::DestroyImmediate(&car->Owner());
   _carObj.Reset();
 }

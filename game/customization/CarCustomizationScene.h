@@ -1,6 +1,7 @@
 // The car customization scene's controller: loads the chosen car's customization data, spawns the
-// car (kept across loads, its body paintable), sets up the tab screens, and takes the decorated car
-// into the level on play. Going back destroys the car.
+// car (kept across loads, its body paintable) dressed as the child left it, sets up the tab screens,
+// and takes the decorated car into the level on play. Going back destroys the car; its decorations
+// stay stored for the next visit.
 #pragma once
 
 #include <memory>
@@ -55,10 +56,14 @@ class CarCustomizationScene : public SceneDelegate {
   engine::Routine SpawnCar();
   void LoadGameScene();
   void OnBack() override;
+  // Stores what the car wears now (props and wheel designs); the screens call it after each change.
+  void SaveDecorations();
+  // Keeps the body's paint (and the stickers in it) on the device.
+  void SaveCarPaint();
   bool KeepsCar(const engine::SceneObject& car) const override { return _carObj && &_carObj->Owner() == &car; }
 
  private:
-  void SaveCarPaint();
+  void RestoreDecorations();
   static engine::Routine GoToLevel(engine::Ref<CarCustomizationScene> self);
 
   engine::Ref<UIController> _uiController;

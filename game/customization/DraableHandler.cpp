@@ -1,5 +1,6 @@
 #include "game/customization/DraableHandler.h"
 
+#include "engine/anim/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/AudioSystem.h"
 
@@ -56,6 +57,8 @@ void DraableHandler::OnDraggableEventHandler(engine::SceneObject* item, Draggabl
 
 void DraableHandler::BeginDrag(engine::SceneObject& item) {
   DRAG_STARTED = true;
+  // Caught again on its way home: it starts from its slot, so it knows where home is.
+  engine::Tween::KillAll(item, true);
   engine::Transform& t = item.GetTransform();
   _dragStartPos = t.localPosition();
   _currDragObject = &item;
@@ -68,8 +71,9 @@ void DraableHandler::BeginDrag(engine::SceneObject& item) {
 void DraableHandler::EndDrag(engine::SceneObject& item) {
   DRAG_STARTED = false;
   engine::Transform& t = item.GetTransform();
+  // Back in its slot at once (the wheel screen looks for the slot above it), and seen flying home.
   if (_startParent) t.SetParent(_startParent.Get(), true);
-  t.SetLocalPosition(_dragStartPos);
+  engine::Tween::MoveLocal(item, _dragStartPos, RETURN_SECONDS).SetEase(engine::Ease::OutQuad);
   BlockPointer(item, true);
   _currDragObject.Reset();
   if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayOneShot(dropSFX);

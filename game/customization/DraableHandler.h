@@ -1,5 +1,5 @@
 // Carries sticker and wheel icons with the finger on a drag layer above the lists, and puts each one
-// back into its list slot when the drag ends, wherever it ends.
+// back into its list slot when the drag ends, wherever it ends: it flies home in a short tween.
 #pragma once
 
 #include <string>
@@ -18,6 +18,8 @@ class DraableHandler : public engine::Behaviour {
  public:
   // The depth at which a carried icon is shown.
   static constexpr float DRAG_Z = -10;
+  // How long a let-go icon takes to fly back to its slot.
+  static constexpr float RETURN_SECONDS = 0.25f;
   // A sticker or wheel icon is being dragged, and the kind of the last such item.
   static inline bool DRAG_STARTED = false;
   static inline Draggable::DragObjectType DRAGOBJECTTYPE = Draggable::DragObjectType::STICKER;

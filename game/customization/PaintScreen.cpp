@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/ui/MethodRegistry.h"
 #include "game/core/AssetLoader.h"
 #include "game/customization/CarCustomizationScene.h"
 #include "game/customization/UIController.h"
@@ -13,10 +14,12 @@
 namespace game {
 
 DD_REGISTER_COMPONENT(PaintScreen)
+DD_REGISTER_METHOD(PaintScreen, ChooseEraser)
 void PaintScreen::Describe(engine::TypeBuilder<PaintScreen>& t) {
   t.Field("content", &PaintScreen::content)
       .Field("bottlePrefabRef", &PaintScreen::bottlePrefabRef)
-      .Field("paintData", &PaintScreen::paintData);
+      .Field("paintData", &PaintScreen::paintData)
+      .Field("eraser", &PaintScreen::eraser);
 }
 
 SpritePaint* PaintScreen::Painter() const {
@@ -74,7 +77,21 @@ void PaintScreen::OnBottleSelect(int32_t newIndex) {
   if (_currentIndex >= 0 && _currentIndex < static_cast<int32_t>(paintData.size()))
     paintData[_currentIndex].DisableBottle();
   _currentIndex = newIndex;
+  SetErasing(false);
   if (_brushData) _brushData->SetBrushColor(paintData[newIndex].color);
+}
+
+void PaintScreen::ChooseEraser() {
+  if (_currentIndex >= 0 && _currentIndex < static_cast<int32_t>(paintData.size()))
+    paintData[_currentIndex].DisableBottle();
+  SetErasing(true);
+}
+
+void PaintScreen::SetErasing(bool erasing) {
+  _erasing = erasing;
+  if (_brushData) _brushData->SetUseEraser(erasing ? 1 : 0);
+  float s = erasing ? PaintData::CHOSEN_SCALE : 1.0f;
+  if (engine::Transform* picture = eraser.Get()) picture->SetLocalScale({s, s, s});
 }
 
 }  // namespace game

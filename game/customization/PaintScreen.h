@@ -1,5 +1,5 @@
-// The paint tab: a row of paint bottles whose colours feed the paint brush. While it is shown the
-// painter paints the car body wherever the child's finger goes.
+// The paint tab: a row of paint bottles whose colours feed the paint brush, and an eraser beside them.
+// While it is shown the painter paints the car body wherever the child's finger goes.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,8 @@ class PaintScreen : public UIScreen {
   engine::Ref<engine::Transform> content;
   engine::AssetReference bottlePrefabRef;
   std::vector<PaintData> paintData;
+  // The eraser's picture: it stands taller while the eraser is chosen, as a chosen bottle does.
+  engine::Ref<engine::Transform> eraser;
 
   int32_t CurrentIndex() const { return _currentIndex; }
   const std::shared_ptr<game::Brush>& BrushData() const { return _brushData; }
@@ -33,13 +35,18 @@ class PaintScreen : public UIScreen {
   void OnEnabled() override;
   void OnDisabled() override;
   void OnBottleSelect(int32_t newIndex);
+  // Bound to the eraser's button: the brush takes paint off until a bottle is chosen again.
+  void ChooseEraser();
+  bool Erasing() const { return _erasing; }
 
  private:
   engine::Routine SetupPaintBottles();
   SpritePaint* Painter() const;
+  void SetErasing(bool erasing);
 
   std::shared_ptr<engine::ObjectTemplate> _bottlePrefab;
   int32_t _currentIndex = 0;
+  bool _erasing = false;
   std::shared_ptr<game::Brush> _brushData;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/customization/CarCustomizationScene.h"
+#include "game/customization/CarUIManager.h"
 #include "game/customization/ItemList.h"
 #include "game/painting/Brush.h"
 #include "game/painting/SpritePaint.h"
@@ -65,6 +66,10 @@ void StickerScreen::OnDraggableEventHandler(engine::SceneObject* item, Draggable
       brush->SetBrushScale(scene->currentCarCustomization->stickerScaleFactor);
   } else if (phase == Draggable::DragBehaviour::OnEndDrag) {
     if (IsMouseOnCarCollider(_mainCamera.Get())) SpritePaint::DECAL_SPRITE = true;
+  } else if (phase == Draggable::DragBehaviour::OnPointerClickHandler) {
+    // A tap in the list: the sticker (chosen by the press) goes on the door.
+    game::CarUIManager* car = scene ? scene->CarUIManager() : nullptr;
+    if (painter && car) painter->StampStickerAt(car->DoorPoint());
   }
 }
 

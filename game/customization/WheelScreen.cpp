@@ -6,6 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/AudioSystem.h"
 #include "game/customization/CarCustomizationScene.h"
+#include "game/customization/CarUIManager.h"
 #include "game/customization/ItemList.h"
 #include "game/customization/WheelMouseOver.h"
 
@@ -54,7 +55,18 @@ void WheelScreen::SpawnWheels() {
 
 void WheelScreen::DraggableEventHandler(engine::SceneObject* item, Draggable::DragObjectType type,
                                         Draggable::DragBehaviour phase, const engine::PointerEventData&) {
-  if (type != Draggable::DragObjectType::WHEEL || phase != Draggable::DragBehaviour::OnEndDrag || !item) return;
+  if (type != Draggable::DragObjectType::WHEEL || !item) return;
+  if (phase == Draggable::DragBehaviour::OnPointerClickHandler) {
+    // A tap in the list: children tap before they drag, so the design goes on both wheels.
+    CarCustomizationScene* scene = SceneController();
+    CarUIManager* car = scene ? scene->CarUIManager() : nullptr;
+    if (!car) return;
+    car->Prepare();
+    WheelUIContainer* container = item->GetComponentInParent<WheelUIContainer>();
+    for (engine::SceneObject* wheel : {car->FrontWheel(), car->BackWheel()}) AttachWheel(wheel, container);
+    return;
+  }
+  if (phase != Draggable::DragBehaviour::OnEndDrag) return;
   if (!WheelMouseOver::ISMOUSEOVERONWHEEL) return;
   WheelMouseOver::ISMOUSEOVERONWHEEL = false;
   engine::SceneObject* wheel = WheelMouseOver::WheelObject.Get();
@@ -66,20 +78,30 @@ void WheelScreen::DraggableEventHandler(engine::SceneObject* item, Draggable::Dr
 
 void WheelScreen::AttachWheel(engine::SceneObject* wheelObject, WheelUIContainer* container) {
   if (!wheelObject || !container || !container->WheelInfo()) return;
-  std::shared_ptr<engine::Sprite> sprite = container->WheelInfo()->actualWheelSprite;
-  auto* renderer = wheelObject->GetComponentInChildren<engine::SpriteRenderer>(true);
-  auto* collider = wheelObject->GetComponent<engine::CircleCollider2D>();
+  if (!FitWheel(*wheelObject, *container->WheelInfo())) return;
+  if (CarCustomizationScene* scene = SceneController()) {
+    if (game::CarUIManager* car = scene->CarUIManager())
+      car->SetWheelDesign(*wheelObject, container->WheelInfo()->wheelId);
+    scene->SaveDecorations();
+  }
+  if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayOneShot(swapSFX);
+}
+
+bool WheelScreen::FitWheel(engine::SceneObject& wheelObject, const WheelInfo& design) {
+  const std::shared_ptr<engine::Sprite>& sprite = design.actualWheelSprite;
+  auto* renderer = wheelObject.GetComponentInChildren<engine::SpriteRenderer>(true);
+  auto* collider = wheelObject.GetComponent<engine::CircleCollider2D>();
   if (!sprite || !renderer || !collider) {
-    engine::Log::Write("WheelScreen: ", wheelObject->Path(), " has no wheel picture or round collider to fit");
-    return;
+    engine::Log::Write("WheelScreen: ", wheelObject.Path(), " has no wheel picture or round collider to fit");
+    return false;
   }
   float halfWidth = sprite->GetBounds().extents.x;
-  if (halfWidth <= 0) return;
+  if (halfWidth <= 0) return false;
   // The picture's half-width becomes the collider's radius; the wheel's physics stay as they were.
   float radius = collider->Radius();
   float s = radius / halfWidth;
   engine::Transform& picture = renderer->GetTransform();
-  if (&renderer->Owner() == wheelObject) {
+  if (&renderer->Owner() == &wheelObject) {
     // The picture sits on the wheel body itself, so its scale would grow or shrink the collider too:
     // the radius is given back in the new scale, so the wheel keeps its size in the world.
     float worldRadius = radius * picture.localScale().x;
@@ -88,7 +110,7 @@ void WheelScreen::AttachWheel(engine::SceneObject* wheelObject, WheelUIContainer
   }
   picture.SetLocalScale({s, s, s});
   renderer->sprite = sprite;
-  if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayOneShot(swapSFX);
+  return true;
 }
 
 }  // namespace game

@@ -1,5 +1,5 @@
 // The wheel tab: a list of wheel designs. A design dropped on one of the car's wheels replaces that
-// wheel's picture, sized to the wheel.
+// wheel's picture, sized to the wheel; a design tapped in the list goes on both wheels.
 #pragma once
 
 #include <memory>
@@ -32,6 +32,9 @@ class WheelScreen : public UIScreen {
   void DraggableEventHandler(engine::SceneObject* item, Draggable::DragObjectType type, Draggable::DragBehaviour phase,
                              const engine::PointerEventData& eventData);
   void AttachWheel(engine::SceneObject* wheelObject, WheelUIContainer* container);
+  // Gives the wheel the design's picture with its half-width at the wheel's radius; false (logged)
+  // for a wheel without a picture or a round collider.
+  static bool FitWheel(engine::SceneObject& wheelObject, const WheelInfo& design);
 
  private:
   std::vector<engine::Ref<WheelUIContainer>> _wheelUIContainerList;

@@ -126,11 +126,12 @@ void ColorManager::ColorGray() { ChooseColor(GRAY, &ColorManager::Gray); }
 void ColorManager::ColorMagenta() { ChooseColor(MAGENTA, &ColorManager::Magenta); }
 void ColorManager::ColorWhite() { ChooseColor(WHITE, &ColorManager::White); }
 
-void ColorManager::SizeTooSmall() { ChooseSize(0.03f, &ColorManager::One); }
-void ColorManager::SizeSmall() { ChooseSize(0.04f, &ColorManager::Two); }
-void ColorManager::Sizemedium() { ChooseSize(0.05f, &ColorManager::Three); }
-void ColorManager::SizeLarge() { ChooseSize(0.06f, &ColorManager::Four); }
-void ColorManager::SizeTooLarge() { ChooseSize(0.07f, &ColorManager::Five); }
+// Five sizes a small hand can see: on a 1280 x 720 screen the stamp runs from about 23 to 120 pixels.
+void ColorManager::SizeTooSmall() { ChooseSize(0.04f, &ColorManager::One); }
+void ColorManager::SizeSmall() { ChooseSize(0.07f, &ColorManager::Two); }
+void ColorManager::Sizemedium() { ChooseSize(0.11f, &ColorManager::Three); }
+void ColorManager::SizeLarge() { ChooseSize(0.16f, &ColorManager::Four); }
+void ColorManager::SizeTooLarge() { ChooseSize(0.21f, &ColorManager::Five); }
 
 void ColorManager::BrushSpray() {
   if (engine::SpriteRenderer* r = BrushRenderer()) r->sprite = Spray;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "game/painting/PaintPixels.h"
 
@@ -44,6 +45,29 @@ engine::Texture::Area PaintShader::StampArea(const engine::Material& material, i
   PaintPixels::Area a = PaintPixels::Footprint(width, height, stamp);
   if (a.Empty()) return {};
   return {a.x0, height - a.y1, a.x1, height - a.y0};
+}
+
+void PaintShader::StampInPlace(const engine::Material& material, engine::RenderTexture& buffer,
+                               std::span<const engine::Vec2> positions) {
+  int w = buffer.Width(), h = buffer.Height();
+  engine::ShaderPass pass(engine::ShaderPass::Kind::Blit, {}, w, h, nullptr, nullptr, &material.Properties());
+  PaintPixels::Stamp stamp;
+  if (positions.empty() || !ReadStamp(pass, stamp)) return;
+  engine::Texture::Area changed;
+  for (engine::Vec2 at : positions) {
+    stamp.position = at;
+    PaintPixels::Area a = PaintPixels::Footprint(w, h, stamp);
+    if (!a.Empty()) changed.Include({a.x0, h - a.y1, a.x1, h - a.y0});
+  }
+  if (changed.Empty()) return;
+  std::span<engine::Color32> pixels = buffer.MutablePixels(changed);
+  auto* last = reinterpret_cast<uint8_t*>(pixels.data() + static_cast<size_t>(h - 1) * w);
+  PaintPixels::View view{last, w, h, -static_cast<ptrdiff_t>(w) * 4};
+  PaintPixels::ConstView tip = TopDown(*pass.GetTexture("_BrushTex"));
+  for (engine::Vec2 at : positions) {
+    stamp.position = at;
+    PaintPixels::ApplyStamp(view, tip, stamp);
+  }
 }
 
 void PaintShader::Render(engine::ShaderPass& pass) const {

@@ -1,19 +1,24 @@
-// The painter: every frame in which the child paints it stamps the current brush once at the pointer
-// into the buffer of each of its paintable sprites; in sticker mode it stamps the sticker brush once
-// when a sticker is dropped. It saves the pictures when the child confirms.
+// The painter: every frame in which the child paints it stamps the current brush at the pointer into
+// the buffer of each of its paintable sprites, and fills the way from the last frame's point with
+// stamps close enough to make one solid line at any speed; in sticker mode it stamps the sticker brush
+// once when a sticker is dropped. Each stroke and each sticker is a step that Undo takes back. It saves
+// the pictures when the child confirms.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/scene/TypeRegistry.h"
+#include "game/painting/PaintHistory.h"
 
 namespace engine {
 class Camera;
 class Material;
+class RenderTexture;
 }  // namespace engine
 
 namespace game {
@@ -29,6 +34,10 @@ class SpritePaint : public engine::Behaviour {
   static inline bool DECAL_SPRITE = false;
   // Raised after the pictures are saved.
   static inline engine::Event<> stopColoringMiniGame;
+  // Stamps along a stroke lie this much of the brush's width apart; a jump longer than this many
+  // stamps (a finger lifted and put down elsewhere between two frames) is not filled further.
+  static constexpr float STROKE_SPACING = 0.2f;
+  static constexpr int MAX_STROKE_STAMPS = 400;
 
   // Set in the scene.
   std::shared_ptr<game::Brush> paintBrush;
@@ -54,8 +63,12 @@ class SpritePaint : public engine::Behaviour {
   // The brush in use; none until a mode is chosen.
   const std::shared_ptr<game::Brush>& CurrentBrush() const { return _currBrush; }
 
+  // Raised when a stroke or sticker has changed the paint, and when a step was taken back.
+  engine::Event<> PaintChanged;
+
   void OnWake() override;
   void OnFrame() override;
+  void OnDisabled() override;
 
   void SetupPaintables();
   // Must follow every setup and every change of `paintables`: stamps look their bounds up by index.
@@ -65,11 +78,28 @@ class SpritePaint : public engine::Behaviour {
   void UpdateStickerBrush();
   void OnPaintWorkComepled();
   void SavePaintablesToFile();
+  // In sticker mode: stamps the sticker brush on the first paintable at a world point (a sticker
+  // tapped in its list goes on the car's door).
+  void StampStickerAt(engine::Vec2 world);
+  // Takes back the last stroke or sticker (up to PaintHistory::STEPS of them); bound to a button.
+  void Undo();
+  size_t UndoSteps() const { return _history.Steps(); }
 
  private:
-  void Stamp(size_t index, bool isPreview);
+  void Stamp(size_t index, bool isPreview, std::optional<engine::Vec2> strokeFrom = std::nullopt);
+  void StampAt(size_t index, bool isPreview, engine::Vec3 world, std::optional<engine::Vec2> strokeFrom);
+  // Stamps the way between two brush positions (0..1 of the sprite), both ends left out.
+  void FillStroke(Paintable& paintable, engine::Vec2 from, engine::Vec2 to);
+  std::vector<engine::RenderTexture*> Buffers() const;
+  void BeginStep();
+  void EndStep();
 
   std::shared_ptr<game::Brush> _currBrush;
+  // The pointer was held in the last frame, and where each paintable was stamped then.
+  bool _strokeHeld = false;
+  std::vector<std::optional<engine::Vec2>> _lastStamp;
+  std::vector<engine::Vec2> _strokeFill;
+  PaintHistory _history;
 };
 
 }  // namespace game

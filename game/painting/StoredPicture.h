@@ -16,8 +16,12 @@ namespace game {
 class StoredPicture {
  public:
   // The picture at path, expected to be width x height; nullptr when there is none or it is unusable.
-  // A picture of another size is returned (it is stretched onto the buffer) and logged.
+  // A picture of another size (one kept before the buffers grew) is scaled to width x height, smoothly,
+  // and logged.
   static std::shared_ptr<engine::Texture2D> Read(const std::string& path, int width, int height, const char* who);
+  // The picture scaled to width x height by bilinear filtering of its premultiplied colours, so clear
+  // pixels around paint leave no dark fringe.
+  static std::shared_ptr<engine::Texture2D> Scaled(const engine::Texture2D& picture, int width, int height);
 };
 
 }  // namespace game

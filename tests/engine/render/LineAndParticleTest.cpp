@@ -35,6 +35,25 @@ TEST_F(LineRendererTest, DrawsAStripOfItsWidthThroughItsPoints) {
   EXPECT_EQ(AtWorld({2.4f, 1.5f}), BLACK);
 }
 
+TEST_F(LineRendererTest, CornerVerticesRoundTheTurnsAndTheEnds) {
+  // A right-angle turn between two ends; round joints round off both ends, beyond their points.
+  std::vector<Vec3> pts{{-2, 0, 0}, {2, 0, 0}, {2, 2, 0}};
+  for (int corners : {0, 4}) {
+    SCOPED_TRACE(corners);
+    for (LineRenderer* o : Runtime::FindObjectsOfType<LineRenderer>()) DestroyImmediate(&o->Owner());
+    LineRenderer& l = Line();
+    l.numCornerVertices = corners;
+    l.SetPositions(pts);
+    Draw();
+    Color32 end = corners ? RED : BLACK;
+    EXPECT_EQ(AtWorld({-2.2f, 0}), end);
+    EXPECT_EQ(AtWorld({2, 2.18f}), end);
+    EXPECT_EQ(AtWorld({2.2f, 0.2f}), RED);  // the corner is filled either way
+    EXPECT_EQ(AtWorld({0, 0}), RED);
+    EXPECT_EQ(AtWorld({-2.5f, 0}), BLACK);
+  }
+}
+
 TEST_F(LineRendererTest, GrowsPointByPointAsDrawingCodeAddsThem) {
   LineRenderer& l = Line();
   l.SetPositionCount(2);

@@ -26,6 +26,7 @@ class ItemDragTest : public CustomizationTest {
     EXPECT_NE(icon, nullptr) << slot;
     return *icon;
   }
+  static int FramesOf(float seconds) { return static_cast<int>(seconds * 60) + 1; }
   static float WheelAlpha(const engine::SceneObject* wheel) {
     return wheel->GetComponentInChildren<engine::SpriteRenderer>(true)->color.a;
   }
@@ -50,9 +51,17 @@ TEST_F(ItemDragTest, ACarriedIconRidesOnTheDragLayerAndGoesBackToItsSlot) {
     EXPECT_FALSE(icon.GetComponent<engine::CanvasGroup>()->blocksRaycasts);
     Release(to);
     EXPECT_FALSE(game::DraableHandler::DRAG_STARTED);
+    // In its slot at once, and seen flying home rather than jumping there.
     EXPECT_EQ(icon.Parent(), home);
-    EXPECT_EQ(icon.GetTransform().localPosition(), local);
     EXPECT_TRUE(icon.GetComponent<engine::CanvasGroup>()->blocksRaycasts);
+    float away = (ScreenOf(icon) - from).Length();
+    EXPECT_GT(away, 20.0f);
+    Frames(FramesOf(game::DraableHandler::RETURN_SECONDS) / 2);
+    float halfway = (ScreenOf(icon) - from).Length();
+    EXPECT_LT(halfway, away);
+    EXPECT_GT(halfway, 1.0f);
+    Frames(FramesOf(game::DraableHandler::RETURN_SECONDS));
+    EXPECT_EQ(icon.GetTransform().localPosition(), local);
   }
 }
 

@@ -10,18 +10,22 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/platform/InputScript.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/ContentRoot.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/ImageCodec.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/ScreenLocation.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/AudioSystem.h"
 #include "game/painting/ColorManager.h"
 #include "game/painting/ColorSelectionScreen.h"
 #include "game/painting/ConfirmFeedback.h"
+#include "game/painting/HoldToClear.h"
 #include "game/painting/SaveAndShow.h"
+#include "game/painting/SaveFlight.h"
 #include "game/painting/Selectable.h"
 #include "tests/game/painting/PaintingFixture.h"
 
@@ -128,6 +132,27 @@ TEST_F(ContentScenesTest, ColouringPictureIsPaintedConfirmedAndFoundAgainAfterAR
   Shoot("coloring_after_restart.png");
 }
 
+TEST_F(ContentScenesTest, TheColouringUndoButtonTakesBackStrokesOnBothPictures) {
+  Load("ColoringScene");
+  auto& painter = *Find<game::SpritePaint>("Painter");
+  game::Paintable& car = *painter.paintables[0];
+  game::Paintable& flower = *painter.paintables[1];
+  // A stroke on the car, a fast one across the flower (two samples far apart), then undo twice.
+  Play("at frame 3 press " + At(-6, 0.5) + "\n" + "at frame 4 move " + At(-3, 0.8) + "\n" + "at frame 5 release " +
+       At(-3, 0.8) + "\n" + "at frame 8 press " + At(3.6, 2.5) + "\n" + "at frame 9 move " + At(5.6, 0) + "\n" +
+       "at frame 10 release " + At(5.6, 0) + "\n");
+  int onCar = PaintedPixels(*car.bufferTex);
+  ASSERT_GT(onCar, 0);
+  ASSERT_GT(PaintedPixels(*flower.bufferTex), 0);
+  Shoot("coloring_two_strokes.png");
+  Play("at frame 1 tap @UndoButton\n");
+  EXPECT_EQ(PaintedPixels(*flower.bufferTex), 0);
+  EXPECT_EQ(PaintedPixels(*car.bufferTex), onCar);
+  Play("at frame 1 tap @UndoButton\n");
+  EXPECT_EQ(PaintedPixels(*car.bufferTex), 0);
+  Shoot("coloring_undone.png");
+}
+
 TEST_F(ContentScenesTest, ConfirmingAColouringPictureSoundsAndPopsTheTick) {
   engine::SceneObject& root = engine::SceneObject::Create("Audio");
   engine::KeepAcrossLoads(root);
@@ -179,16 +204,66 @@ TEST_F(ContentScenesTest, StampPaintingSceneStampsSavesAndShowsThePicture) {
   ASSERT_GE(store.ChildCount(), 3);
   EXPECT_EQ(store.GetChild(0).GetComponent<engine::SpriteRenderer>()->color, game::ColorManager::BLUE);
   AwaitWrites();
-  ASSERT_TRUE(engine::PersistentData::FileExists(game::SaveAndShow::SavedImagePath()));
+  ASSERT_TRUE(engine::PersistentData::FileExists(Find<game::SaveAndShow>("Saver")->LastSavedPath()));
   Shoot("stamp_painted.png");
 
-  Play("at frame 1 tap @ShowButton\n" + std::string("at frame 300 move 0 0\n"));
-  ASSERT_NE(Find<engine::SpriteRenderer>("CarBody"), nullptr);
-  auto* body = Find<engine::SpriteRenderer>("CarBody")->sprite.get();
-  ASSERT_NE(body, nullptr);
-  EXPECT_EQ(body->name, "savedImage");
-  EXPECT_EQ(store.ChildCount(), 0);  // the stamps went four seconds after showing
-  Shoot("stamp_shown.png");
+  // The picture flies into the gallery icon as it is saved, shrinking, and is gone when it lands.
+  auto* flight = Find<game::SaveFlight>("Saver");
+  ASSERT_NE(flight, nullptr);
+  engine::SceneObject* flying = engine::Runtime::FindByName("FlyingPicture");
+  ASSERT_NE(flying, nullptr);
+  Play("at frame " + std::to_string(engine::Time::frameCount() + 2) + " move 0 0\n");
+  EXPECT_TRUE(flying->ActiveSelf());
+  EXPECT_TRUE(flight->Flying());
+  EXPECT_LT(flying->GetTransform().localScale().x, 1.0f);  // shrinking on its way to the icon
+  Frames(static_cast<int>(game::SaveFlight::FLIGHT_SECONDS * 60) + 2);
+  EXPECT_FALSE(flying->ActiveSelf());
+  EXPECT_FALSE(flight->Flying());
+}
+
+TEST_F(ContentScenesTest, TheStampPictureIsOneDrawingAreaClearedOnlyByAHoldAndEveryStepTakenBack) {
+  Load("StampPaintingScene");
+  engine::SceneObject& store = *engine::Runtime::FindByName("DrawingStore");
+  // The stamps and lines shown (the palette's stamp template is tagged too, and never shown).
+  auto strokeCount = [] {
+    size_t n = 0;
+    for (engine::SceneObject* o : engine::Runtime::FindAllWithTag("Brush"))
+      n += o->ActiveInHierarchy() && !o->IsPrototype();
+    return n;
+  };
+  // Script steps count frames from the start of the run: `in(n)` is n frames from now.
+  auto in = [](int n) { return "at frame " + std::to_string(engine::Time::frameCount() + n) + " "; };
+  // A stroke that starts on the picture's edge, far from the car, stamps from where it starts, and a
+  // stroke that comes in from a palette button stamps from where it enters.
+  Play(in(2) + "press " + At(-8, 4) + "\n" + in(3) + "move " + At(-7.5, 3.5) + "\n" + in(4) + "release " +
+       At(-7.5, 3.5) + "\n");
+  size_t first = strokeCount();
+  EXPECT_GE(first, 2u);
+  EXPECT_EQ(store.ChildCount(), first);
+  Play(in(2) + "press @RedColour\n" + in(4) + "move " + At(-2, -1) + "\n" + in(6) + "move " + At(-1, -1) + "\n" +
+       in(8) + "release " + At(-1, -1) + "\n");
+  EXPECT_GT(strokeCount(), first);
+  size_t two = strokeCount();
+
+  // A tap on the bubble clears nothing; a hold of a second fills it and clears the picture.
+  auto* clear = Find<game::HoldToClear>("ClearButton");
+  ASSERT_NE(clear, nullptr);
+  Play(in(2) + "tap @ClearButton\n" + in(30) + "move 0 0\n");
+  EXPECT_EQ(strokeCount(), two);
+  Play(in(2) + "press @ClearButton\n" + in(32) + "move @ClearButton\n");
+  EXPECT_GT(clear->Progress(), 0.3f);
+  EXPECT_EQ(strokeCount(), two);  // half full: nothing cleared yet
+  Play(in(40) + "release @ClearButton\n");
+  EXPECT_EQ(strokeCount(), 0u);
+  Shoot("stamp_cleared.png");
+
+  // Undo brings the cleared picture back, then takes back the strokes one at a time.
+  Play(in(1) + "tap @UndoButton\n" + in(3) + "move 0 0\n");
+  EXPECT_EQ(strokeCount(), two);
+  Play(in(1) + "tap @UndoButton\n" + in(3) + "move 0 0\n");
+  EXPECT_EQ(strokeCount(), first);
+  Play(in(1) + "tap @UndoButton\n" + in(3) + "move 0 0\n");
+  EXPECT_EQ(strokeCount(), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // After each stamp the painted sprite is composed again only where its paint changed. Whatever the
-// strokes, the buffer must hold what stamping the whole buffer gives and the sprite must show what
-// composing all of it gives, pixel for pixel.
+// strokes, the sprite must show what composing all of it gives, pixel for pixel; and where a stroke
+// starts (one stamp, nothing to fill from an earlier point) the buffer holds what stamping the whole
+// buffer through the paint material gives.
 #include <random>
 #include <vector>
 
@@ -88,17 +89,19 @@ TEST_F(PaintedSpriteAreaTest, RandomStrokesShowWhatWholeStampsAndAWholeCompositi
     MouseDown(at);
     for (int m = moves(rng), i = 0; i <= m; ++i) {
       if (i == m) MouseUp(at);
+      if (i == 0) engine::Graphics::Blit(*paintable.bufferTex, *reference);
       Frames(1);
       ++frames;
-      if (paintMaterial->Properties().Version() != stamped) {
-        stamped = paintMaterial->Properties().Version();
+      if (i == 0 && paintMaterial->Properties().Version() != stamped) {
         engine::Graphics::Blit(*reference, *scratch, paintMaterial.get());
         engine::Graphics::Blit(*scratch, *reference);
+        ASSERT_TRUE(
+            std::equal(reference->Pixels().begin(), reference->Pixels().end(), paintable.bufferTex->Pixels().begin()))
+            << "stroke " << stroke << ", frame " << frames << ": the buffer differs from a whole stamp";
       }
-      ASSERT_TRUE(
-          std::equal(reference->Pixels().begin(), reference->Pixels().end(), paintable.bufferTex->Pixels().begin()))
-          << "stroke " << stroke << ", frame " << frames << ": the buffer differs from whole stamps";
-      PaintPixels::Compose(wholeView, {ViewOf(*base), ViewOf(*reference), ViewOf(*paintable.borderTexture), 1, 1, 1});
+      stamped = paintMaterial->Properties().Version();
+      PaintPixels::Compose(wholeView,
+                           {ViewOf(*base), ViewOf(*paintable.bufferTex), ViewOf(*paintable.borderTexture), 1, 1, 1});
       const engine::RenderTexture* shown = r.ComposedPicture();
       ASSERT_NE(shown, nullptr);
       ASSERT_TRUE(std::equal(whole.begin(), whole.end(), shown->Pixels().begin()))
@@ -108,7 +111,7 @@ TEST_F(PaintedSpriteAreaTest, RandomStrokesShowWhatWholeStampsAndAWholeCompositi
       MouseMove(at);
     }
   }
-  EXPECT_GT(PaintedPixels(*reference), W * H / 4) << "the strokes should have covered much of the sprite";
+  EXPECT_GT(PaintedPixels(*paintable.bufferTex), W * H / 4) << "the strokes should have covered much of the sprite";
 }
 
 }  // namespace

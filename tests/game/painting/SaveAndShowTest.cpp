@@ -29,7 +29,7 @@ class SaveAndShowTest : public PaintingTest {
   void Fill(Color32 c) { picture->Fill(c); }
   // The colour of the stored picture's bottom-left pixel.
   Color32 StoredCorner() const {
-    auto bytes = engine::PersistentData::ReadAllBytes(game::SaveAndShow::SavedImagePath());
+    auto bytes = engine::PersistentData::ReadAllBytes(saver->LastSavedPath());
     if (!bytes) return {};
     auto image = engine::ImageCodec::Decode(*bytes);
     if (!image) return {};
@@ -47,17 +47,47 @@ class SaveAndShowTest : public PaintingTest {
   engine::SpriteRenderer* bodyRenderer = nullptr;
 };
 
-TEST_F(SaveAndShowTest, PictureLiesBesideTheDataFolderUnderItsName) {
-  EXPECT_EQ(game::SaveAndShow::SavedImagePath(), dataDir + "savedImage");
+TEST_F(SaveAndShowTest, EverySaveIsAPngOfItsOwnInThePicturesFolder) {
+  const std::string folder = dataDir + "/Pictures";
+  EXPECT_EQ(game::SaveAndShow::PicturesFolder(), folder);
   Fill(RED);
   saver->Save();
   Frames(1);
+  saver->Save();  // at once again: a second name, before the first file is written
+  Frames(1);
   AwaitWrites();
-  EXPECT_TRUE(std::filesystem::exists(dataDir + "savedImage"));
-  EXPECT_FALSE(std::filesystem::exists(dataDir + "/savedImage"));
-  EXPECT_TRUE(log.Contains(dataDir));
+  EXPECT_EQ(saver->LastSavedPath(), folder + "/picture-0002.png");
+  for (const char* name : {"picture-0001.png", "picture-0002.png"}) {
+    SCOPED_TRACE(name);
+    auto bytes = engine::PersistentData::ReadAllBytes(folder + "/" + name);
+    ASSERT_TRUE(bytes);
+    EXPECT_TRUE(engine::ImageCodec::Decode(*bytes));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dataDir + "savedImage"));
+  EXPECT_TRUE(log.Contains(folder + "/picture-0002.png"));
   EXPECT_EQ(engine::RenderTexture::Active(), picture);  // left as the active target
   engine::RenderTexture::SetActive(nullptr);
+}
+
+TEST_F(SaveAndShowTest, APictureKeptBesideTheDataFolderMovesIntoThePicturesFolderOnce) {
+  const std::string folder = dataDir + "/Pictures";
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(engine::PersistentData::WriteAllText(folder + "/picture-0001.png", "first"));
+  ASSERT_TRUE(engine::PersistentData::WriteAllText(dataDir + "savedImage", "old picture"));
+  game::SaveAndShow::MoveOldPicture();
+  EXPECT_FALSE(std::filesystem::exists(dataDir + "savedImage"));
+  EXPECT_EQ(engine::PersistentData::ReadAllText(folder + "/picture-0001.png"), "first");  // nothing overwritten
+  EXPECT_EQ(engine::PersistentData::ReadAllText(folder + "/picture-0002.png"), "old picture");
+  game::SaveAndShow::MoveOldPicture();  // nothing more to move
+  EXPECT_EQ(engine::PersistentData::ListFiles(folder).size(), 2u);
+
+  // With a file where the folder should be, the old picture stays where it is.
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(engine::PersistentData::WriteAllText(folder, "not a folder"));
+  ASSERT_TRUE(engine::PersistentData::WriteAllText(dataDir + "savedImage", "old picture"));
+  game::SaveAndShow::MoveOldPicture();
+  EXPECT_EQ(engine::PersistentData::ReadAllText(dataDir + "savedImage"), "old picture");
+  EXPECT_TRUE(log.Contains("stays where it is"));
 }
 
 TEST_F(SaveAndShowTest, SaveWaitsUntilTheFramesDrawingIsDone) {
@@ -75,7 +105,7 @@ TEST_F(SaveAndShowTest, SaveWaitsUntilTheFramesDrawingIsDone) {
   engine::RenderTexture::SetActive(nullptr);
 }
 
-TEST_F(SaveAndShowTest, SavingTwiceOverwritesAndShowShowsTheLatest) {
+TEST_F(SaveAndShowTest, SavingTwiceKeepsBothAndShowShowsTheLatest) {
   Fill(RED);
   saver->Save();
   Frames(1);
@@ -110,7 +140,7 @@ TEST_F(SaveAndShowTest, ShowDuringTheWriteWaitsForThePictureBeingWritten) {
   Fill({0, 0, 255, 255});
   saver->Save();
   Frames(1);  // the pixels are taken; the file still holds the red picture
-  ASSERT_TRUE(game::PictureWriter::IsWriting(game::SaveAndShow::SavedImagePath()));
+  ASSERT_TRUE(game::PictureWriter::IsWriting(saver->LastSavedPath()));
   auto before = bodyRenderer->sprite;
   saver->Show();
   Frames(2);

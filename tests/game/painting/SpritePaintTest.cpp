@@ -70,6 +70,29 @@ TEST_F(SpritePaintTest, StampLandsUnderThePointerInTheSpritesOwnSpace) {
   }
 }
 
+TEST_F(SpritePaintTest, AFastStrokeIsOneSolidLineAndANewPressStartsAfresh) {
+  // 32 x 32 texels over 3.2 world units; the brush is a quarter of that, 8 texels across.
+  game::Paintable& p = MakePaintable("car", {}, WHITE, 32);
+  game::SpritePaint& painter = MakePainter({&p});
+  painter.UpdatePaintBrush();
+  auto paintedAt = [&](int x, int y) { return p.bufferTex->Row(y)[x].a != 0; };
+  // Across the whole sprite between two frames.
+  MouseDown(ScreenOf({-1.2f, 0}));
+  Frames(1);
+  MouseMove(ScreenOf({1.2f, 0}));
+  Frames(1);
+  for (int x = 4; x < 28; ++x) EXPECT_TRUE(paintedAt(x, 16)) << "gap at column " << x;
+  // Lifted and put down elsewhere: no line between where it was lifted and where it came down.
+  MouseUp(ScreenOf({1.2f, 0}));
+  Frames(1);
+  MouseDown(ScreenOf({-1.2f, 1.2f}));
+  Frames(1);
+  MouseMove(ScreenOf({-1.0f, 1.2f}));
+  Frames(1);
+  EXPECT_TRUE(paintedAt(4, 28));
+  EXPECT_FALSE(paintedAt(16, 22));
+}
+
 TEST_F(SpritePaintTest, PointerHeldOutsideEverySpriteStampsButChangesNothing) {
   game::Paintable& a = MakePaintable("a", {-1, 0, 0});
   game::Paintable& b = MakePaintable("b", {1, 0, 0});
@@ -291,7 +314,7 @@ TEST_F(SpritePaintTest, SettingUpAgainDropsUnsavedPaint) {
   p.SaveAsPng();
   MouseMove(ScreenOf({-0.5f, -0.5f}));
   Frames(1);
-  EXPECT_EQ(PaintedPixels(*p.bufferTex), 32);
+  EXPECT_GT(PaintedPixels(*p.bufferTex), 32);  // the stroke's second stamp and the way to it
   auto oldBuffer = p.bufferTex;
 
   painter.SetupPaintables();
@@ -335,7 +358,7 @@ TEST_F(SpritePaintTest, AStoredPictureThatCannotBeUsedIsKeptAsideFromTheNextSave
   }
 }
 
-TEST_F(SpritePaintTest, AStoredPictureOfAnotherSizeIsStretchedAndLogged) {
+TEST_F(SpritePaintTest, AStoredPictureOfAnotherSizeIsScaledToTheBufferAndLogged) {
   engine::PersistentData::CreateDirectory(dataDir);
   engine::Image small{8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)};
   auto png = engine::ImageCodec::EncodePng(small);
@@ -344,7 +367,7 @@ TEST_F(SpritePaintTest, AStoredPictureOfAnotherSizeIsStretchedAndLogged) {
   game::Paintable& p = MakePaintable("car");
   MakePainter({&p});
   EXPECT_EQ(PaintedPixels(*p.bufferTex), 16 * 16);
-  EXPECT_TRUE(log.Contains("the stored picture " + PicturePath("car") + " is 8x8, not 16x16; it is stretched to fit"));
+  EXPECT_TRUE(log.Contains("the stored picture " + PicturePath("car") + " is 8x8, not 16x16; it is scaled to fit"));
 }
 
 TEST_F(SpritePaintTest, NamesThatWouldLeaveTheFolderAreRefused) {

@@ -229,11 +229,11 @@ TEST_F(StampPaintingTest, ColourChoiceTintsTheStampAndHighlightsOneImage) {
 
 TEST_F(StampPaintingTest, SizeChoiceScalesTheStampAndLogsTheScale) {
   ColorManager& m = MakePalette();
-  const std::pair<void (*)(ColorManager&), float> choices[] = {{[](ColorManager& c) { c.SizeTooSmall(); }, 0.03f},
-                                                               {[](ColorManager& c) { c.SizeSmall(); }, 0.04f},
-                                                               {[](ColorManager& c) { c.Sizemedium(); }, 0.05f},
-                                                               {[](ColorManager& c) { c.SizeLarge(); }, 0.06f},
-                                                               {[](ColorManager& c) { c.SizeTooLarge(); }, 0.07f}};
+  const std::pair<void (*)(ColorManager&), float> choices[] = {{[](ColorManager& c) { c.SizeTooSmall(); }, 0.04f},
+                                                               {[](ColorManager& c) { c.SizeSmall(); }, 0.07f},
+                                                               {[](ColorManager& c) { c.Sizemedium(); }, 0.11f},
+                                                               {[](ColorManager& c) { c.SizeLarge(); }, 0.16f},
+                                                               {[](ColorManager& c) { c.SizeTooLarge(); }, 0.21f}};
   for (size_t i = 0; i < std::size(choices); ++i) {
     SCOPED_TRACE(i);
     log.Clear();
@@ -501,7 +501,7 @@ TEST_F(StampPaintingTest, TheCrayonDrawsLinesInTheChosenColourAndSizeOnlyWhileCh
     EXPECT_GE(drawn.PositionCount(), 4);
     EXPECT_NEAR(drawn.GetPosition(drawn.PositionCount() - 1).x, 1, 1e-4);
     EXPECT_EQ(drawn.startColor, ColorManager::BLUE);
-    EXPECT_NEAR(drawn.startWidth, 0.07f * 4, 1e-5);
+    EXPECT_NEAR(drawn.startWidth, 0.21f * 4, 1e-5);
     EXPECT_EQ(store.ChildCount(), 0);  // no stamps under a crayon
 
     palette.BrushDecal();  // back to stamps: the crayon's area goes, strokes stamp again
