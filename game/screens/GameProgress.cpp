@@ -37,7 +37,7 @@ int GameProgress::Reset() {
       ++gone;
     }
   engine::Preferences::Save();
-  std::string decorations = engine::PersistentData::Path() + "/" + DECORATIONS_FILE;
+  std::string decorations = CarDecorations::Path();
   if (engine::PersistentData::FileExists(decorations) && engine::PersistentData::DeleteFile(decorations)) ++gone;
   engine::Log::Write("Parents' corner: progress reset, ", gone, " stored values removed");
   return gone;

@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "game/customization/CarDecorations.h"
+
 namespace game {
 
 class GameProgress {
  public:
   // The garage's stored decorations, in the persistent-data folder.
-  static inline const std::string DECORATIONS_FILE = "decorations.json";
+  static inline const std::string DECORATIONS_FILE = CarDecorations::FILE_NAME;
 
   // A preferences key that holds progress.
   static bool IsProgressKey(const std::string& key);
