@@ -62,7 +62,7 @@ TEST_F(AttractionRulesTest, TheLiftsStopZoneLetsGoOfTheGasAndTheBrakeFollowsATen
   EXPECT_EQ(phases[0].value, -1);
   EXPECT_EQ(phases[1].value, 1);
   EXPECT_NEAR(phases[1].since - phases[0].since, 3.0f, 0.05f);  // 1 s to the switch, 2 s more
-  EXPECT_EQ(phases[2].value, 0);                                 // the STOP zone lets go
+  EXPECT_EQ(phases[2].value, 0);                                // the STOP zone lets go
   EXPECT_EQ(phases[3].value, -1);
   EXPECT_NEAR(phases[3].since - phases[2].since, 0.1f, 0.02f);
   // Let go on the platform: the car stands on it when the ride begins.
@@ -80,10 +80,11 @@ TEST_F(AttractionRulesTest, TheCoasterCarriesTheCarRoundTheInsideOfItsLoopAndOut
   const engine::Vec3 loop = coaster->GetTransform().position() + engine::Vec3{0, 6, 0};  // radius 6
   std::vector<std::string> zones;
   float endAt = -1, letGoAt = -1, handedBackAt = -1;
-  int token = game::RollerTrigger::OnRollerCosterTriggerHit.Add([&](game::RollerTriggerType t, game::CarColliderInfoHolder*) {
-    zones.push_back(std::to_string(static_cast<int>(t)));
-    if (t == game::RollerTriggerType::END) endAt = engine::Time::time();
-  });
+  int token =
+      game::RollerTrigger::OnRollerCosterTriggerHit.Add([&](game::RollerTriggerType t, game::CarColliderInfoHolder*) {
+        zones.push_back(std::to_string(static_cast<int>(t)));
+        if (t == game::RollerTriggerType::END) endAt = engine::Time::time();
+      });
   DriveFrom(612);
   ASSERT_TRUE(FramesUntil([] { return State() == GameState::ROLLERCOASTER; }, 10 * 60));
   Key(engine::Key::Right, false);
@@ -104,7 +105,7 @@ TEST_F(AttractionRulesTest, TheCoasterCarriesTheCarRoundTheInsideOfItsLoopAndOut
       20 * 60));
   game::RollerTrigger::OnRollerCosterTriggerHit.Remove(token);
   EXPECT_EQ(zones, (std::vector<std::string>{"0", "1", "2", "3"}));  // START, top, down, END, in order
-  EXPECT_GT(highest, loop.y + 4);                                     // over the top
+  EXPECT_GT(highest, loop.y + 4);                                    // over the top
   EXPECT_GT(nearest, 3.5f);
   EXPECT_LT(farthest, 6.2f);
   ASSERT_GE(endAt, 0);

@@ -170,9 +170,9 @@ TEST_F(CameraTest, TheCarKeepsItsPlaceOnTheScreenWhileTheCameraZoomsAndOnNarrowe
     float rearAcross;  // where the car's rear end shows, as a fraction of the screen's width
   };
   const Case cases[] = {
-      {640, 360, 7, {104, 4.5f, -15}, laidOut},                                // as laid out: the offset itself
-      {640, 360, 3.5f, {101, 3.25f, -15}, laidOut},                            // zoomed in to half
-      {480, 360, 7, {102.5f, 4.5f, -15}, laidOut},                             // 4:3
+      {640, 360, 7, {104, 4.5f, -15}, laidOut},                                  // as laid out: the offset itself
+      {640, 360, 3.5f, {101, 3.25f, -15}, laidOut},                              // zoomed in to half
+      {480, 360, 7, {102.5f, 4.5f, -15}, laidOut},                               // 4:3
       {800, 360, 7, {104, 4.5f, -15}, 0.5f - (4 + 2) / (2 * 800.0f / 360 * 7)},  // wider: as laid out
   };
   engine::SceneObject& o = Camera(7);

@@ -70,8 +70,8 @@ TEST_F(DrivingRulesTest, TheMotorSpinsUpAndRunsDownAtTheGamesRates) {
   };
   c.Acceleration();
   struct Point {
-    int steps;     // of gas, counted from the press
-    float share;   // of the motor power
+    int steps;    // of gas, counted from the press
+    float share;  // of the motor power
   };
   for (Point p : {Point{25, 0.5084f}, Point{50, 0.7583f}, Point{100, 0.9416f}}) {
     stepsFor(p.steps - stepsBefore);

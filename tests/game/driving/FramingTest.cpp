@@ -60,9 +60,9 @@ class FramingTest : public ShippedCourseTest {
       engine::Bounds b = r->GetBounds();
       engine::Vec3 lo = camera->WorldToScreenPoint(b.min()), hi = camera->WorldToScreenPoint(b.max());
       Box s{lo.x, lo.y, hi.x, hi.y};
-      box = box ? Box{std::min(box->x0, s.x0), std::min(box->y0, s.y0), std::max(box->x1, s.x1),
-                      std::max(box->y1, s.y1)}
-                : s;
+      box =
+          box ? Box{std::min(box->x0, s.x0), std::min(box->y0, s.y0), std::max(box->x1, s.x1), std::max(box->y1, s.y1)}
+              : s;
     }
     return box;
   }

@@ -30,7 +30,7 @@ TEST_F(ResetTest, TheRKeyPlaysTheLevelAgainAsReplayDoesWithTheSameCar) {
   enum class Where { Driving, OnALift, OnTheCoaster };
   struct Case {
     const char* name;
-    float from;  // where the car is put before the gas is held
+    float from;   // where the car is put before the gas is held
     Where where;  // where the car is when R is pressed
   };
   const Case cases[] = {{"driving", 0, Where::Driving},
