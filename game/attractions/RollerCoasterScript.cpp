@@ -82,6 +82,7 @@ engine::Routine RollerCoasterScript::StartSequence(engine::Ref<CarColliderInfoHo
     }
   }
   saved.saved = true;
+  _riding = true;
   co_await engine::Seconds(STEP_DELAY);
   InputController::OnAutoAccelerateButtonPressedEvent.Invoke(1);
 }
@@ -89,20 +90,27 @@ engine::Routine RollerCoasterScript::StartSequence(engine::Ref<CarColliderInfoHo
 // An END reached before any START has nothing saved to put back: the car is left as it is and still
 // handed back to the child.
 engine::Routine RollerCoasterScript::EndSequence() {
-  const CarOriginalInfoHolder& saved = *_carOriginalInfoHolder;
-  if (saved.saved) {
-    if (engine::ConstantForce2D* force = _carConstantForce.Get()) force->SetRelativeForce(saved.orgConstantForce);
-    engine::WheelJoint2D* front = _frontWheel.Get();
-    engine::WheelJoint2D* back = _backWheel.Get();
-    if (front && back) {
-      front->SetSuspension(saved.orgFrontWheelJointSuspension2D);
-      back->SetSuspension(saved.orgBackWheelJointSuspension2D);
-    }
-  }
+  if (_carOriginalInfoHolder->saved) RestoreCar();
   co_await engine::Seconds(STEP_DELAY);
   InputController::OnAutoAccelerateButtonReleasedEvent.Invoke(1);
   co_await engine::Seconds(STEP_DELAY);
   if (LevelManager* level = LevelManager::Instance()) level->ChangeGameState(GameState::CARDRIVE);
+}
+
+void RollerCoasterScript::RestoreCar() {
+  const CarOriginalInfoHolder& saved = *_carOriginalInfoHolder;
+  if (engine::ConstantForce2D* force = _carConstantForce.Get()) force->SetRelativeForce(saved.orgConstantForce);
+  engine::WheelJoint2D* front = _frontWheel.Get();
+  engine::WheelJoint2D* back = _backWheel.Get();
+  if (front && back) {
+    front->SetSuspension(saved.orgFrontWheelJointSuspension2D);
+    back->SetSuspension(saved.orgBackWheelJointSuspension2D);
+  }
+  _riding = false;
+}
+
+void RollerCoasterScript::OnDestroyed() {
+  if (_riding) RestoreCar();
 }
 
 }  // namespace game

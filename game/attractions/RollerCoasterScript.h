@@ -29,6 +29,9 @@ class RollerCoasterScript : public engine::Behaviour {
   void OnWake() override;
   void OnEnabled() override;
   void OnDisabled() override;
+  // A ride cut short (the level left or played again while the car is on the track) puts the car back
+  // as it was: the car outlives the level and would keep the coaster's force and springs.
+  void OnDestroyed() override;
 
   const CarOriginalInfoHolder& OriginalInfo() const { return *_carOriginalInfoHolder; }
 
@@ -51,8 +54,10 @@ class RollerCoasterScript : public engine::Behaviour {
   void OnTriggerHit(RollerTriggerType type, CarColliderInfoHolder* holder);
   engine::Routine StartSequence(engine::Ref<CarColliderInfoHolder> holder);
   engine::Routine EndSequence();
+  void RestoreCar();
 
   std::unique_ptr<CarOriginalInfoHolder> _carOriginalInfoHolder;
+  bool _riding = false;  // the car carries the coaster's force and springs
 };
 
 }  // namespace game

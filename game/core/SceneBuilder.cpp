@@ -156,4 +156,20 @@ void SceneBuilder::UnwindToFirst() {
 
 engine::Routine SceneBuilder::ReloadScene() { co_await LoadingScreen::LoadScene(_currentSceneNode); }
 
+bool SceneBuilder::ReplayCurrentScene() {
+  GameManager* gm = GameManager::Instance();
+  SceneNodePtr node = _currentSceneNode;
+  if (!node) {
+    engine::Scene* scene = CurrentScene();
+    if (scene) node = MakeSceneNode(scene->Name(), false);
+  }
+  if (!node || !gm) return false;
+  // The root object outlives the scene that is loaded again.
+  if (node == _currentSceneNode)
+    gm->StartRoutine(ReloadScene());
+  else
+    gm->StartRoutine(LoadingScreen::LoadScene(node));
+  return true;
+}
+
 }  // namespace game

@@ -26,6 +26,10 @@ class SceneBuilder : public engine::Behaviour {
   // Forgets every node above the bottom one, so that the next back action returns to the first scene.
   static void UnwindToFirst();
   static engine::Routine ReloadScene();
+  // Plays the current scene again as the game-over screen's replay does: loaded again behind the
+  // loading screen and handed to its controller (a scene opened on its own, before any navigation, by
+  // its name). False, and nothing started, when there is no scene to load.
+  static bool ReplayCurrentScene();
   static engine::Routine OnGameInit();
   static engine::Routine OnSceneLoaded(engine::Scene* scene);
 

@@ -12,7 +12,10 @@ namespace game {
 
 DD_REGISTER_COMPONENT(CameraFollow)
 void CameraFollow::Describe(engine::TypeBuilder<CameraFollow>& t) {
-  t.Field("_maxX", &CameraFollow::_maxX).Field("offset", &CameraFollow::offset);
+  t.Field("_maxX", &CameraFollow::_maxX)
+      .Field("offset", &CameraFollow::offset)
+      .Field("referenceAspect", &CameraFollow::referenceAspect)
+      .Field("targetHalfLength", &CameraFollow::targetHalfLength);
 }
 
 void CameraFollow::OnEnabled() { MiniGameScript::PanCameraEvent.Add(this, &CameraFollow::PanCameraForMiniGame); }
@@ -20,6 +23,7 @@ void CameraFollow::OnDisabled() { MiniGameScript::PanCameraEvent.Remove(this, &C
 
 void CameraFollow::OnFirstFrame() {
   _camera = GetComponent<engine::Camera>();
+  if (_camera) _referenceSize = _camera->orthographicSize;
   if (auto* car = engine::Runtime::FindObjectOfType<CarController>()) _target = &car->GetTransform();
 }
 
@@ -28,8 +32,16 @@ void CameraFollow::OnAfterFrame() {
   if (!target) return;
   if (_panned && LevelManager::GameState() == GameState::MINIGAME) return;
   _panned = false;
-  engine::Vec3 p = target->position() + offset;
+  engine::Vec3 p = target->position() + FramedOffset();
   GetTransform().SetPosition({std::min(p.x, _maxX), p.y, p.z});
+}
+
+engine::Vec3 CameraFollow::FramedOffset() const {
+  engine::Camera* cam = _camera.Get();
+  if (!cam || _referenceSize <= 0 || referenceAspect <= 0) return offset;
+  float zoom = cam->orthographicSize / _referenceSize;
+  float across = zoom * std::min(1.0f, cam->Aspect() / referenceAspect);  // the view's width against the laid-out one
+  return {(offset.x + targetHalfLength) * across - targetHalfLength, offset.y * zoom, offset.z};
 }
 
 void CameraFollow::PanCameraForMiniGame(engine::Vec3 pos, float duration, engine::Ease ease) {

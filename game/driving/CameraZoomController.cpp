@@ -29,16 +29,23 @@ void CameraZoomController::OnDestroyed() {
 }
 
 void CameraZoomController::ChangeFOV() {
-  StartRoutine(Zoom(orthoSize));
+  StartZoom(orthoSize);
   if (enablePaintPanel.HasListeners()) enablePaintPanel.Invoke(true);
 }
 
 void CameraZoomController::ChangeFOVOnGameComplete() {
-  StartRoutine(Zoom(actualOrthoSize));
+  StartZoom(actualOrthoSize);
   if (enablePaintPanel.HasListeners()) enablePaintPanel.Invoke(false);
 }
 
-// One routine per request; each keeps adjusting until it is within reach of its own target.
+// Two routines pulling towards different sizes would hold the camera between them for good (a zoom-out
+// asked for while the zoom-in still ran stayed at 5.26 instead of 7), so a new request ends the last.
+void CameraZoomController::StartZoom(float target) {
+  StopRoutine(_zoom);
+  _zoom = StartRoutine(Zoom(target));
+}
+
+// Adjusts the half-height until it is within reach of the target, then sets it exactly.
 engine::Routine CameraZoomController::Zoom(float target) {
   engine::Ref<CameraZoomController> self(this);
   while (true) {

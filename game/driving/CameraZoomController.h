@@ -1,5 +1,6 @@
 // Zooms the level's camera in when a mini-game starts its colouring and back out when it ends, and
-// tells the paint panel to show or hide itself.
+// tells the paint panel to show or hide itself. The latest request wins: a zoom asked for while another
+// still runs takes over from it, so the camera always ends at the size last asked for.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -30,7 +31,9 @@ class CameraZoomController : public engine::Behaviour {
   float fovZoomSpeed = 0.5f;
 
  private:
+  void StartZoom(float target);
   engine::Routine Zoom(float target);
+  engine::RoutineHandle _zoom;
 };
 
 }  // namespace game

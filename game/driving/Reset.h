@@ -1,4 +1,6 @@
-// The R key starts the open scene again at once, without the loading screen (a designer's shortcut).
+// The R key plays the open level again at once, as the game-over screen's replay does: behind the
+// loading screen, with the level's own set-up (the car back at the start, the obstacles, the progress
+// bar) and the same car.
 #pragma once
 
 #include "engine/core/Behaviour.h"

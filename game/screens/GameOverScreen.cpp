@@ -65,30 +65,13 @@ void GameOverScreen::WireButtons() {
     engine::Ref<GameOverScreen> self(this);
     replayButton->onClick.AddListener([self] {
       if (self) self->SetButtonsUsable(false);  // one reload per game over, however fast the taps
-      GameManager* gm = GameManager::Instance();
-      SceneNodePtr node = ReplayNode();
-      if (!node || !gm) {
+      if (!SceneBuilder::ReplayCurrentScene()) {
         // Nothing to play again: the screen goes rather than stay up with dead buttons.
         engine::Log::Line("GameOverScreen: no scene to reload");
         ScreenManager::SetScreen(nullptr);
-        return;
-      }
-      // The root object outlives the level that is reloaded.
-      if (node == SceneBuilder::CurrentSceneNode()) {
-        gm->StartRoutine(SceneBuilder::ReloadScene());
-      } else {
-        gm->StartRoutine(LoadingScreen::LoadScene(node));
       }
     });
   }
-}
-
-// The scene the navigator handed over last; a level opened on its own (no navigation yet) is loaded
-// again by its name.
-SceneNodePtr GameOverScreen::ReplayNode() {
-  if (const SceneNodePtr& node = SceneBuilder::CurrentSceneNode()) return node;
-  engine::Scene* scene = SceneBuilder::CurrentScene();
-  return scene ? MakeSceneNode(scene->Name(), false) : nullptr;
 }
 
 void GameOverScreen::OnWake() {

@@ -45,7 +45,6 @@ class GameOverScreen : public IScreen {
 
  private:
   void WireButtons();
-  static SceneNodePtr ReplayNode();
   void SetButtonsUsable(bool usable);
   void DestroyInstanceLater();
 

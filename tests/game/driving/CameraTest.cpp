@@ -125,5 +125,77 @@ TEST_F(ZoomTest, ZoomingOutHidesThePanelAndAZoomAlreadyInReachSnapsOnItsFirstSte
   EXPECT_EQ(cam->orthographicSize, 12);
 }
 
+// Requests that overlap: the one asked for last is where the camera ends, however far the one before it
+// had got (two routines pulling apart used to hold the camera between the two sizes for good).
+TEST_F(ZoomTest, TheLatestZoomRequestWinsAndReachesItsTarget) {
+  struct Request {
+    bool zoomIn;
+    float after;  // seconds after the request before it
+  };
+  struct Case {
+    const char* name;
+    std::vector<Request> requests;
+    float size;
+  };
+  const Case cases[] = {
+      {"out 3 s into the zoom-in", {{true, 0}, {false, 3}}, 12},
+      {"out at once after the zoom-in", {{true, 0}, {false, 0}}, 12},
+      {"in again 1 s into the zoom-out", {{true, 0}, {false, 3}, {true, 1}}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cam->orthographicSize = 12;
+    for (const Request& r : c.requests) {
+      Frames(static_cast<int>(r.after * 60));
+      if (r.zoomIn)
+        game::MiniGameScript::changeFOVForCarColoringMiniGame.Invoke();
+      else
+        game::MiniGameScript::changeFOVAfterMiniGameComplete.Invoke();
+    }
+    Frames(20 * 60);
+    EXPECT_EQ(cam->orthographicSize, c.size);
+  }
+}
+
+// The offset is laid out for the camera's starting size on a 16:9 screen. Zoomed in, and on a narrower
+// screen sideways, the framing keeps the car's height on the screen and the place of its rear end (here
+// 2 units behind the body's centre), so a car drawn larger never reaches further into the corners; a
+// wider screen shows more on both sides of the same offset.
+TEST_F(CameraTest, TheCarKeepsItsPlaceOnTheScreenWhileTheCameraZoomsAndOnNarrowerScreens) {
+  const float laidOut = 0.5f - (4 + 2) / (2 * 16.0f / 9 * 7);  // the rear end's place across a 16:9 screen
+  struct Case {
+    int width, height;
+    float size;
+    engine::Vec3 cameraAt;
+    float rearAcross;  // where the car's rear end shows, as a fraction of the screen's width
+  };
+  const Case cases[] = {
+      {640, 360, 7, {104, 4.5f, -15}, laidOut},                                  // as laid out: the offset itself
+      {640, 360, 3.5f, {101, 3.25f, -15}, laidOut},                              // zoomed in to half
+      {480, 360, 7, {102.5f, 4.5f, -15}, laidOut},                               // 4:3
+      {800, 360, 7, {104, 4.5f, -15}, 0.5f - (4 + 2) / (2 * 800.0f / 360 * 7)},  // wider: as laid out
+  };
+  engine::SceneObject& o = Camera(7);
+  auto& follow = o.AddComponent<game::CameraFollow>();
+  follow.offset = {4, 2.5f, -15};
+  follow.targetHalfLength = 2;
+  engine::Camera* camera = o.GetComponent<engine::Camera>();
+  game::CarController& car = Car(100);
+  Frames(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " size " << c.size);
+    runtime->GetPlatform().SetScreenSize(c.width, c.height);
+    camera->orthographicSize = c.size;
+    Frames(1);
+    engine::Vec3 at = o.GetTransform().position();
+    EXPECT_NEAR(at.x, c.cameraAt.x, 1e-4f);
+    EXPECT_NEAR(at.y, c.cameraAt.y, 1e-4f);
+    EXPECT_EQ(at.z, c.cameraAt.z);
+    engine::Vec3 v = camera->WorldToViewportPoint(car.GetTransform().position() - engine::Vec3{2, 0, 0});
+    EXPECT_NEAR(v.x, c.rearAcross, 1e-4f);
+    EXPECT_NEAR(v.y, 0.5f - 2.5f / 14, 1e-4f);  // always at the same height on the screen
+  }
+}
+
 }  // namespace
 }  // namespace driving_test
