@@ -1,5 +1,7 @@
 #include "game/attractions/LiftScript.h"
 
+#include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
 #include "game/attractions/LiftTrigger.h"
 #include "game/attractions/SwitchScript.h"
 #include "game/driving/InputController.h"
@@ -33,8 +35,29 @@ engine::Routine LiftScript::CarRoutine() {
   if (InputController::OnAutoAccelerateButtonPressedEvent.HasListeners())
     InputController::OnAutoAccelerateButtonPressedEvent.Invoke(-1);
   co_await engine::Seconds(SETTLE_DELAY);
+  if (!CarIsOnPlatform()) {
+    LetTheCarGo();
+    co_return;
+  }
   ParentCar(&GetTransform());
   StartLiftMove(targetpos);
+}
+
+// The car body stands over the platform's deck.
+bool LiftScript::CarIsOnPlatform() const {
+  const engine::RigidBody2D* body = carbody.Get();
+  const auto* deck = GetComponent<engine::Collider2D>();
+  if (!body || !deck) return true;  // nothing to tell by
+  engine::Rect top = deck->Bounds();
+  engine::Vec2 p = body->Position();
+  return p.x >= top.x && p.x <= top.xMax() && p.y >= top.yMax();
+}
+
+// The child drives again, and every lift zone is armed, so the lift takes the car when it comes back.
+void LiftScript::LetTheCarGo() {
+  engine::Log::Write("Lift ", Owner().Path(), ": the car is not on the platform; the lift waits for it again");
+  if (LevelManager* level = LevelManager::Instance()) level->ChangeGameState(GameState::CARDRIVE);
+  if (LiftTrigger::OnLifWorkCompleted.HasListeners()) LiftTrigger::OnLifWorkCompleted.Invoke();
 }
 
 void LiftScript::StartLiftMove(engine::Vec3 target) {

@@ -1,6 +1,8 @@
 // The moving platform of a lift: once the car is on it, brakes it, takes it along to the target and
 // lets it go there, or (a two-way lift) brings it back home first. The platform's moves advance in
-// physics steps, so the car standing on it is carried in the same step.
+// physics steps, so the car standing on it is carried in the same step. A car that is not on the platform
+// when the move would start (it went past the end or rolled back off) is not dragged along beside it:
+// the lift lets it go and waits for it again.
 #pragma once
 
 #include "engine/anim/Easing.h"
@@ -36,6 +38,7 @@ class LiftScript : public engine::Behaviour {
   void ParentCar(engine::Transform* parent);
 
   engine::Vec3 LiftStartPos() const { return _liftStartpos; }
+
   bool IsMoving() const { return _move.IsActive(); }
 
   engine::Ref<SwitchScript> switchScript;
@@ -50,6 +53,8 @@ class LiftScript : public engine::Behaviour {
 
  private:
   void OnMoveCompleted();
+  bool CarIsOnPlatform() const;
+  void LetTheCarGo();
   engine::Routine ReturnRoutine();
   void Hum(bool on);
 

@@ -51,6 +51,9 @@ void LiftTrigger::OnTriggerBegin(engine::Collider2D& other) {
       StartRoutine(Approach());
       break;
     case LiftTriggerType::STOP:
+      // A car that reaches the platform without passing the START zone (put down there) is taken over
+      // here, so the child's pedals do not drive it off the moving platform.
+      if (level && LevelManager::GameState() == GameState::CARDRIVE) level->ChangeGameState(GameState::LIFT);
       if (InputController::OnAutoAccelerateButtonReleasedEvent.HasListeners())
         InputController::OnAutoAccelerateButtonReleasedEvent.Invoke(1);
       if (LiftScript* lift = liftScript.Get()) lift->StartLiftWork(body);
