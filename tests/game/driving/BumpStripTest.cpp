@@ -21,11 +21,8 @@ TEST_F(BumpStripTest, EveryCarGetsOverEachBumpStripFromAStandstillAtItsFoot) {
   for (const char* strip : {"SpeedBreaker1", "SpeedBreaker2"}) {
     for (const char* colour : {"Red", "Blue", "Yellow", "Green"}) {
       SCOPED_TRACE(std::string(strip) + " " + colour);
-      TearDown();
-      SetUp();
-      engine::Ref<game::Car> car = CarryIn(std::string("driving/cars/") + colour + "Car.json");
+      engine::Ref<game::Car> car = LevelWithCar(colour);
       ASSERT_TRUE(car);
-      ASSERT_TRUE(LoadLevel());
       float at = engine::Runtime::FindByName(strip)->GetTransform().position().x;
       engine::Ref<game::CarController> controller = car->Controller();
       // The front wheel (1 ahead of the body) against the strip's foot, 2 before its middle.

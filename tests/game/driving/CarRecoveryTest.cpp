@@ -38,11 +38,8 @@ class CarRecoveryTest : public ShippedCourseTest {
 TEST_F(CarRecoveryTest, ACarWedgedUnderHeldGasIsLiftedBackBehindUprightAndAtRestAndDrivesOnAgain) {
   for (const char* colour : CARS) {
     SCOPED_TRACE(colour);
-    TearDown();
-    SetUp();
-    engine::Ref<game::Car> car = CarryIn(std::string("driving/cars/") + colour + "Car.json");
+    engine::Ref<game::Car> car = LevelWithCar(colour);
     ASSERT_TRUE(car);
-    ASSERT_TRUE(LoadLevel());
     Road({{8, 0}, {8, 8}});
     engine::Ref<game::CarController> controller = car->Controller();
     auto* recovery = controller->GetComponent<game::CarRecovery>();
@@ -92,11 +89,8 @@ TEST_F(CarRecoveryTest, ACarThatIsOnlySlowOnASteepHillIsLeftToClimbIt) {
   const engine::Vec2 foot{2.2f, 0}, top = foot + engine::Vec2{std::cos(slope), std::sin(slope)} * 22;
   for (const char* colour : CARS) {
     SCOPED_TRACE(colour);
-    TearDown();
-    SetUp();
-    engine::Ref<game::Car> car = CarryIn(std::string("driving/cars/") + colour + "Car.json");
+    engine::Ref<game::Car> car = LevelWithCar(colour);
     ASSERT_TRUE(car);
-    ASSERT_TRUE(LoadLevel());
     Road({{-2, 0}, foot, top, top + engine::Vec2{30, 0}});
     // The car wash stands at the hill: its marker is put out of the way.
     engine::Runtime::FindByName("TapMarker")->GetComponent<engine::Collider2D>()->SetEnabled(false);

@@ -208,6 +208,14 @@ class ShippedCourseTest : public DrivingTest {
     if (!engine::SceneManager::Get().LoadScene("Level")) return false;
     return LoadsUntil([] { return game::LevelManager::GameState() == game::GameState::CARDRIVE; });
   }
+  // A fresh start of the course with the car of that colour ("Red", "Blue", ...) carried in.
+  engine::Ref<game::Car> LevelWithCar(const std::string& colour) {
+    TearDown();
+    SetUp();
+    engine::Ref<game::Car> car = CarryIn("driving/cars/" + colour + "Car.json");
+    if (!car || !LoadLevel()) return nullptr;
+    return car;
+  }
 
   // The gas pedal let go and pressed again.
   void PressGasAgain() {
