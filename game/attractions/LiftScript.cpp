@@ -43,14 +43,15 @@ engine::Routine LiftScript::CarRoutine() {
   StartLiftMove(targetpos);
 }
 
-// The car body stands over the platform's deck.
+// The car stands on the platform's deck, with at least one wheel on it: its body no further than half a
+// car's length beyond either end, and above the deck.
 bool LiftScript::CarIsOnPlatform() const {
   const engine::RigidBody2D* body = carbody.Get();
   const auto* deck = GetComponent<engine::Collider2D>();
   if (!body || !deck) return true;  // nothing to tell by
   engine::Rect top = deck->Bounds();
   engine::Vec2 p = body->Position();
-  return p.x >= top.x && p.x <= top.xMax() && p.y >= top.yMax();
+  return p.x >= top.x - HALF_CAR && p.x <= top.xMax() + HALF_CAR && p.y >= top.yMax();
 }
 
 // The child drives again, and every lift zone is armed, so the lift takes the car when it comes back.

@@ -26,6 +26,8 @@ class LiftScript : public engine::Behaviour {
   static constexpr float SETTLE_DELAY = 2;
   // How long a two-way lift waits at its target before it goes back.
   static constexpr float RETURN_DELAY = 2;
+  // Half a car's length: a car whose body is that far past an end of the platform still has a wheel on it.
+  static constexpr float HALF_CAR = 1.8f;
 
   void OnWake() override;
 
