@@ -27,6 +27,7 @@ void LiftScript::OnWake() { _liftStartpos = GetTransform().position(); }
 
 void LiftScript::StartLiftWork(engine::RigidBody2D* body) {
   carbody = body;
+  _hasTheCar = true;
   StartRoutine(CarRoutine());
 }
 
@@ -56,7 +57,10 @@ bool LiftScript::CarIsOnPlatform() const {
 
 // The child drives again, and every lift zone is armed, so the lift takes the car when it comes back.
 void LiftScript::LetTheCarGo() {
-  engine::Log::Write("Lift ", Owner().Path(), ": the car is not on the platform; the lift waits for it again");
+  _hasTheCar = false;
+  engine::Vec2 at = carbody ? carbody->Position() : engine::Vec2{};
+  engine::Log::Write("Lift ", Owner().Path(), ": the car is not on the platform but at ", at.x, ", ", at.y,
+                     "; the lift waits for it again");
   if (LevelManager* level = LevelManager::Instance()) level->ChangeGameState(GameState::CARDRIVE);
   if (LiftTrigger::OnLifWorkCompleted.HasListeners()) LiftTrigger::OnLifWorkCompleted.Invoke();
 }
@@ -81,6 +85,7 @@ void LiftScript::OnMoveCompleted() {
   }
   mIsBidirectionalmonment = false;
   ParentCar(nullptr);
+  _hasTheCar = false;
   if (LevelManager* level = LevelManager::Instance()) level->ChangeGameState(GameState::CARDRIVE);
 }
 

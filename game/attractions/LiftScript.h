@@ -40,6 +40,8 @@ class LiftScript : public engine::Behaviour {
   void ParentCar(engine::Transform* parent);
 
   engine::Vec3 LiftStartPos() const { return _liftStartpos; }
+  // The STOP zone has handed the car over and the lift has not let it go yet.
+  bool HasTheCar() const { return _hasTheCar; }
 
   bool IsMoving() const { return _move.IsActive(); }
 
@@ -62,6 +64,7 @@ class LiftScript : public engine::Behaviour {
 
   engine::Vec3 _liftStartpos;
   engine::Tween _move;
+  bool _hasTheCar = false;
 };
 
 }  // namespace game

@@ -67,6 +67,9 @@ engine::Routine LiftTrigger::Approach() {
   if (LiftScript* lift = liftScript.Get())
     if (SwitchScript* sw = lift->switchScript.Get()) sw->PlayOnAnimation();
   co_await engine::Seconds(DRIVE_DELAY);
+  // A car that came in fast has slid onto the platform meanwhile and is the lift's already: gas now
+  // would drive it off the far end before the platform moves.
+  if (LiftScript* lift = liftScript.Get(); lift && lift->HasTheCar()) co_return;
   if (InputController::OnAutoAccelerateButtonPressedEvent.HasListeners())
     InputController::OnAutoAccelerateButtonPressedEvent.Invoke(1);
 }
