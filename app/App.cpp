@@ -19,6 +19,7 @@
 #include "engine/assets/ContentCheck.h"
 #include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -72,6 +73,9 @@ constexpr double SLOW_FRAME_MS = 700;
 constexpr double STUCK_SCREENSHOT_SECONDS = 20;
 // How often, by the clock, an automatic run logs the heap it holds (soak runs follow it for leaks).
 constexpr double HEAP_LOG_SECONDS = 60;
+// Headless, a worker's result (an asset read, a picture written) is handed to the game this many frames
+// after it was asked for, however long the worker took, so a run repeats exactly on a busy machine.
+constexpr int HEADLESS_JOB_FRAMES = 2;
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "doodle-drive: %s\n", message.c_str());
@@ -233,6 +237,7 @@ int App::Run() {
   auto platform = o.headless ? engine::CreateHeadlessPlatform(po) : engine::CreateDesktopPlatform(po);
   if (!platform) return Fail("could not open a window (--headless runs without one)");
   if (o.offline) platform->SetOffline(true);
+  if (o.headless) engine::MainThread::SetJobFrames(HEADLESS_JOB_FRAMES);
   if (o.notch > 0) platform->SetSafeArea({0, 0, static_cast<float>(o.width), static_cast<float>(std::max(0, o.height - o.notch))});
 
   engine::Log::Write("doodle-drive: content ", content, ", data ", engine::PersistentData::Path());

@@ -123,13 +123,14 @@ void AssetStore::Request(const CatalogEntry& entry, Done done) {
     });
     return;
   }
-  _worker.Post([this, alive, slot, loader, e = entry, path = ContentRoot::Resolve(entry.file)] {
+  _worker.Post([this, alive, slot, loader, e = entry, path = ContentRoot::Resolve(entry.file),
+                job = MainThread::StartJob()] {
     std::vector<uint8_t> bytes;
     std::string error = ReadFile(path, bytes);
     std::shared_ptr<void> decoded;
     if (error.empty()) decoded = loader->decode(e, bytes, error);
     if (!decoded && error.empty()) error = "the file holds no " + e.type;
-    MainThread::Post([this, alive, slot, decoded = std::move(decoded), error = std::move(error)]() mutable {
+    job->Finish([this, alive, slot, decoded = std::move(decoded), error = std::move(error)]() mutable {
       if (alive.lock()) FinishLoad(*slot, std::move(decoded), std::move(error));
     });
   });

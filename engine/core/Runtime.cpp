@@ -39,7 +39,7 @@ Runtime::~Runtime() {
   UnloadScene(*_kept);
   _timedCalls.clear();
   _routines.Clear();
-  MainThread::RunPending();  // drop completions that still hold handles
+  MainThread::RunArrived();  // drop completions that still hold handles
   _systems.clear();
   _systemOrder.clear();
   _systemIndex.clear();

@@ -112,7 +112,8 @@ void AutoPlayer::Play(const Screen& screen, int64_t frame) {
     return;
   }
   if (Stuck(screen, frame)) {
-    Log::Write("Autoplay: ", screen.name, ": no progress for ", screen.stuckSeconds, " s; getting unstuck");
+    Log::Write("Autoplay: ", screen.name, ": no progress for ", screen.stuckSeconds, " s past x ",
+               static_cast<int>(std::floor(_bestX)), "; getting unstuck");
     int64_t at = frame;
     for (const Move& m : screen.unstuck) {
       PlayMove(screen.name, m, at);

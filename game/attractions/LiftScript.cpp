@@ -1,5 +1,7 @@
 #include "game/attractions/LiftScript.h"
 
+#include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
 #include "game/attractions/LiftTrigger.h"
 #include "game/attractions/SwitchScript.h"
 #include "game/driving/InputController.h"
@@ -25,6 +27,7 @@ void LiftScript::OnWake() { _liftStartpos = GetTransform().position(); }
 
 void LiftScript::StartLiftWork(engine::RigidBody2D* body) {
   carbody = body;
+  _hasTheCar = true;
   StartRoutine(CarRoutine());
 }
 
@@ -33,8 +36,33 @@ engine::Routine LiftScript::CarRoutine() {
   if (InputController::OnAutoAccelerateButtonPressedEvent.HasListeners())
     InputController::OnAutoAccelerateButtonPressedEvent.Invoke(-1);
   co_await engine::Seconds(SETTLE_DELAY);
+  if (!CarIsOnPlatform()) {
+    LetTheCarGo();
+    co_return;
+  }
   ParentCar(&GetTransform());
   StartLiftMove(targetpos);
+}
+
+// The car stands on the platform's deck, with at least one wheel on it: its body no further than half a
+// car's length beyond either end, and above the deck.
+bool LiftScript::CarIsOnPlatform() const {
+  const engine::RigidBody2D* body = carbody.Get();
+  const auto* deck = GetComponent<engine::Collider2D>();
+  if (!body || !deck) return true;  // nothing to tell by
+  engine::Rect top = deck->Bounds();
+  engine::Vec2 p = body->Position();
+  return p.x >= top.x - HALF_CAR && p.x <= top.xMax() + HALF_CAR && p.y >= top.yMax();
+}
+
+// The child drives again, and every lift zone is armed, so the lift takes the car when it comes back.
+void LiftScript::LetTheCarGo() {
+  _hasTheCar = false;
+  engine::Vec2 at = carbody ? carbody->Position() : engine::Vec2{};
+  engine::Log::Write("Lift ", Owner().Path(), ": the car is not on the platform but at ", at.x, ", ", at.y,
+                     "; the lift waits for it again");
+  if (LevelManager* level = LevelManager::Instance()) level->ChangeGameState(GameState::CARDRIVE);
+  if (LiftTrigger::OnLifWorkCompleted.HasListeners()) LiftTrigger::OnLifWorkCompleted.Invoke();
 }
 
 void LiftScript::StartLiftMove(engine::Vec3 target) {
@@ -57,6 +85,7 @@ void LiftScript::OnMoveCompleted() {
   }
   mIsBidirectionalmonment = false;
   ParentCar(nullptr);
+  _hasTheCar = false;
   if (LevelManager* level = LevelManager::Instance()) level->ChangeGameState(GameState::CARDRIVE);
 }
 

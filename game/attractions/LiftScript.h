@@ -1,6 +1,8 @@
 // The moving platform of a lift: once the car is on it, brakes it, takes it along to the target and
 // lets it go there, or (a two-way lift) brings it back home first. The platform's moves advance in
-// physics steps, so the car standing on it is carried in the same step.
+// physics steps, so the car standing on it is carried in the same step. A car that is not on the platform
+// when the move would start (it went past the end or rolled back off) is not dragged along beside it:
+// the lift lets it go and waits for it again.
 #pragma once
 
 #include "engine/anim/Easing.h"
@@ -24,6 +26,8 @@ class LiftScript : public engine::Behaviour {
   static constexpr float SETTLE_DELAY = 2;
   // How long a two-way lift waits at its target before it goes back.
   static constexpr float RETURN_DELAY = 2;
+  // Half a car's length: a car whose body is that far past an end of the platform still has a wheel on it.
+  static constexpr float HALF_CAR = 1.8f;
 
   void OnWake() override;
 
@@ -36,6 +40,9 @@ class LiftScript : public engine::Behaviour {
   void ParentCar(engine::Transform* parent);
 
   engine::Vec3 LiftStartPos() const { return _liftStartpos; }
+  // The STOP zone has handed the car over and the lift has not let it go yet.
+  bool HasTheCar() const { return _hasTheCar; }
+
   bool IsMoving() const { return _move.IsActive(); }
 
   engine::Ref<SwitchScript> switchScript;
@@ -50,11 +57,14 @@ class LiftScript : public engine::Behaviour {
 
  private:
   void OnMoveCompleted();
+  bool CarIsOnPlatform() const;
+  void LetTheCarGo();
   engine::Routine ReturnRoutine();
   void Hum(bool on);
 
   engine::Vec3 _liftStartpos;
   engine::Tween _move;
+  bool _hasTheCar = false;
 };
 
 }  // namespace game

@@ -51,6 +51,9 @@ void LiftTrigger::OnTriggerBegin(engine::Collider2D& other) {
       StartRoutine(Approach());
       break;
     case LiftTriggerType::STOP:
+      // A car that reaches the platform without passing the START zone (put down there) is taken over
+      // here, so the child's pedals do not drive it off the moving platform.
+      if (level && LevelManager::GameState() == GameState::CARDRIVE) level->ChangeGameState(GameState::LIFT);
       if (InputController::OnAutoAccelerateButtonReleasedEvent.HasListeners())
         InputController::OnAutoAccelerateButtonReleasedEvent.Invoke(1);
       if (LiftScript* lift = liftScript.Get()) lift->StartLiftWork(body);
@@ -64,6 +67,9 @@ engine::Routine LiftTrigger::Approach() {
   if (LiftScript* lift = liftScript.Get())
     if (SwitchScript* sw = lift->switchScript.Get()) sw->PlayOnAnimation();
   co_await engine::Seconds(DRIVE_DELAY);
+  // A car that came in fast has slid onto the platform meanwhile and is the lift's already: gas now
+  // would drive it off the far end before the platform moves.
+  if (LiftScript* lift = liftScript.Get(); lift && lift->HasTheCar()) co_return;
   if (InputController::OnAutoAccelerateButtonPressedEvent.HasListeners())
     InputController::OnAutoAccelerateButtonPressedEvent.Invoke(1);
 }

@@ -56,6 +56,7 @@ void Car::OnGameStateChange(GameState gameState) {
 
 void Car::PlaceAt(engine::Vec3 position) {
   GetTransform().SetPosition(position);
+  GetTransform().SetEulerAngles({});
   PlaceAtStart();
 }
 
@@ -70,7 +71,10 @@ void Car::PlaceAtStart() {
       body->SetAngularVelocity(0);
     }
   };
-  if (CarController* controller = _controller.Get()) settle(controller->GetTransform());
+  if (CarController* controller = _controller.Get()) {
+    settle(controller->GetTransform());
+    controller->StopMotor();
+  }
   for (auto& wheel : _wheelTransforms)
     if (wheel) settle(*wheel);
 }

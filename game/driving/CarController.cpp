@@ -142,6 +142,15 @@ void CarController::GasBrakeRelease() {
   HoriTemp = 0;
 }
 
+// The joint keeps its own maximum torque: this may run before the first frame has copied it.
+void CarController::StopMotor() {
+  _backWheelMotor.motorSpeed = 0;
+  if (!motorWheel) return;
+  engine::JointMotor2D motor = motorWheel->Motor();
+  motor.motorSpeed = 0;
+  motorWheel->SetMotor(motor);
+}
+
 void CarController::StopCar() {
   if (carbody) carbody->SetSimulated(false);
   for (const auto& joint : {frontWheel, motorWheel})

@@ -43,6 +43,10 @@ class CarController : public engine::Behaviour {
   void EngineSoundEditor();
   void EngineSoundMin();
 
+  // Gas is given: the pedal state or, on a keyboard without the on-screen pedals, the arrow keys.
+  bool GasGiven() const;
+  // Stops the back wheel's motor, so a car put down somewhere starts at rest.
+  void StopMotor();
   // The motor state written to the back wheel every physics step.
   const engine::JointMotor2D& BackWheelMotor() const { return _backWheelMotor; }
 
@@ -77,7 +81,6 @@ class CarController : public engine::Behaviour {
 
  private:
   engine::Routine GroundRay();
-  bool GasGiven() const;
   void SetWheelDrag(float drag);
   void LimitTilt();
   void UpdateEnginePitch(float pedal, float fraction);

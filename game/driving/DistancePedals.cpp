@@ -18,25 +18,23 @@ CarController* DistancePedals::Car() {
 }
 
 void DistancePedals::PedalDown(int dir) {
-  (dir > 0 ? _gas : _brake) = true;
+  _held.Press(dir);
   Apply();
 }
 
 void DistancePedals::PedalUp(int dir) {
-  (dir > 0 ? _gas : _brake) = false;
+  _held.Release(dir);
   Apply();
 }
 
-// The pedal pressed last wins while both are held; letting go of one hands over to the other.
 void DistancePedals::Apply() {
   CarController* car = Car();
   if (!car) return;
-  if (_gas)
-    car->Acceleration();
-  else if (_brake)
-    car->Brake();
-  else
-    car->GasBrakeRelease();
+  switch (_held.Current()) {
+    case 1: car->Acceleration(); break;
+    case -1: car->Brake(); break;
+    default: car->GasBrakeRelease(); break;
+  }
 }
 
 void DistancePedals::OnFrame() {
@@ -49,7 +47,7 @@ void DistancePedals::OnFrame() {
 
 // Pedals that go away let go, so the car is not left on gas.
 void DistancePedals::OnDisabled() {
-  _gas = _brake = false;
+  _held.Clear();
   if (_car) _car->GasBrakeRelease();
 }
 

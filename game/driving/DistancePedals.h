@@ -1,10 +1,12 @@
 // The gas and brake pedals of a distance course: the on-screen pedals' pointer hooks (and the arrow keys
-// on a keyboard) press the player's car controller directly, as this mode has no game states.
+// on a keyboard) press the player's car controller directly, as this mode has no game states. As in the
+// level, the pedal pressed last wins while both are held, and letting go of one hands over to the other.
 #pragma once
 
 #include "engine/core/Behaviour.h"
 #include "engine/scene/TypeRegistry.h"
 #include "game/driving/CarController.h"
+#include "game/driving/HeldPedals.h"
 
 namespace game {
 
@@ -22,8 +24,7 @@ class DistancePedals : public engine::Behaviour {
   void Apply();
 
   engine::Ref<CarController> _car;
-  bool _gas = false;
-  bool _brake = false;
+  HeldPedals _held;
 };
 
 }  // namespace game

@@ -44,14 +44,21 @@ void InputController::OnDisabled() {
 
 void InputController::OnAccelerateButtonDown(int dir) {
   _dir = dir;
+  _held.Press(dir);
   _isButtonDown = true;
   if (LevelManager::GameState() == GameState::CARDRIVE) OnButtonPressed(dir);
 }
 
+// Letting go of one pedal while the other is still held hands the car to that one.
 void InputController::OnAccelerateButtonUp(int dir) {
-  _isButtonDown = false;
+  _held.Release(dir);
+  _isButtonDown = _held.Any();
   _dir = dir;
-  if (LevelManager::GameState() == GameState::CARDRIVE) OnButtonReleased(dir);
+  if (LevelManager::GameState() != GameState::CARDRIVE) return;
+  if (int still = _held.Current())
+    OnButtonPressed(still);
+  else
+    OnButtonReleased(dir);
 }
 
 void InputController::OnButtonPressed(int dir) {
@@ -93,7 +100,6 @@ void InputController::Jump() {
 
 void InputController::LetGoOfHeldPedal() {
   if (!_isButtonDown) return;
-  _isButtonDown = false;
   Gas();
   if (CarMovement::OnAccelerateButtonReleased.HasListeners()) CarMovement::OnAccelerateButtonReleased.Invoke(_dir);
 }
@@ -108,10 +114,13 @@ void InputController::OnGameStateChange(GameState gameState) {
       if (CarMovement::OnAccelerateButtonPressed.HasListeners()) CarMovement::OnAccelerateButtonPressed.Invoke(-1);
       break;
     case GameState::ROLLERCOASTER: LetGoOfHeldPedal(); break;
-    // The return to CARDRIVE leaves the car braked until the child presses a pedal.
+    // The car handed back: a pedal still held, or pressed during the takeover, drives at once; with
+    // none held the car stays as the takeover left it (braked after a mini-game or a lift).
+    case GameState::CARDRIVE:
+      if (int held = _held.Current()) OnButtonPressed(held);
+      break;
     case GameState::NONE:
-    case GameState::LOADGAME:
-    case GameState::CARDRIVE: break;
+    case GameState::LOADGAME: break;
   }
 }
 

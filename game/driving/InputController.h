@@ -1,12 +1,15 @@
 // Turns the on-screen pedals into the car's gas, brake and release, raises the pedal events of the
 // second drive, keeps the last pedal value for the cruise force, and lets go of or brakes the car when
-// a mini-game, the game-over screen, a lift or a roller coaster takes over.
+// a mini-game, the game-over screen, a lift or a roller coaster takes over. It remembers which pedals
+// the child holds meanwhile: when the car is handed back, a pedal still held (or pressed during the
+// takeover) drives again at once.
 #pragma once
 
 #include "engine/core/Event.h"
 #include "engine/scene/TypeRegistry.h"
 #include "game/core/Singleton.h"
 #include "game/driving/GameState.h"
+#include "game/driving/HeldPedals.h"
 
 namespace game {
 
@@ -46,6 +49,7 @@ class InputController : public Singleton<InputController> {
   void OnAutoAccelerateButtonPressed(int dir);
   void OnAutoAccelerateButtonReleased(int dir);
 
+  // A pedal is held down (the child's, whatever the state).
   bool IsButtonDown() const { return _isButtonDown; }
   int Dir() const { return _dir; }
 
@@ -54,9 +58,10 @@ class InputController : public Singleton<InputController> {
 
  private:
   engine::Routine FindCar();
-  // A held pedal is let go, with the car's pedal state left on gas.
+  // The car lets go of a held pedal, with its pedal state left on gas; the child's finger stays on it.
   void LetGoOfHeldPedal();
 
+  HeldPedals _held;
   bool _isButtonDown = false;
   int _dir = 0;
 };

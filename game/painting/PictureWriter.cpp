@@ -24,7 +24,7 @@ void PictureWriter::Write(std::string path, engine::Image picture, Done done) {
   PictureWriter& w = Get();
   std::lock_guard lock(w._mutex);
   ++w._pending[path];
-  w._jobs.push_back({std::move(path), std::move(picture), std::move(done)});
+  w._jobs.push_back({std::move(path), std::move(picture), std::move(done), engine::MainThread::StartJob()});
   if (!w._thread.joinable()) w._thread = std::thread([&w] { w.Loop(); });
   w._wake.notify_one();
 }
@@ -68,7 +68,10 @@ void PictureWriter::Loop() {
     }
     bool written = Save(job);
     // Queued before the write counts as finished, so whoever waited for it finds the news posted.
-    if (job.done) engine::MainThread::Post([done = std::move(job.done), written] { done(written); });
+    if (job.done)
+      job.reply->Finish([done = std::move(job.done), written] { done(written); });
+    else
+      job.reply->Finish({});
     {
       std::lock_guard lock(_mutex);
       if (--_pending[job.path] == 0) _pending.erase(job.path);

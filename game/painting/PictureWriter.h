@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/MainThread.h"
 #include "engine/storage/ImageCodec.h"
 
 namespace game {
@@ -44,6 +45,7 @@ class PictureWriter {
     std::string path;
     engine::Image picture;
     Done done;
+    std::shared_ptr<engine::MainThread::Job> reply;
   };
   static PictureWriter& Get();
   void Loop();

@@ -45,3 +45,11 @@ track "$tmp/fin_fanfare.wav" square -14 G4 C5 E5 G5 - E5 G5 G5 G5 G5
 sox -n -r 22050 -c 1 -b 16 "$tmp/fin_crowd.wav" synth 1.4 pinknoise bandpass 1200 0.8q tremolo 7 50 \
   fade q 0.15 1.4 0.6 gain -14
 mix "$out/finish.wav" "$tmp/fin_fanfare.wav" "$tmp/fin_crowd.wav"
+
+# A stuck car lifted back onto the road: an airy whoosh up, then a soft pop as it is set down.
+sox -n -r 22050 -c 1 -b 16 "$tmp/rescue_air.wav" synth 0.35 pinknoise sinc 500-5000 bend 0,800,0.3 \
+  fade q 0.05 0.35 0.15 gain -9
+sox -n -r 22050 -c 1 -b 16 "$tmp/rescue_lift.wav" synth 0.35 sine 300:900 fade q 0.02 0.35 0.1 gain -10
+sox -m "$tmp/rescue_air.wav" "$tmp/rescue_lift.wav" "$tmp/rescue_up.wav"
+sox -n -r 22050 -c 1 -b 16 "$tmp/rescue_pop.wav" synth 0.16 sine 620:240 fade q 0.003 0.16 0.1 gain -5
+sox "$tmp/rescue_up.wav" "$tmp/rescue_pop.wav" "$out/rescue.wav" gain -n -4

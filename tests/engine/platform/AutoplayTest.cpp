@@ -184,7 +184,7 @@ TEST_F(AutoplayTest, ACarThatStopsGettingOnBacksUpAndTriesAgain) {
   // Standing still: after the limit the brake is held, and then the gas again.
   gSeen.clear();
   Play(player, 230);
-  EXPECT_EQ(log.Count("no progress for 2 s; getting unstuck"), 1u);
+  EXPECT_EQ(log.Count("no progress for 2 s past x 14; getting unstuck"), 1u);
   auto brake = std::find_if(gSeen.begin(), gSeen.end(),
                             [](const std::string& s) { return s.find("down 40,40") != std::string::npos; });
   ASSERT_NE(brake, gSeen.end());

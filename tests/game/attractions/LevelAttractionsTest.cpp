@@ -1,7 +1,7 @@
 // The course "Level" with its attractions, as the game ships it: every car rides the cliff lift up, the
 // viewpoint lift up and back down, runs the coaster's loop and reaches the finish, with the child doing
-// no more than holding the gas pedal and pressing it again each time an attraction hands the car back.
-// The course's two mini-games are played through on the way (let go of the gas, end the round, gas again).
+// no more than holding the gas pedal down: each attraction hands the car back with the gas still held.
+// The course's two mini-games are played through on the way with the mouse.
 #include <algorithm>
 #include <cstdio>
 

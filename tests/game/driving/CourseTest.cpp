@@ -51,6 +51,9 @@ TEST_F(CourseTest, EveryCarDrivesFromStartToFinishOnGasAlone) {
     d.miniGames = drive.miniGames;
     EXPECT_TRUE(d.finished);
     EXPECT_EQ(d.miniGames, 2);
+    // Both mini-games, both lifts and the coaster gave the car back, and the held gas drove on each time.
+    EXPECT_EQ(drive.handBacks, 5);
+    EXPECT_EQ(drive.drivenAtOnce, 5);
     EXPECT_GT(d.lowestOverPit, 0.5f);  // flew over the pit
     EXPECT_TRUE(
         FramesUntil([] { return game::GameOverScreen::Current() && game::GameOverScreen::Current()->IsActive(); }));

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ScreenLocation.h"
 #include "engine/scene/ContentRoot.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/ObjectTemplate.h"
@@ -206,23 +208,46 @@ class ShippedCourseTest : public DrivingTest {
     if (!engine::SceneManager::Get().LoadScene("Level")) return false;
     return LoadsUntil([] { return game::LevelManager::GameState() == game::GameState::CARDRIVE; });
   }
+  // A fresh start of the course with the car of that colour ("Red", "Blue", ...) carried in.
+  engine::Ref<game::Car> LevelWithCar(const std::string& colour) {
+    TearDown();
+    SetUp();
+    engine::Ref<game::Car> car = CarryIn("driving/cars/" + colour + "Car.json");
+    if (!car || !LoadLevel()) return nullptr;
+    return car;
+  }
 
-  // The gas pedal let go and pressed again, as a child does when an attraction hands the car back.
+  // The gas pedal let go and pressed again.
   void PressGasAgain() {
     Key(engine::Key::Right, false);
     runtime->Step();
     Key(engine::Key::Right, true);
   }
 
+  // A tap of the mouse on a scene object's screen position, as the child's finger would give it.
+  void TapOn(const std::string& name) {
+    engine::SceneObject* target = engine::Runtime::FindByName(name);
+    std::optional<engine::Vec2> at = target ? engine::ScreenLocation::Of(*target) : std::nullopt;
+    ASSERT_TRUE(at) << name << " is not on the screen";
+    engine::Input::Push({engine::InputEvent::Kind::MouseDown, engine::Key::Unknown, *at, 0, 0, 1});
+    runtime->Step();
+    engine::Input::Push({engine::InputEvent::Kind::MouseUp, engine::Key::Unknown, *at, 0, 0, 1});
+  }
+
   struct GasDrive {
     bool finished = false;
     int frames = 0;
     int miniGames = 0;
+    // Times a mini-game, a lift or the coaster gave the car back, and how many of those times the held
+    // gas drove it again at once.
+    int handBacks = 0;
+    int drivenAtOnce = 0;
   };
-  // Holds the gas from where the car stands until the game is over (or the frames run out), as a child
-  // plays: a mini-game is played through (let go of the gas, end the round, gas again), and when a lift
-  // or the coaster hands the car back braked the gas is pressed again. `each` sees every frame's state
-  // and the one before it.
+  // Holds the gas (the arrow key that presses the gas pedal) from where the car stands until the game is
+  // over (or the frames run out), pressed once and never let go, as a child plays: a mini-game is played
+  // through with the mouse (the tap round's play button, the colouring's tick), and the car must drive
+  // on by itself whenever a mini-game, a lift or the coaster hands it back. `each` sees every frame's
+  // state and the one before it.
   GasDrive DriveOnGas(int frameLimit,
                       const std::function<void(game::GameState now, game::GameState last)>& each = nullptr) {
     GasDrive d;
@@ -230,21 +255,29 @@ class ShippedCourseTest : public DrivingTest {
     int token = game::MiniGameScript::OnMiniGameStarted.Add([&](game::MiniGameScript* m) { started = m; });
     Key(engine::Key::Right, true);
     game::GameState last = game::LevelManager::GameState();
+    int handedBackAt = -1;
     for (; d.frames < frameLimit && !d.finished; ++d.frames) {
       runtime->Step();
       if (started) {
-        Key(engine::Key::Right, false);
-        Frames(30);
-        if (started) started->StopMiniGane();
         started = nullptr;
-        EXPECT_EQ(game::LevelManager::GameState(), game::GameState::CARDRIVE);
-        Key(engine::Key::Right, true);
         ++d.miniGames;
+        Frames(30);
+        bool colouring = engine::Runtime::FindByName("ConfirmButton") != nullptr;
+        TapOn(colouring ? "ConfirmButton" : "PlayButton");
       }
       game::GameState now = game::LevelManager::GameState();
-      if (now == game::GameState::CARDRIVE &&
-          (last == game::GameState::LIFT || last == game::GameState::ROLLERCOASTER))
-        PressGasAgain();
+      if (now == game::GameState::CARDRIVE && (last == game::GameState::MINIGAME || last == game::GameState::LIFT ||
+                                               last == game::GameState::ROLLERCOASTER)) {
+        ++d.handBacks;
+        handedBackAt = d.frames;
+      }
+      if (handedBackAt >= 0 && d.frames - handedBackAt <= 2) {
+        auto* car = engine::Runtime::FindObjectOfType<game::CarController>();
+        if (car && car->HoriTemp == 1 && game::InputController::CurrentInputValue == 1) {
+          ++d.drivenAtOnce;
+          handedBackAt = -1;
+        }
+      }
       if (each) each(now, last);
       last = now;
       d.finished = now == game::GameState::GAMEOVER;

@@ -90,7 +90,7 @@ TEST_F(InputTest, InCarDriveThePedalsPressAndReleaseTheCar) {
   EXPECT_EQ(game::InputController::CurrentInputValue, 0);
 }
 
-TEST_F(InputTest, APressOutsideCarDriveIsRememberedAndLetGoByTheNextStateThatBrakes) {
+TEST_F(InputTest, APressOutsideCarDriveIsRememberedAndDrivesOnceTheCarIsHandedBack) {
   PedalEvents events;
   level->ChangeGameState(GameState::LIFT);
   input->OnAccelerateButtonDown(1);
@@ -98,10 +98,14 @@ TEST_F(InputTest, APressOutsideCarDriveIsRememberedAndLetGoByTheNextStateThatBra
   EXPECT_EQ(car.controller->HoriTemp, -1);  // braked by the lift, not moved by the press
   EXPECT_TRUE(events.pressed == std::vector<int>{-1});
   level->ChangeGameState(GameState::MINIGAME);
-  EXPECT_FALSE(input->IsButtonDown());
+  EXPECT_TRUE(input->IsButtonDown());  // the finger is still on the pedal
   EXPECT_EQ(game::InputController::CurrentInputValue, -1);
   EXPECT_EQ(car.controller->HoriTemp, -1);
   EXPECT_EQ(events.released, std::vector<int>{1});
+  level->ChangeGameState(GameState::CARDRIVE);
+  EXPECT_EQ(game::InputController::CurrentInputValue, 1);
+  EXPECT_EQ(car.controller->HoriTemp, 1);
+  EXPECT_EQ(events.pressed.back(), 1);
 }
 
 TEST_F(InputTest, StatesThatTakeTheCarOverBrakeItOrLetGoOfThePedal) {
@@ -119,7 +123,9 @@ TEST_F(InputTest, StatesThatTakeTheCarOverBrakeItOrLetGoOfThePedal) {
       {"roller coaster, gas held", 1, GameState::ROLLERCOASTER, 1, 1},
       {"roller coaster, brake held", -1, GameState::ROLLERCOASTER, 1, 1},
       {"roller coaster, nothing held", 0, GameState::ROLLERCOASTER, 0, 0},
-      {"back to driving: the pedal pressed meanwhile waits for the next press", 1, GameState::CARDRIVE, 0, 0},
+      {"back to driving: the gas pressed meanwhile drives at once", 1, GameState::CARDRIVE, 1, 1},
+      {"back to driving: the brake pressed meanwhile brakes", -1, GameState::CARDRIVE, -1, -1},
+      {"back to driving, nothing held", 0, GameState::CARDRIVE, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -127,7 +133,7 @@ TEST_F(InputTest, StatesThatTakeTheCarOverBrakeItOrLetGoOfThePedal) {
     input->ReleaseGasBrake();
     if (c.held) input->OnAccelerateButtonDown(c.held);
     level->ChangeGameState(c.state);
-    EXPECT_FALSE(input->IsButtonDown() && c.state != GameState::CARDRIVE);
+    EXPECT_EQ(input->IsButtonDown(), c.held != 0);
     EXPECT_EQ(game::InputController::CurrentInputValue, c.value);
     EXPECT_EQ(car.controller->HoriTemp, c.pedal);
     input->OnAccelerateButtonUp(c.held);
