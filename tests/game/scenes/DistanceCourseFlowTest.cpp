@@ -50,11 +50,6 @@ class DistanceCourseFlowTest : public MenuSceneTest {
     ASSERT_TRUE(FramesUntil([] { return Shown("LosePanel"); }, 600));
     ASSERT_EQ(engine::Time::timeScale(), 0);
   }
-  static void Tap(const std::string& name) {
-    engine::SceneObject* o = engine::Runtime::FindByName(name);
-    ASSERT_NE(o, nullptr) << name;
-    o->GetComponent<engine::Button>()->Press();
-  }
 };
 
 TEST_F(DistanceCourseFlowTest, RetryDrivesTheCourseAgainWithTimeRunning) {
@@ -63,7 +58,10 @@ TEST_F(DistanceCourseFlowTest, RetryDrivesTheCourseAgainWithTimeRunning) {
   LoseOnFuel();
   engine::Ref<GameManagers> lost(Course());
   Tap("RetryButton");
-  Tap("RetryButton");  // a second tap on the way out does nothing more
+  Tap("RetryButton");  // further taps on the way out do nothing more
+  Frames(15);
+  Tap("RetryButton");
+  Tap("HomeButton");
   EXPECT_EQ(engine::Time::timeScale(), 1);
   ASSERT_TRUE(FramesUntil([&] { return !lost && Course() && Settled(); }));
   // The old course's pending checks (one per fuel tick) did not stop time while the course reloaded.
@@ -78,9 +76,16 @@ TEST_F(DistanceCourseFlowTest, RetryDrivesTheCourseAgainWithTimeRunning) {
 TEST_F(DistanceCourseFlowTest, HomeFromThePanelReturnsToTheHomeSceneWithAnEmptyBackStack) {
   EnterTheFirstCourse();
   LoseOnFuel();
+  log.Clear();
   Tap("HomeButton");
+  Frames(3);
+  Tap("HomeButton");
+  Tap("RetryButton");
   ASSERT_TRUE(FramesUntil([] { return ActiveSceneName() == "HomeScene" && Settled(); }));
   EXPECT_TRUE(game::SceneBuilder::sceneStack().empty());
+  Frames(4 * 60);
+  EXPECT_EQ(log.Count("is ready"), 1u);
+  EXPECT_EQ(ActiveSceneName(), "HomeScene");
   EXPECT_EQ(engine::Time::timeScale(), 1);
   Frames(300);
   EXPECT_EQ(engine::Time::timeScale(), 1);
