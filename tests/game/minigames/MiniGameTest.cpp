@@ -14,6 +14,12 @@
 #include "engine/ui/ScreenLocation.h"
 #include "game/driving/CameraFollow.h"
 #include "game/driving/CarController.h"
+#include "engine/core/Layers.h"
+#include "engine/scene/ProjectSettings.h"
+#include "engine/ui/RawImage.h"
+#include "game/driving/Car.h"
+#include "game/minigames/CarWash.h"
+#include "game/minigames/MiniGameCelebration.h"
 #include "game/minigames/MiniGameScript.h"
 #include "game/minigames/PaintPanel.h"
 #include "game/minigames/SimpleTapMiniGame.h"
@@ -167,26 +173,120 @@ TEST_F(MiniGameTest, TapPanelIsHiddenAndDeafUntilAnyMiniGameStartsThenItsPlayBut
   EXPECT_EQ(game::LevelManager::GameState(), GameState::CARDRIVE);
 }
 
-TEST_F(MiniGameTest, TapToysAnswerEveryTapAndTheTrafficLightChangesItsPicture) {
+// The car wash on the game's own template, the child's blue car in the level: every toy answers a tap
+// with its own movement, each tap washes mud off the car, the sponge and the car foam it up; after six
+// taps the light is green and the play button pulses. The play button still ends the mini-game, with
+// the celebration on top and the level back to driving.
+TEST_F(MiniGameTest, TheCarWashShowsTheChildsCarAndEveryToyWashesIt) {
+  ASSERT_TRUE(engine::ProjectSettings::Load());
+  runtime->System<engine::EventSystem>();
+  engine::SceneObject* carObject = Load("driving/cars/BlueCar.json");
+  ASSERT_TRUE(carObject);
+  game::Car* car = carObject->GetComponent<game::Car>();
+  ASSERT_TRUE(car);
+  car->Owner().GetTransform().SetPosition({40, 2, 0});
+  LevelInMiniGame();
+  engine::SceneObject* tapGame = Load("minigames/templates/TapMiniGame.json");
+  ASSERT_TRUE(tapGame);
+  tapGame->GetComponent<MiniGameScript>()->cameraPanDuration = 0;
+  Frames(70);
+  auto* wash = tapGame->GetComponentInChildren<game::CarWash>();
+  ASSERT_TRUE(wash);
+
+  // The panel shows the child's car, filmed alone: its pictures are on the wash's layer for now.
+  engine::Camera* eye = wash->CarCamera();
+  ASSERT_TRUE(eye);
+  EXPECT_EQ(wash->carView->texture, eye->targetTexture);
+  engine::SceneObject* body = car->Owner().Find("Body/BodySprite");
+  ASSERT_TRUE(body);
+  const int washLayer = engine::Layers::NameToLayer(game::CarWash::WASH_LAYER);
+  EXPECT_EQ(body->layer, washLayer);
+  EXPECT_EQ(eye->cullingMask & engine::Layers::GetMask({"Default"}), 0u);
+  EXPECT_NE(eye->cullingMask & (1u << washLayer), 0u);
+  EXPECT_NEAR(eye->GetTransform().position().x, car->carBodyRenderer->GetBounds().center.x, 1.5f);
+  EXPECT_EQ(wash->dirt->color.a, 1);
+  EXPECT_EQ(wash->trafficLight->sprite, wash->redLight);
+
+  struct Toy {
+    const char* name;
+    bool foams;
+  };
+  const Toy toys[] = {{"Sponge", true},  {"Brush", false},  {"Bubble", false},
+                      {"WashCar", true}, {"TrafficLight", false}, {"Sponge", true}};
+  engine::SceneObject* washCar = tapGame->Find("TapPanel/WashCar");
+  engine::SceneObject* play = tapGame->Find("TapPanel/PlayButton");
+  ASSERT_TRUE(washCar && play);
+  float mud = 1;
+  for (const Toy& t : toys) {
+    SCOPED_TRACE(t.name);
+    engine::SceneObject* toy = tapGame->Find(std::string("TapPanel/") + t.name);
+    ASSERT_TRUE(toy);
+    const float angle = toy->GetTransform().localEulerAngles().z;
+    Click(*toy);
+    Frames(3);
+    EXPECT_LT(wash->dirt->color.a, mud);
+    mud = wash->dirt->color.a;
+    if (std::string(t.name) == "Brush") {
+      EXPECT_NE(toy->GetTransform().localEulerAngles().z, angle);  // turning
+    }
+    if (std::string(t.name) == "Bubble") {
+      Frames(12);
+      EXPECT_EQ(toy->GetComponent<engine::UIImage>()->color.a, 0);  // popped
+      Frames(70);
+      EXPECT_EQ(toy->GetComponent<engine::UIImage>()->color.a, 1);  // and a new one grown
+    }
+    if (t.foams) {
+      EXPECT_NE(washCar->GetTransform().Find("Foam"), nullptr);
+    }
+    Frames(40);
+    EXPECT_NEAR(std::fmod(toy->GetTransform().localEulerAngles().z - angle + 720, 360), 0, 0.5f);  // at rest again
+  }
+  EXPECT_TRUE(wash->Clean());
+  EXPECT_EQ(wash->dirt->color.a, 0);
+  EXPECT_EQ(wash->trafficLight->sprite, wash->greenLight);
+  float smallest = 10, largest = 0;
+  for (int i = 0; i < 60; ++i) {
+    Frames(1);
+    smallest = std::min(smallest, play->GetTransform().localScale().x);
+    largest = std::max(largest, play->GetTransform().localScale().x);
+  }
+  EXPECT_GT(largest - smallest, 0.15f);  // pulsing
+
+  int ends = 0;
+  MiniGameScript::OnMiniGameEnded.Add([&](MiniGameScript*) { ++ends; });
+  Click(*play);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(game::LevelManager::GameState(), GameState::CARDRIVE);
+  auto* party = tapGame->GetComponent<game::MiniGameCelebration>();
+  ASSERT_TRUE(party && party->Burst());
+  EXPECT_NE(party->Burst()->Find("Star"), nullptr);
+  EXPECT_NE(party->Burst()->Find("Confetti"), nullptr);
+  Frames(static_cast<int>(game::MiniGameCelebration::SECONDS * 60) + 5);
+  EXPECT_EQ(party->Burst(), nullptr);
+  // The mini-game goes 3 s after its end, and the car's pictures go back to their own layer.
+  engine::Ref<engine::SceneObject> gone(tapGame);
+  Frames(3 * 60);
+  EXPECT_FALSE(gone);
+  EXPECT_NE(body->layer, washLayer);
+}
+
+// A level without a car of the child's: the wash shows no car at all rather than another one, and
+// the toys and the play button still work.
+TEST_F(MiniGameTest, WithoutTheChildsCarTheWashShowsNone) {
   runtime->System<engine::EventSystem>();
   LevelInMiniGame();
   engine::SceneObject* tapGame = Load("minigames/templates/TapMiniGame.json");
   ASSERT_TRUE(tapGame);
   tapGame->GetComponent<MiniGameScript>()->cameraPanDuration = 0;
   Frames(70);
-  engine::SceneObject* light = tapGame->Find("TapPanel/TrafficLight");
-  ASSERT_TRUE(light);
-  auto* toy = light->GetComponent<game::TapToy>();
-  std::vector<std::shared_ptr<engine::Sprite>> seen;
-  for (int i = 0; i < 3; ++i) {
-    Click(*light);
-    seen.push_back(toy->image->sprite);
-    Frames(20);
-  }
-  EXPECT_EQ(toy->Taps(), 3);
-  ASSERT_EQ(toy->pictures.size(), 3u);
-  EXPECT_EQ(seen, (std::vector<std::shared_ptr<engine::Sprite>>{toy->pictures[1], toy->pictures[2], toy->pictures[0]}));
-  EXPECT_EQ(light->GetTransform().localScale().x, 1);  // every bounce comes back to rest
+  auto* wash = tapGame->GetComponentInChildren<game::CarWash>();
+  ASSERT_TRUE(wash);
+  EXPECT_EQ(wash->CarCamera(), nullptr);
+  EXPECT_FALSE(wash->carView->Owner().ActiveInHierarchy());
+  Click(*tapGame->Find("TapPanel/Sponge"));
+  EXPECT_EQ(wash->Taps(), 1);
+  Click(*tapGame->Find("TapPanel/PlayButton"));
+  EXPECT_EQ(game::LevelManager::GameState(), GameState::CARDRIVE);
 }
 
 TEST_F(MiniGameTest, SavingThePicturesEndsEveryLiveMiniGameAndHidesThePaintPanel) {
@@ -210,6 +310,26 @@ TEST_F(MiniGameTest, SavingThePicturesEndsEveryLiveMiniGameAndHidesThePaintPanel
   EXPECT_EQ(ended, (std::vector<std::string>{"Coloring", "Another"}));
   EXPECT_FALSE(painter.Owner().ActiveSelf());
   EXPECT_FALSE(palette.ActiveSelf());
+}
+
+// The colouring mini-game's own template celebrates its end too, on the end's own frame and after the
+// level has heard it; a second end announcement starts no second burst.
+TEST_F(MiniGameTest, TheColouringMiniGameCelebratesItsEndOnce) {
+  LevelInMiniGame();
+  engine::SceneObject* coloring = Load("minigames/templates/ColoringMiniGame.json");
+  ASSERT_TRUE(coloring);
+  auto* party = coloring->GetComponent<game::MiniGameCelebration>();
+  ASSERT_TRUE(party);
+  Frames(5);
+  EXPECT_EQ(party->Burst(), nullptr);
+  coloring->GetComponent<MiniGameScript>()->StopMiniGane();
+  EXPECT_EQ(game::LevelManager::GameState(), GameState::CARDRIVE);
+  ASSERT_NE(party->Burst(), nullptr);
+  engine::Ref<engine::SceneObject> first(party->Burst());
+  coloring->GetComponent<MiniGameScript>()->StopMiniGane();
+  EXPECT_EQ(party->Burst(), first.Get());
+  Frames(static_cast<int>(game::MiniGameCelebration::SECONDS * 60) + 5);
+  EXPECT_FALSE(first);
 }
 
 TEST_F(MiniGameTest, APanHoldsTheCameraForTheMiniGameAndTheFollowResumesAfterIt) {
