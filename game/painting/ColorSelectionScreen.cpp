@@ -59,9 +59,14 @@ void ColorSelectionScreen::ChangeBrushColor(Selectable& selectable) {
       brush->SetBrushColor(engine::Color::White());
       break;
     case game::SelectableType::MixedColor:
-      // The colour changes with the next touch.
+      // The colour changes with the next touch. It starts from the rainbow's own first colour, not from
+      // whatever the brush held: blending out of the eraser's white gave pale strokes that hardly show.
       isMixedColorMode = true;
       brush->SetUseEraser(0);
+      if (!mixedColors.empty()) {
+        currentMixedColorIndex = 0;
+        brush->SetBrushColor(mixedColors.front());
+      }
       break;
   }
 }

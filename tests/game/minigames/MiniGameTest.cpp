@@ -1,6 +1,8 @@
 // The mini-game framework against the level, the camera and the painter: the opening's pace and order,
 // repeated ends, the tap panel's visibility and its play button (tapped through the event system), the
 // save that ends every mini-game, and the camera held by a pan.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "game/minigames/PaintPanel.h"
 #include "game/minigames/SimpleTapMiniGame.h"
 #include "game/minigames/TapToy.h"
+#include "game/painting/Brush.h"
 #include "game/painting/ColorSelectionScreen.h"
 #include "game/painting/SpritePaint.h"
 #include "tests/game/driving/DrivingFixture.h"
@@ -310,6 +313,52 @@ TEST_F(MiniGameTest, SavingThePicturesEndsEveryLiveMiniGameAndHidesThePaintPanel
   EXPECT_EQ(ended, (std::vector<std::string>{"Coloring", "Another"}));
   EXPECT_FALSE(painter.Owner().ActiveSelf());
   EXPECT_FALSE(palette.ActiveSelf());
+}
+
+// How clearly a colour shows on white: the contrast ratio of their relative luminances (1 is none, 21
+// is black on white).
+float ContrastOnWhite(engine::Color c) {
+  auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  float l = 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+  return 1.05f / (l + 0.05f);
+}
+
+// The house is white: every colour the rainbow paints, from its first stroke on, shows clearly on it,
+// also right after the eraser (whose white the rainbow used to blend out of), and it runs through its
+// colours as the finger moves.
+TEST_F(MiniGameTest, EveryColourOfTheRainbowShowsClearlyOnTheWhiteHouse) {
+  runtime->System<engine::EventSystem>();
+  engine::SceneObject* roadside = Load("minigames/templates/RoadsidePainting.json");
+  ASSERT_TRUE(roadside);
+  engine::SceneObject* palette = roadside->Find("HousePalette");
+  ASSERT_TRUE(palette);
+  palette->SetActive(true);
+  Frames(2);
+  auto* screen = palette->GetComponent<game::ColorSelectionScreen>();
+  ASSERT_TRUE(screen && screen->brush);
+  for (engine::Color c : screen->mixedColors) EXPECT_GE(ContrastOnWhite(c), 1.8f) << c.r << " " << c.g << " " << c.b;
+
+  Click(*palette->Find("Palette/EraserButton"));
+  Click(*palette->Find("Palette/MixedButton"));
+  std::vector<engine::Color> painted;
+  engine::Vec2 at{200, 200};
+  engine::Input::Push({engine::InputEvent::Kind::TouchDown, engine::Key::Unknown, at, 0, 1, 1});
+  Frames(1);
+  for (int i = 0; i < 10 * 60; ++i) {
+    at.x = 320 + 250 * std::sin(static_cast<float>(i) * 0.1f);
+    engine::Input::Push({engine::InputEvent::Kind::TouchMove, engine::Key::Unknown, at, 0, 1, 1});
+    Frames(1);
+    painted.push_back(screen->brush->BrushColor());
+  }
+  engine::Input::Push({engine::InputEvent::Kind::TouchUp, engine::Key::Unknown, at, 0, 1, 1});
+  Frames(1);
+  float weakest = 21;
+  for (engine::Color c : painted) weakest = std::min(weakest, ContrastOnWhite(c));
+  EXPECT_GE(weakest, 1.8f);
+  // It went through every colour of the list.
+  for (engine::Color want : screen->mixedColors)
+    EXPECT_TRUE(std::any_of(painted.begin(), painted.end(), [&](engine::Color c) { return c == want; }))
+        << want.r << " " << want.g << " " << want.b;
 }
 
 // The colouring mini-game's own template celebrates its end too, on the end's own frame and after the
