@@ -69,6 +69,16 @@ class MiniGameTest : public driving_test::DrivingTest {
     return templ ? engine::Instantiate(*templ) : nullptr;
   }
 
+  // The car wash's template in a level in MINIGAME, opened at once (no pan) and started.
+  engine::SceneObject* StartCarWash() {
+    LevelInMiniGame();
+    engine::SceneObject* tapGame = Load("minigames/templates/TapMiniGame.json");
+    if (!tapGame) return nullptr;
+    tapGame->GetComponent<MiniGameScript>()->cameraPanDuration = 0;
+    Frames(70);
+    return tapGame;
+  }
+
   void Click(const engine::SceneObject& target) {
     auto at = engine::ScreenLocation::Of(target);
     ASSERT_TRUE(at);
@@ -188,11 +198,8 @@ TEST_F(MiniGameTest, TheCarWashShowsTheChildsCarAndEveryToyWashesIt) {
   game::Car* car = carObject->GetComponent<game::Car>();
   ASSERT_TRUE(car);
   car->Owner().GetTransform().SetPosition({40, 2, 0});
-  LevelInMiniGame();
-  engine::SceneObject* tapGame = Load("minigames/templates/TapMiniGame.json");
+  engine::SceneObject* tapGame = StartCarWash();
   ASSERT_TRUE(tapGame);
-  tapGame->GetComponent<MiniGameScript>()->cameraPanDuration = 0;
-  Frames(70);
   auto* wash = tapGame->GetComponentInChildren<game::CarWash>();
   ASSERT_TRUE(wash);
 
@@ -277,11 +284,8 @@ TEST_F(MiniGameTest, TheCarWashShowsTheChildsCarAndEveryToyWashesIt) {
 // the toys and the play button still work.
 TEST_F(MiniGameTest, WithoutTheChildsCarTheWashShowsNone) {
   runtime->System<engine::EventSystem>();
-  LevelInMiniGame();
-  engine::SceneObject* tapGame = Load("minigames/templates/TapMiniGame.json");
+  engine::SceneObject* tapGame = StartCarWash();
   ASSERT_TRUE(tapGame);
-  tapGame->GetComponent<MiniGameScript>()->cameraPanDuration = 0;
-  Frames(70);
   auto* wash = tapGame->GetComponentInChildren<game::CarWash>();
   ASSERT_TRUE(wash);
   EXPECT_EQ(wash->CarCamera(), nullptr);
