@@ -62,19 +62,22 @@ void CarWash::ShowTheChildsCar() {
   _texture->name = "Car wash view";
   engine::SceneObject& eye = engine::SceneObject::Create("CarWashCamera", &Owner());
   engine::Camera& camera = eye.AddComponent<engine::Camera>();
-  // Only the car: its bodies and wheels are on the car layer; its pictures (the painted body, stickers,
-  // props) share the default layer with the level's scenery, so for the wash they move to a layer of
-  // their own. Only objects that collide with nothing move, so the car drives as before, and the main
-  // camera draws every layer.
+  // Only the car: its bodies and wheels are on the car's own layer (the car layer, or the one the garage
+  // left them on), while its pictures (the painted body, stickers, props) share the default layer with
+  // the level's scenery, so for the wash those move to a layer of their own. Only objects that collide
+  // with nothing move, so the car drives as before, and the main camera draws every layer.
   int washLayer = engine::Layers::NameToLayer(WASH_LAYER);
+  uint32_t mask = Constants::GetCarLayerMask();
   for (engine::SpriteRenderer* r : car->Owner().GetComponentsInChildren<engine::SpriteRenderer>(true)) {
     engine::SceneObject& o = r->Owner();
-    if (washLayer < 0 || o.layer == engine::Layers::NameToLayer(Constants::CAR_LAYER)) continue;
-    if (o.GetComponent<engine::Collider2D>()) continue;
+    if (o.GetComponent<engine::Collider2D>() || washLayer < 0) {
+      mask |= 1u << o.layer;
+      continue;
+    }
     _moved.emplace_back(&o, o.layer);
     o.layer = washLayer;
   }
-  camera.cullingMask = Constants::GetCarLayerMask() | (washLayer >= 0 ? 1u << washLayer : 0u);
+  camera.cullingMask = mask | (washLayer >= 0 ? 1u << washLayer : 0u);
   camera.clearFlags = engine::CameraClearFlags::SolidColor;
   camera.backgroundColor = {0, 0, 0, 0};
   camera.targetTexture = _texture;
