@@ -271,8 +271,14 @@ TEST_F(MiniGameTest, TheCarWashShowsTheChildsCarAndEveryToyWashesIt) {
   ASSERT_TRUE(party && party->Burst());
   EXPECT_NE(party->Burst()->Find("Star"), nullptr);
   EXPECT_NE(party->Burst()->Find("Confetti"), nullptr);
+  // The panel takes no second end, stays a moment for the celebration, then fades off the drive.
+  auto* panel = tapGame->GetComponentInChildren<game::SimpleTapMiniGame>();
+  Click(*play);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(panel->canvasGroup->alpha, 1);
   Frames(static_cast<int>(game::MiniGameCelebration::SECONDS * 60) + 5);
   EXPECT_EQ(party->Burst(), nullptr);
+  EXPECT_EQ(panel->canvasGroup->alpha, 0);
   // The mini-game goes 3 s after its end, and the car's pictures go back to their own layer.
   engine::Ref<engine::SceneObject> gone(tapGame);
   Frames(3 * 60);
