@@ -8,7 +8,9 @@
 #include "engine/core/Time.h"
 #include "engine/scene/ProjectSettings.h"
 #include "engine/storage/Preferences.h"
+#include "engine/physics/RigidBody2D.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/driving/GameManagers.h"
 #include "game/scenes/LevelSelectScene.h"
 #include "tests/game/scenes/MenuSceneFixture.h"
@@ -89,6 +91,23 @@ TEST_F(DistanceCourseFlowTest, HomeFromThePanelReturnsToTheHomeSceneWithAnEmptyB
   EXPECT_EQ(engine::Time::timeScale(), 1);
   Frames(300);
   EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+// The little car on the distance bar moves with the best distance, from the start to the finish.
+TEST_F(DistanceCourseFlowTest, TheBarsCarMovesWithTheDistance) {
+  EnterTheFirstCourse();
+  engine::SceneObject* handle = engine::InputScript::FindObject("DitanceSlider/HandleArea/Handle");
+  ASSERT_NE(handle, nullptr);
+  auto* rect = handle->GetComponent<engine::RectTransform>();
+  engine::SceneObject* car = engine::Runtime::FindWithTag("Player");
+  ASSERT_NE(car, nullptr);
+  for (float share : {0.25f, 0.5f, 0.9f}) {
+    SCOPED_TRACE(share);
+    car->GetComponent<engine::RigidBody2D>()->SetKinematic(true);
+    car->GetTransform().SetPosition({Course()->levelLength * share, 10, 0});
+    Frames(2);
+    EXPECT_NEAR(rect->anchorMin().x, share, 0.02f);
+  }
 }
 
 TEST_F(DistanceCourseFlowTest, BackFromACourseAboutToBeLostReturnsToLevelSelection) {
