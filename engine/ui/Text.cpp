@@ -79,13 +79,14 @@ void Text::Draw(UIRenderer& renderer) {
   float scale = renderer.PixelsPerUnit();
   if (scale <= 0) return;
   Font& f = UsedFont();
-  Key key{text,
-          &f,
-          static_cast<int>(std::lround(fontSize * scale)),
-          fontStyle,
-          horizontalOverflow == HorizontalWrapMode::Wrap ? static_cast<int>(r.width * scale) : 0,
-          HorizontalAlignment(alignment),
-          outlineWidth > 0 && outlineColor.a > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * scale))) : 0};
+  Key key{
+      text,
+      &f,
+      static_cast<int>(std::lround(fontSize * scale)),
+      fontStyle,
+      horizontalOverflow == HorizontalWrapMode::Wrap ? static_cast<int>(r.width * scale) : 0,
+      HorizontalAlignment(alignment),
+      outlineWidth > 0 && outlineColor.a > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * scale))) : 0};
   // A text that could not be drawn is tried again only once something about it changes, so its
   // failure is reported once rather than every frame.
   if (!(key == _key) || (!_texture && !_keyFailed)) {

@@ -164,7 +164,8 @@ void CarWash::Foam() {
   float size = engine::Random::Range(60.0f, 110.0f);
   rect.SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, size);
   rect.SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, size);
-  rect.SetAnchoredPosition({engine::Random::Range(-0.38f, 0.38f) * area.x, engine::Random::Range(-0.3f, 0.3f) * area.y});
+  rect.SetAnchoredPosition(
+      {engine::Random::Range(-0.38f, 0.38f) * area.x, engine::Random::Range(-0.3f, 0.3f) * area.y});
   auto& image = puff.AddComponent<engine::UIImage>();
   image.sprite = foam;
   image.raycastTarget = false;

@@ -56,7 +56,7 @@ struct Piece {
   float size;
 };
 
-const engine::Color CONFETTI[] = {{1.0f, 0.25f, 0.35f, 1}, {1.0f, 0.75f, 0.1f, 1}, {0.2f, 0.8f, 0.35f, 1},
+const engine::Color CONFETTI[] = {{1.0f, 0.25f, 0.35f, 1}, {1.0f, 0.75f, 0.1f, 1},  {0.2f, 0.8f, 0.35f, 1},
                                   {0.2f, 0.55f, 1.0f, 1},  {0.65f, 0.35f, 1.0f, 1}, {1.0f, 0.5f, 0.1f, 1}};
 }  // namespace
 

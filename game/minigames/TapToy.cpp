@@ -37,15 +37,9 @@ void TapToy::Tap() {
   if (AudioSystem* audio = AudioSystem::Instance(); audio && !tapSFX.empty()) audio->PlayOneShot(tapSFX);
   if (image && !pictures.empty()) image->sprite = pictures[static_cast<size_t>(_taps) % pictures.size()];
   switch (reaction) {
-    case TapReaction::Bounce:
-      Bounce();
-      break;
-    case TapReaction::Spin:
-      Spin();
-      break;
-    case TapReaction::Pop:
-      StartRoutine(Pop());
-      break;
+    case TapReaction::Bounce: Bounce(); break;
+    case TapReaction::Spin: Spin(); break;
+    case TapReaction::Pop: StartRoutine(Pop()); break;
   }
 }
 

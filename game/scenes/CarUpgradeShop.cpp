@@ -155,7 +155,8 @@ engine::Routine CarUpgradeShop::ShowMissingCoins(engine::Ref<engine::SceneObject
     // Past its size and back, as a sticker pressed on.
     float k = std::min(1.0f, s / MISSING_COINS_POP_SECONDS);
     float scale = k < 1 ? 0.3f + 0.9f * k : 1.0f;
-    if (k >= 1 && s < 2 * MISSING_COINS_POP_SECONDS) scale = 1.2f - 0.2f * (s - MISSING_COINS_POP_SECONDS) / MISSING_COINS_POP_SECONDS;
+    if (k >= 1 && s < 2 * MISSING_COINS_POP_SECONDS)
+      scale = 1.2f - 0.2f * (s - MISSING_COINS_POP_SECONDS) / MISSING_COINS_POP_SECONDS;
     t.SetLocalScale({scale, scale, 1});
     co_await engine::NextFrame();
     for (auto& [shown, count] : _missingShown)

@@ -7,19 +7,19 @@
 #include <vector>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/ProjectSettings.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/ScreenLocation.h"
 #include "game/driving/CameraFollow.h"
-#include "game/driving/CarController.h"
-#include "engine/core/Layers.h"
-#include "engine/scene/ProjectSettings.h"
-#include "engine/ui/RawImage.h"
 #include "game/driving/Car.h"
+#include "game/driving/CarController.h"
 #include "game/minigames/CarWash.h"
 #include "game/minigames/MiniGameCelebration.h"
 #include "game/minigames/MiniGameScript.h"
@@ -221,7 +221,7 @@ TEST_F(MiniGameTest, TheCarWashShowsTheChildsCarAndEveryToyWashesIt) {
     const char* name;
     bool foams;
   };
-  const Toy toys[] = {{"Sponge", true},  {"Brush", false},  {"Bubble", false},
+  const Toy toys[] = {{"Sponge", true},  {"Brush", false},        {"Bubble", false},
                       {"WashCar", true}, {"TrafficLight", false}, {"Sponge", true}};
   engine::SceneObject* washCar = tapGame->Find("TapPanel/WashCar");
   engine::SceneObject* play = tapGame->Find("TapPanel/PlayButton");

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/core/Time.h"
+#include "engine/physics/RigidBody2D.h"
 #include "engine/scene/ProjectSettings.h"
 #include "engine/storage/Preferences.h"
-#include "engine/physics/RigidBody2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/driving/GameManagers.h"

@@ -132,8 +132,11 @@ TEST_F(GameOverTest, RepeatedTapsOnEitherButtonStartOneChange) {
     int gapFrames;
     size_t depth;
   };
-  const Case cases[] = {{"HomeButton", 2, 3, 0},   {"HomeButton", 3, 15, 0}, {"ReplayButton", 2, 3, 1},
-                        {"ReplayButton", 3, 15, 1}, {"HomeButton", 3, 3, 0}};
+  const Case cases[] = {{"HomeButton", 2, 3, 0},
+                        {"HomeButton", 3, 15, 0},
+                        {"ReplayButton", 2, 3, 1},
+                        {"ReplayButton", 3, 15, 1},
+                        {"HomeButton", 3, 3, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.button) + " x" + std::to_string(c.taps) + " every " + std::to_string(c.gapFrames));
     // The scene the level was entered from lies below it (replay left it there last time).
