@@ -91,7 +91,13 @@ TEST_F(HomeSceneTest, OnlyThePlayButtonAndTheCarStartTheGame) {
     }
     Frames(static_cast<int>(game::HomeScene::PLAY_TRANSITION_SECONDS / FRAME) + 10);
     EXPECT_EQ(StackSize(), c.starts ? 1u : 0u);
-    EXPECT_EQ(game::LoadingScreen::Current() != nullptr, c.starts);
+    // The loading screen's template loads in real time, so it may take a little longer on a busy machine.
+    if (c.starts) {
+      EXPECT_TRUE(FramesUntil([] { return game::LoadingScreen::Current() != nullptr; }));
+    } else {
+      EXPECT_EQ(game::LoadingScreen::Current(), nullptr);
+      EXPECT_FALSE(game::LoadingScreen::IsChangingScene());
+    }
     ASSERT_TRUE(FramesUntil(Settled));
     EXPECT_EQ(ActiveSceneName(), c.starts ? "CarSelectionScene" : "HomeScene");
     if (c.starts) {
