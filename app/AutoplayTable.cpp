@@ -96,7 +96,7 @@ engine::AutoPlayer::Table AutoplayTable::ForDoodleDrive() {
       Driving("Level"),
       Scene("LevelSelectionScene",
             {Tap({"LevelButton*"}, 3), Tap({"EngineUpgrade", "SpeedUpgrade", "SuspensionUpgrade"}, 2),
-             Tap({"Car0", "Car1", "Car2", "Car3"}), Tap({"SelectCarButton"}, 2), Tap({"BackButton"})}),
+             Tap({"Car0", "Car1", "Car2", "Car3"}), Tap({"BackButton"})}),
       Driving("HillsCourse"),
       Driving("MountainCourse"),
       Scene("ColoringScene",

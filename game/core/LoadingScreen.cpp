@@ -30,7 +30,14 @@ engine::Routine LoadingScreen::ShowNew(bool* shown) {
 }
 
 engine::Routine LoadingScreen::LoadScene(SceneNodePtr sceneNode) {
+  // One change per visit of a scene, however many taps asked for it.
+  if (!SceneBuilder::BeginLoadingChange()) co_return;
   SceneChange change;
+  // A change that ends in the scene it started from (the load failed) gives the scene its controls back.
+  struct Ended {
+    int visit;
+    ~Ended() { SceneBuilder::EndChange(visit); }
+  } ended{SceneBuilder::Visit()};
   bool shown = false;
   co_await ShowNew(&shown);
   co_await engine::NextFrame();

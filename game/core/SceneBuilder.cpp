@@ -24,6 +24,8 @@ void SceneBuilder::ResetForNewRun() {
   _loadingProgress = 0;
   _sceneStack = {};
   _pendingPushes = 0;
+  _visit = 0;
+  _change = VisitChange{};
 }
 
 engine::Scene* SceneBuilder::CurrentScene() {
@@ -107,6 +109,9 @@ void SceneBuilder::DropCarriedCar(const SceneDelegate& next) {
 engine::Routine SceneBuilder::OnSceneLoaded(engine::Scene* scene) {
   if (!scene) co_return;
   _currentScene = scene->Handle();
+  // A new visit: its controls may start one change again.
+  ++_visit;
+  _change = VisitChange{};
   const std::string name = scene->Name();  // the scene may be gone once its controller is done
   if (name == Constants::SCENE_HOME) _currentSceneNode = MakeSceneNode(Constants::SCENE_HOME, false);
   for (engine::SceneObject* root : scene->GetRootObjects()) {
@@ -137,12 +142,41 @@ engine::Routine SceneBuilder::OnGameInit() { co_await OnSceneLoaded(&engine::Run
 
 void SceneBuilder::SaveSceneNode() {
   if (!_currentSceneNode) return;
+  if (_change.pushed || _change.loading) {
+    engine::Log::Line("SceneBuilder: a second push in one visit is dropped");
+    return;
+  }
+  _change.claimed = true;
+  _change.pushed = true;
   _sceneStack.push(_currentSceneNode);
   ++_pendingPushes;
 }
 
+bool SceneBuilder::ClaimChange() {
+  if (_change.claimed) {
+    engine::Log::Line("SceneBuilder: a scene change is already on its way");
+    return false;
+  }
+  _change.claimed = true;
+  return true;
+}
+
+bool SceneBuilder::BeginLoadingChange() {
+  if (_change.loading) {
+    engine::Log::Line("SceneBuilder: a second scene change in one visit is dropped");
+    return false;
+  }
+  _change.claimed = true;
+  _change.loading = true;
+  return true;
+}
+
+void SceneBuilder::EndChange(int visit) {
+  if (visit == _visit) _change = VisitChange{};
+}
+
 bool SceneBuilder::OnBack() {
-  if (_sceneStack.empty()) return false;
+  if (_sceneStack.empty() || _change.loading) return false;
   SceneNodePtr top = _sceneStack.top();
   if (!top) return false;
   if (GameManager* gm = GameManager::Instance()) gm->StartRoutine(LoadingScreen::LoadScene(top));

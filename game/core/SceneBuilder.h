@@ -21,7 +21,22 @@ class SceneBuilder : public engine::Behaviour {
   static engine::Routine LoadSceneAsync(SceneNodePtr sceneNode, std::function<void(float)> progress = {});
   // Starts LoadSceneAsync on the root object without waiting.
   static void LoadScene(SceneNodePtr sceneNode, std::function<void(float)> progress = {});
+  // Pushes the current node, once per visit of the scene: a second push before the change is done (a
+  // double tap) is dropped.
   static void SaveSceneNode();
+  // One scene change per visit. A visit begins each time a scene is handed to its controller; the first
+  // control that asks gets the visit's change, and every later request in the same visit (a second
+  // tap, another button, the back key) is refused until the scene has changed, or the change failed and
+  // the scene stays. Controls that play a sound or an animation before their change ask here first.
+  static bool ClaimChange();
+  // The loading screen's side of the rule: true when the visit's change may start loading now, false
+  // when one has already started in this visit.
+  static bool BeginLoadingChange();
+  // Called as a change ends: when no new visit began meanwhile (the load failed), the scene's controls
+  // work again.
+  static void EndChange(int visit);
+  static int Visit() { return _visit; }
+  static bool ChangeClaimed() { return _change.claimed; }
   static bool OnBack();
   // Forgets every node above the bottom one, so that the next back action returns to the first scene.
   static void UnwindToFirst();
@@ -57,6 +72,14 @@ class SceneBuilder : public engine::Behaviour {
   static inline std::stack<SceneNodePtr> _sceneStack;
   // Nodes pushed by SaveSceneNode whose scene change has not started loading yet.
   static inline int _pendingPushes = 0;
+  // The change of the current visit: asked for, node pushed, loading started.
+  struct VisitChange {
+    bool claimed;
+    bool pushed;
+    bool loading;
+  };
+  static inline int _visit = 0;
+  static inline VisitChange _change{};
 };
 
 }  // namespace game

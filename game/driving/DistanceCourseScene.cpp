@@ -47,7 +47,7 @@ void DistanceCourseScene::StopCourse() {
 void DistanceCourseScene::OnDestroyed() { engine::Time::SetTimeScale(1); }
 
 bool DistanceCourseScene::Leave() {
-  if (_leaving || SceneBuilder::IsLoading()) return false;
+  if (_leaving || !SceneBuilder::ClaimChange()) return false;
   _leaving = true;
   StopCourse();
   if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayOneShot(onClickSFX);

@@ -115,10 +115,13 @@ void GameManagers::Award(const Mark& mark) {
   StartRoutine(BannerRoutine());
 }
 
+// The banner and the coin bounce keep the clock of the screen, not the course's: the last mark's banner
+// and the winner's coins come with the win, which stops the course's time, and must not stay frozen
+// half way (a banner that never leaves, a coin total left stretched).
 engine::Routine GameManagers::BannerRoutine() {
-  co_await engine::Seconds(BANNER_SECONDS);
+  co_await engine::SecondsRealtime(BANNER_SECONDS);
   if (awardAnimator) awardAnimator->SetBool(AWARD_PARAMETER, false);
-  co_await engine::Seconds(BANNER_SECONDS);
+  co_await engine::SecondsRealtime(BANNER_SECONDS);
   if (coinAwardedBox) coinAwardedBox->SetActive(false);
 }
 
@@ -148,7 +151,7 @@ void GameManagers::AddCoin(int value) {
 }
 
 engine::Routine GameManagers::CoinBounce() {
-  co_await engine::Seconds(COIN_BOUNCE_SECONDS);
+  co_await engine::SecondsRealtime(COIN_BOUNCE_SECONDS);
   if (!CoinTXT) co_return;
   engine::Transform& t = CoinTXT->GetTransform();
   engine::Vec3 s = t.localScale();

@@ -1,5 +1,6 @@
 #include "game/minigames/SimpleTapMiniGame.h"
 
+#include "engine/core/Time.h"
 #include "engine/ui/MethodRegistry.h"
 #include "game/minigames/MiniGameScript.h"
 
@@ -15,10 +16,12 @@ void SimpleTapMiniGame::OnWake() { canvasGroup = GetComponent<engine::CanvasGrou
 
 void SimpleTapMiniGame::OnEnabled() {
   MiniGameScript::OnMiniGameStarted.Add(this, &SimpleTapMiniGame::CbOnMingameStarted);
+  MiniGameScript::OnMiniGameEnded.Add(this, &SimpleTapMiniGame::CbOnMiniGameEnded);
 }
 
 void SimpleTapMiniGame::OnDisabled() {
   MiniGameScript::OnMiniGameStarted.Remove(this, &SimpleTapMiniGame::CbOnMingameStarted);
+  MiniGameScript::OnMiniGameEnded.Remove(this, &SimpleTapMiniGame::CbOnMiniGameEnded);
 }
 
 void SimpleTapMiniGame::OnFirstFrame() {
@@ -28,13 +31,29 @@ void SimpleTapMiniGame::OnFirstFrame() {
 }
 
 void SimpleTapMiniGame::CbOnMingameStarted(MiniGameScript*) {
-  if (!canvasGroup) return;
+  if (!canvasGroup || _ended) return;
   canvasGroup->alpha = 1;
   canvasGroup->interactable = true;
 }
 
 void SimpleTapMiniGame::CbOnPlayButtonClicked() {
   if (miniGameScript) miniGameScript->StopMiniGane();
+}
+
+void SimpleTapMiniGame::CbOnMiniGameEnded(MiniGameScript* miniGame) {
+  if (_ended || !miniGame || miniGame != miniGameScript.Get()) return;
+  _ended = true;
+  if (canvasGroup) canvasGroup->interactable = false;
+  StartRoutine(FadeAway());
+}
+
+engine::Routine SimpleTapMiniGame::FadeAway() {
+  co_await engine::SecondsRealtime(STAY_SECONDS);
+  for (float s = 0; s < FADE_SECONDS; s += engine::Time::unscaledDeltaTime()) {
+    if (canvasGroup) canvasGroup->alpha = 1 - s / FADE_SECONDS;
+    co_await engine::NextFrame();
+  }
+  if (canvasGroup) canvasGroup->alpha = 0;
 }
 
 }  // namespace game

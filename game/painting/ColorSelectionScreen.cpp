@@ -1,5 +1,7 @@
 #include "game/painting/ColorSelectionScreen.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/painting/Brush.h"
@@ -113,10 +115,25 @@ void ColorSelectionScreen::StartColorStep() {
   initialMousePosition = engine::Vec3(touch.position);
   prevBrushColor = brush->BrushColor();
   nextBrushColor = GetMixedColor();
+  // A blend out of a colour that hardly shows on the white picture (the eraser's white, chosen just
+  // before) would paint pale, near-invisible strokes: the stroke starts at the target instead and blends
+  // on to the colour after it.
+  if (!ShowsOnWhite(prevBrushColor) && ShowsOnWhite(nextBrushColor)) {
+    prevBrushColor = nextBrushColor;
+    brush->SetBrushColor(prevBrushColor);
+    nextBrushColor = GetMixedColor();
+  }
   // A target equal to the colour the brush has would show nothing for a whole step: the child sees a
   // change from the first drag on.
   for (size_t tries = 1; nextBrushColor == prevBrushColor && tries < mixedColors.size(); ++tries)
     nextBrushColor = GetMixedColor();
+}
+
+bool ColorSelectionScreen::ShowsOnWhite(engine::Color c) {
+  // The contrast ratio of the colour's relative luminance against white's.
+  auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  float luminance = 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+  return 1.05f / (luminance + 0.05f) >= MIN_CONTRAST_ON_WHITE;
 }
 
 void ColorSelectionScreen::AdvanceColorStep() {

@@ -25,6 +25,9 @@ class ColorSelectionScreen : public engine::Behaviour {
   // A finger has to travel more than this many screen pixels from where a colour step began before the
   // mixed colour moves on.
   static constexpr float MIXED_COLOR_MIN_DISTANCE = 100;
+  // A colour shows clearly on a white picture from this contrast ratio against white on (1 is none).
+  static constexpr float MIN_CONTRAST_ON_WHITE = 1.8f;
+  static bool ShowsOnWhite(engine::Color c);
 
   float mixedColorChangeTime = 1;
   engine::Ref<Selectable> intiallySelected;

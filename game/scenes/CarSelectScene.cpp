@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/storage/Preferences.h"
 #include "game/core/AssetLoader.h"
 #include "game/core/AudioSystem.h"
 #include "game/core/GameManager.h"
@@ -78,7 +79,7 @@ void CarSelectScene::BuildStrip() {
     engine::Destroy(&old->Owner());
   }
   _carHolders.clear();
-  _currentCar = 0;
+  _pendingMove = 0;
   _singleCellWidth = canvasTransform ? canvasTransform->rect().width : 0;
   if (!carHolderTransform) return;
 
@@ -94,18 +95,44 @@ void CarSelectScene::BuildStrip() {
       cell->sprite = detail.displaySprite;
     }
   }
+  // The strip opens on the car last chosen, in place.
+  _currentCar = ClampedCar(engine::Preferences::GetInt(SELECTED_CAR_KEY, 0));
   engine::Vec2 at = carHolderTransform->anchoredPosition();
-  carHolderTransform->SetAnchoredPosition({0, at.y});
+  carHolderTransform->SetAnchoredPosition({-(_singleCellWidth * static_cast<float>(_currentCar)), at.y});
 }
 
-void CarSelectScene::NextClicked() { StartRoutine(MoveCar(+1)); }
-void CarSelectScene::PrevClicked() { StartRoutine(MoveCar(-1)); }
+int CarSelectScene::ClampedCar(int index) const {
+  int last = std::max(0, static_cast<int>(_carHolders.size()) - 1);
+  return std::clamp(index, 0, last);
+}
+
+void CarSelectScene::NextClicked() { Move(+1); }
+void CarSelectScene::PrevClicked() { Move(-1); }
+
+void CarSelectScene::Move(int direction) {
+  if (_buttonPressed) {
+    _pendingMove = direction;
+    return;
+  }
+  if (ClampedCar(_currentCar + direction) == _currentCar) return;
+  StartRoutine(MoveCar(direction));
+}
+
+void CarSelectScene::OnBeginDrag(const engine::PointerEventData&) {}
+
+void CarSelectScene::OnEndDrag(const engine::PointerEventData& eventData) {
+  engine::Vec2 moved = eventData.position - eventData.pressPosition;
+  float screenWidth = engine::Runtime::Get().GetPlatform().ScreenSize().x;
+  if (std::fabs(moved.x) < SWIPE_SHARE * screenWidth || std::fabs(moved.x) <= std::fabs(moved.y)) return;
+  // The car follows the finger: a swipe to the left brings the next car in from the right.
+  Move(moved.x < 0 ? +1 : -1);
+}
 
 engine::Routine CarSelectScene::MoveCar(int direction) {
   if (_buttonPressed) co_return;
   _buttonPressed = true;
-  int last = std::max(0, static_cast<int>(_carHolders.size()) - 1);
-  _currentCar = std::clamp(_currentCar + direction, 0, last);
+  _pendingMove = 0;
+  _currentCar = ClampedCar(_currentCar + direction);
   UpdateButtons();
   UpdateStatBoard();
 
@@ -113,6 +140,14 @@ engine::Routine CarSelectScene::MoveCar(int direction) {
   float target = -(_singleCellWidth * static_cast<float>(_currentCar));
   while (carHolderTransform) {
     engine::Vec2 at = carHolderTransform->anchoredPosition();
+    // A second tap goes on to the next car once this one has shown.
+    if (_pendingMove != 0 && std::fabs(target - at.x) <= SHOWN_SHARE * _singleCellWidth) {
+      _currentCar = ClampedCar(_currentCar + _pendingMove);
+      _pendingMove = 0;
+      UpdateButtons();
+      UpdateStatBoard();
+      target = -(_singleCellWidth * static_cast<float>(_currentCar));
+    }
     if (std::fabs(target - at.x) <= SNAP_DISTANCE) {
       carHolderTransform->SetAnchoredPosition({target, at.y});
       break;
@@ -164,6 +199,8 @@ void CarSelectScene::StartButtonClicked() {
     engine::Log::Write("CarSelectScene: no car to start with");
     return;
   }
+  if (!SceneBuilder::ClaimChange()) return;
+  engine::Preferences::SetInt(SELECTED_CAR_KEY, _currentCar);
   SceneNodePtr node = MakeSceneNode(NextSceneID, false);
   node->data = nlohmann::json(carDetails[_currentCar].carCustomizationDataRef.guid);
   SceneBuilder::SaveSceneNode();

@@ -1,6 +1,7 @@
 // The car selection scene's controller: a strip of car cells slid one car at a time by the arrow
-// buttons, four stat bars for the car shown, and a start button that takes that car on to the
-// customization scene (the car travels as the next node's payload).
+// buttons or a swipe across the car, four stat bars for the car shown, and a start button that takes
+// that car on to the customization scene (the car travels as the next node's payload; the car last
+// chosen is also kept under "SelectedCar", so the strip shows it again on the next visit).
 #pragma once
 
 #include <memory>
@@ -11,6 +12,9 @@
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/IBeginDragHandler.h"
+#include "engine/ui/IDragHandler.h"
+#include "engine/ui/IEndDragHandler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "game/core/SceneDelegate.h"
@@ -18,10 +22,21 @@
 
 namespace game {
 
-class CarSelectScene : public SceneDelegate {
+class CarSelectScene : public SceneDelegate,
+                       public engine::IBeginDragHandler,
+                       public engine::IDragHandler,
+                       public engine::IEndDragHandler {
   DD_TYPE(CarSelectScene)
  public:
   static constexpr int BarCount = 11;
+  // The preference that remembers the car last taken on to the garage.
+  static inline const std::string SELECTED_CAR_KEY = "SelectedCar";
+  // An arrow tapped again while the strip slides moves on once the strip is this close (a share of one
+  // cell) to the car of the first tap, so that car has been seen.
+  static constexpr float SHOWN_SHARE = 0.1f;
+  // A swipe across the car changes it when it runs this far sideways (a share of the screen's width)
+  // and more sideways than up or down.
+  static constexpr float SWIPE_SHARE = 0.06f;
   static inline const std::string NextSceneID = "CarCustomizationScene";
   // Within this many canvas units of its target the strip snaps onto it.
   static constexpr float SNAP_DISTANCE = 0.25f;
@@ -30,6 +45,9 @@ class CarSelectScene : public SceneDelegate {
   void OnWake() override;
   engine::Routine OnSceneLoaded(SceneNodePtr sceneNode) override;
   void StartButtonClicked();
+  void OnBeginDrag(const engine::PointerEventData& eventData) override;
+  void OnDrag(const engine::PointerEventData&) override {}
+  void OnEndDrag(const engine::PointerEventData& eventData) override;
 
   // The lit segments of a stat bar: the stat times BarCount, a half rounded to the even neighbour.
   static int LitSegment(float stat);
@@ -54,7 +72,10 @@ class CarSelectScene : public SceneDelegate {
  private:
   void NextClicked();
   void PrevClicked();
+  // An arrow or a swipe: starts the move, or keeps it for when the move under way has shown its car.
+  void Move(int direction);
   engine::Routine MoveCar(int direction);
+  int ClampedCar(int index) const;
   void UpdateButtons();
   void UpdateStatBoard();
   static void ShowBar(const engine::Ref<engine::RectTransform>& bar, float stat);
@@ -67,6 +88,7 @@ class CarSelectScene : public SceneDelegate {
   float _singleCellWidth = 0;
   int _currentCar = 0;
   bool _buttonPressed = false;
+  int _pendingMove = 0;
 };
 
 }  // namespace game

@@ -80,6 +80,7 @@ bool CarUpgradeShop::Buy(int index) {
   if (full || coins < prices[level]) {
     Play(denySFX);
     if (entry.button) StartRoutine(Shake(entry.button));
+    if (!full && entry.missingCoins) StartRoutine(ShowMissingCoins(entry.missingCoins));
     return false;
   }
   engine::Preferences::SetInt(COINS_KEY, coins - prices[level]);
@@ -134,6 +135,37 @@ engine::Routine CarUpgradeShop::Shake(engine::Ref<engine::Button> button) {
   }
   if (target) target->SetAnchoredPosition(home);
   std::erase_if(_shaking, [&button](const engine::Ref<engine::Button>& b) { return !b || b == button; });
+}
+
+// The locked coin pops up to its size, stays a moment and goes; a tap meanwhile keeps it up longer.
+engine::Routine CarUpgradeShop::ShowMissingCoins(engine::Ref<engine::SceneObject> picture) {
+  std::erase_if(_missingShown, [](const auto& entry) { return !entry.first; });
+  int mine = 1;
+  bool known = false;
+  for (auto& [shown, count] : _missingShown) {
+    if (shown != picture) continue;
+    mine = ++count;
+    known = true;
+  }
+  if (!known) _missingShown.emplace_back(picture, mine);
+  picture->SetActive(true);
+  engine::Transform& t = picture->GetTransform();
+  for (float s = 0; s < MISSING_COINS_SECONDS; s += engine::Time::unscaledDeltaTime()) {
+    if (!picture) co_return;
+    // Past its size and back, as a sticker pressed on.
+    float k = std::min(1.0f, s / MISSING_COINS_POP_SECONDS);
+    float scale = k < 1 ? 0.3f + 0.9f * k : 1.0f;
+    if (k >= 1 && s < 2 * MISSING_COINS_POP_SECONDS)
+      scale = 1.2f - 0.2f * (s - MISSING_COINS_POP_SECONDS) / MISSING_COINS_POP_SECONDS;
+    t.SetLocalScale({scale, scale, 1});
+    co_await engine::NextFrame();
+    for (auto& [shown, count] : _missingShown)
+      if (shown == picture && count != mine) co_return;  // a later tap shows it now
+  }
+  if (!picture) co_return;
+  t.SetLocalScale({1, 1, 1});
+  picture->SetActive(false);
+  std::erase_if(_missingShown, [&picture](const auto& entry) { return !entry.first || entry.first == picture; });
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 // The car row and the upgrade shop of level selection: a tap on a car chooses it for the distance
 // courses; the chosen car's three upgrades show their level and the coin price of the next step, and a
-// tap buys that step with coins. Too few coins (or nothing left to buy) gives a gentle sound and a
-// shake of the button, nothing to read. The coin total shows at the top.
+// tap buys that step with coins. Too few coins shows the missing coins as a picture (a locked coin that
+// pops up over the button), with a gentle sound and a shake of the button, nothing to read; nothing left
+// to buy gives the sound and the shake. The coin total shows at the top.
 #pragma once
 
 #include <string>
@@ -23,6 +24,9 @@ class CarUpgradeShop : public engine::Behaviour {
   static constexpr float SHAKE_SECONDS = 0.4f;
   static constexpr float SHAKE_DISTANCE = 14;
   static constexpr float SHAKE_TURNS = 4;
+  // How long the locked coin stays up, and how long it takes to pop to its size.
+  static constexpr float MISSING_COINS_SECONDS = 1.5f;
+  static constexpr float MISSING_COINS_POP_SECONDS = 0.2f;
 
   void OnWake() override;
   void OnFirstFrame() override;
@@ -51,10 +55,13 @@ class CarUpgradeShop : public engine::Behaviour {
   void Refresh();
   void Play(const std::string& key);
   engine::Routine Shake(engine::Ref<engine::Button> button);
+  engine::Routine ShowMissingCoins(engine::Ref<engine::SceneObject> picture);
 
   int _selected = 0;
   // Buttons shaking now; a tap meanwhile does not start a second shake from a moved place.
   std::vector<engine::Ref<engine::Button>> _shaking;
+  // How many taps asked for each locked coin now up: the last one's time counts.
+  std::vector<std::pair<engine::Ref<engine::SceneObject>, int>> _missingShown;
 };
 
 }  // namespace game

@@ -40,8 +40,11 @@ engine::Routine HomeScene::OnSceneLoaded(SceneNodePtr) {
 }
 
 void HomeScene::OnPointerClick(const engine::PointerEventData&) {
-  // Clicks are not blocked while a transition runs: each one starts its own.
-  if (GameManager* gm = GameManager::Instance()) gm->StartRoutine(PlayTransition(onClickSFX, onPlayAnimator));
+  // Only the play button and the car take the tap (the sky and the sun do not), and only the first tap
+  // of a visit starts the play transition: a double tap plays one click and goes to car selection once.
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !SceneBuilder::ClaimChange()) return;
+  gm->StartRoutine(PlayTransition(onClickSFX, onPlayAnimator));
 }
 
 void HomeScene::OpenPaintingPicker() {

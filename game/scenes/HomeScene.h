@@ -1,6 +1,6 @@
-// The title scene's controller: starts the home music, and a tap anywhere plays the click and the
-// play animation, then moves on to car selection behind the loading screen. Its brush button opens the
-// picker of the painting scenes instead.
+// The title scene's controller: starts the home music, and a tap on the play button or the car plays
+// the click and the play animation, then moves on to car selection behind the loading screen, once per
+// visit however often it is tapped. Its brush button opens the picker of the painting scenes instead.
 #pragma once
 
 #include <string>

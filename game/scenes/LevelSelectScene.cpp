@@ -69,7 +69,8 @@ engine::Routine LevelSelectScene::OnSceneLoaded(SceneNodePtr sceneNode) {
       }
       std::string levelID = entry.levelID;
       button->onClick.AddListener([self, levelID, number] {
-        if (!self) return;
+        // The first level tapped is the one that loads: a second tap must not change the stored choice.
+        if (!self || !SceneBuilder::ClaimChange()) return;
         engine::Preferences::SetInt(SELECTED_LEVEL_KEY, number);
         self->OnLevelSelect(levelID);
       });

@@ -24,9 +24,8 @@ void OpenSceneButton::OnWake() {
 }
 
 void OpenSceneButton::Open() {
-  // One change at a time: a second tap while the first is on its way does nothing.
-  if (_opening || SceneBuilder::IsLoading()) return;
-  _opening = true;
+  // One change per visit: a second tap while the first is on its way does nothing.
+  if (!SceneBuilder::ClaimChange()) return;
   if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayOneShot(onClickSFX);
   SceneBuilder::SaveSceneNode();
   if (GameManager* gm = GameManager::Instance())

@@ -18,9 +18,6 @@ class OpenSceneButton : public engine::Behaviour {
 
   std::string sceneId;
   std::string onClickSFX;
-
- private:
-  bool _opening = false;
 };
 
 }  // namespace game

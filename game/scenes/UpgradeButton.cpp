@@ -8,7 +8,8 @@ void UpgradeButton::Describe(engine::TypeBuilder<UpgradeButton>& t) {
       .Field("button", &UpgradeButton::button)
       .Field("levelText", &UpgradeButton::levelText)
       .Field("priceText", &UpgradeButton::priceText)
-      .Field("priceTag", &UpgradeButton::priceTag);
+      .Field("priceTag", &UpgradeButton::priceTag)
+      .Field("missingCoins", &UpgradeButton::missingCoins);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // One upgrade of the level selection's shop, edited in the scene: the upgrade's stored name ("Engine",
-// "Speed", "Suspension"), its button, and the labels that show its level and the price of the next step.
+// "Speed", "Suspension"), its button, the labels that show its level and the price of the next step, and
+// the picture that tells a child the coins do not reach.
 #pragma once
 
 #include <string>
@@ -19,6 +20,8 @@ struct UpgradeButton {
   engine::Ref<engine::Text> priceText;
   // Shown with the price, hidden once nothing is left to buy.
   engine::Ref<engine::SceneObject> priceTag;
+  // The picture of coins still missing (a locked coin), shown for a moment when the coins do not reach.
+  engine::Ref<engine::SceneObject> missingCoins;
 };
 
 }  // namespace game

@@ -5,6 +5,8 @@
 # [-DSEED=src|dst] copies a file into place before the run (a data folder's preferences, say);
 # [-DJSON=file|key=value|key>value...] checks whole-number keys of a JSON file the run leaves;
 # [-DGLOB=pattern|pattern] requires at least one file matching each pattern (names made at run time).
+# [-DLINES=regex -DSEQUENCE=a|b|c] requires the parts of the output that match regex, line by line, to
+# be exactly a, b, c in this order (nothing left out, nothing twice).
 string(REPLACE "|" ";" ARGS "${ARGS}")
 string(REPLACE "|" ";" FILE "${FILE}")
 if(CLEAN)
@@ -42,6 +44,22 @@ elseif(EXPECT STREQUAL "nonzero" AND (status EQUAL 0 OR NOT status MATCHES "^[0-
 endif()
 if(DEFINED OUTPUT AND NOT all MATCHES "${OUTPUT}")
   message(FATAL_ERROR "output does not match: ${OUTPUT}")
+endif()
+if(DEFINED LINES)
+  string(REPLACE "|" ";" SEQUENCE "${SEQUENCE}")
+  string(REPLACE "\n" ";" output_lines "${all}")
+  set(seen "")
+  foreach(line IN LISTS output_lines)
+    string(REGEX MATCH "${LINES}" part "${line}")
+    if(part)
+      list(APPEND seen "${part}")
+    endif()
+  endforeach()
+  if(NOT seen STREQUAL SEQUENCE)
+    string(REPLACE ";" "\n  " seen_text "${seen}")
+    string(REPLACE ";" "\n  " want_text "${SEQUENCE}")
+    message(FATAL_ERROR "lines matching ${LINES}:\n  ${seen_text}\nexpected:\n  ${want_text}")
+  endif()
 endif()
 foreach(f IN LISTS FILE)
   if(NOT EXISTS ${f})

@@ -150,6 +150,45 @@ TEST_F(UIDrawTest, TextIsDrawnWithTheDefaultFontAndMeasured) {
   EXPECT_FALSE(log.Contains("Font"));
 }
 
+// An outline rings the letters in its own colour, as wide as asked, under the letters; none at width 0.
+TEST_F(UIDrawTest, AnOutlinedTextIsRingedInItsColourUnderTheLetters) {
+  Canvas& canvas = MakeCanvas({640, 360}, 0);  // one pixel per canvas unit
+  auto& rt = MakeRect("Label", canvas.Owner(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {400, 100}, false);
+  auto& label = rt.Owner().AddComponent<Text>();
+  label.text = "88";
+  label.fontSize = 60;
+  label.alignment = TextAnchor::MiddleCenter;
+  label.color = {1, 1, 0, 1};
+  auto count = [&](auto pick) {
+    int n = 0;
+    for (int y = 100; y < 260; ++y)
+      for (int x = 200; x < 440; ++x)
+        if (pick(At(x, y))) ++n;
+    return n;
+  };
+  auto yellow = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b < 64; };
+  auto blue = [](Pixel p) { return p.b > 200 && p.r < 64 && p.g < 64; };
+  Draw();
+  const int letters = count(yellow);
+  ASSERT_GT(letters, 200);
+  EXPECT_EQ(count(blue), 0);
+  EXPECT_FALSE(label.RenderedOutline());
+
+  label.outlineColor = {0, 0, 1, 1};
+  label.outlineWidth = 4;
+  Draw();
+  ASSERT_TRUE(label.RenderedOutline());
+  EXPECT_EQ(label.RenderedOutline()->Width(), label.RenderedTexture()->Width() + 8);
+  EXPECT_NEAR(count(yellow), letters, letters / 20);  // the letters stay on top, whole
+  const int ring = count(blue);
+  EXPECT_GT(ring, letters / 2);
+  // Wider asks for more.
+  label.outlineWidth = 8;
+  Draw();
+  EXPECT_GT(count(blue), ring * 3 / 2);
+  EXPECT_NEAR(count(yellow), letters, letters / 20);
+}
+
 TEST_F(UIDrawTest, AMissingFontIsReportedOnceAndDrawsNothing) {
   Canvas& canvas = MakeCanvas();
   auto& rt = MakeRect("Label", canvas.Owner(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {400, 100}, false);

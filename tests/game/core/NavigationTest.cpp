@@ -328,6 +328,46 @@ TEST_F(NavigationTest, AFailedBackOrReloadLeavesTheStackAsItWas) {
   EXPECT_EQ(SceneBuilder::sceneStack().size(), 2u);
 }
 
+// Every visit of a scene starts one change, whichever controls ask and however often: a control that
+// pushes and loads twice (a double tap on a button without a guard of its own), another control a few
+// frames later, or the back key. The visit after it, or the same scene after a change that failed,
+// starts a change again.
+TEST_F(NavigationTest, OneSceneChangePerVisitHoweverOftenItIsAskedFor) {
+  StartHome();
+  gTrace.clear();
+  auto first = GoForward("Second");
+  GoForward("Second");
+  Frames(3);
+  GoForward("Slow");
+  EXPECT_FALSE(SceneBuilder::ClaimChange());
+  PressBack();
+  Frames(1);
+  ReleaseBack();
+  EXPECT_EQ(SceneBuilder::sceneStack().size(), 1u);
+  Settle(first);
+  Frames(4 * 60);
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"second.loaded(Second)"}));
+  EXPECT_EQ(engine::Runtime::Get().ActiveScene().Name(), "Second");
+  EXPECT_EQ(SceneBuilder::sceneStack().size(), 1u);
+  EXPECT_EQ(log.Count("SceneBuilder: a second push in one visit is dropped"), 2u);
+  EXPECT_EQ(log.Count("SceneBuilder: a second scene change in one visit is dropped"), 2u);
+
+  // A new visit: a control that claims the change first, then pushes and loads, gets it.
+  ASSERT_TRUE(SceneBuilder::ClaimChange());
+  EXPECT_FALSE(SceneBuilder::ClaimChange());
+  Settle(GoForward("Slow"));
+  EXPECT_EQ(SceneBuilder::sceneStack().size(), 2u);
+
+  // A change that cannot load leaves the scene with its controls working.
+  Settle(GoForward("Nowhere"));
+  EXPECT_EQ(engine::Runtime::Get().ActiveScene().Name(), "Slow");
+  EXPECT_EQ(SceneBuilder::sceneStack().size(), 2u);
+  EXPECT_FALSE(SceneBuilder::ChangeClaimed());
+  Settle(GoForward("Second"));
+  EXPECT_EQ(engine::Runtime::Get().ActiveScene().Name(), "Second");
+  EXPECT_EQ(SceneBuilder::sceneStack().size(), 3u);
+}
+
 TEST_F(NavigationTest, BackPressedAnyTimeDuringASceneChangeIsIgnored) {
   StartHome();
   auto change = GoForward("Second");

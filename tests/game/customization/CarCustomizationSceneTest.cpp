@@ -118,7 +118,7 @@ TEST_F(CarCustomizationSceneTest, PaintComesBackWhenTheSameBodyIsSetUpAgain) {
 TEST_F(CarCustomizationSceneTest, PlaySwitchesTheCarToIgnoreRaycastPushesThisSceneAndKeepsThePaint) {
   CarCustomizationScene& scene = OpenWithTestCar();
   game::CarUIManager* ui = scene.CarUIManager();
-  game::SceneBuilder::SaveSceneNode();  // as if entered from the car selection
+  // (A push of its own here would be this visit's one push, and the garage's would be dropped.)
   size_t stack = game::SceneBuilder::sceneStack().size();
   scene.LoadGameScene();
   EXPECT_EQ(LayerOf(ui->FrontWheel()), "Ignore Raycast");

@@ -189,11 +189,16 @@ TEST_F(DistanceCourseTest, TheLastMarkAndTheWinComeInTheSameFrameAndStopTheCours
   EXPECT_EQ(Preferences::GetInt("c40001"), 3);
   EXPECT_TRUE(player->GetComponent<engine::RigidBody2D>()->IsKinematic());
   EXPECT_EQ(engine::Time::timeScale(), 0);
-  // Time stands: the fuel and the banner wait.
+  // The course's time stands: the fuel waits. The win panel's own movements do not: the coin total
+  // springs back to its size and the banner shows, then leaves.
   float fuel = course.TotalFuel;
+  EXPECT_TRUE(course.coinAwardedBox->ActiveSelf());
+  Seconds(1);
+  EXPECT_FLOAT_EQ(course.CoinTXT->GetTransform().localScale().y, 1);
+  EXPECT_TRUE(course.coinAwardedBox->ActiveSelf());
   Seconds(10);
   EXPECT_EQ(course.TotalFuel, fuel);
-  EXPECT_TRUE(course.coinAwardedBox->ActiveSelf());
+  EXPECT_FALSE(course.coinAwardedBox->ActiveSelf());
 }
 
 TEST_F(DistanceCourseTest, FuelDrainsAndRunningOutLosesEvenAfterARefill) {

@@ -230,13 +230,17 @@ TEST_F(PaletteTest, MixedColourFollowsAFingerAndOnADesktopTheMouse) {
     Click(*mixedButton);
     engine::Input::Push({p.down, engine::Key::Unknown, {100, 100}, 0, 0, 1});
     Frames(1);
-    EXPECT_EQ(screen->currentMixedColorIndex, 0);
-    EXPECT_EQ(screen->nextBrushColor, RED);
-    // Far enough, in small moves: the colour leaves white on the first frame that moves.
+    // Blending out of the eraser's white would paint pale strokes that hardly show on a white picture:
+    // the stroke starts at the first colour and blends on to the next.
+    EXPECT_EQ(brush->BrushColor(), RED);
+    EXPECT_EQ(screen->currentMixedColorIndex, 1);
+    EXPECT_EQ(screen->nextBrushColor, GREEN);
+    // Far enough, in small moves: the colour moves on from red on the first frame that moves.
     for (int i = 0; i < 3; ++i) {
       engine::Input::Push({p.move, engine::Key::Unknown, {220.0f + i, 100}, 0, 0, 1});
       Frames(1);
     }
+    EXPECT_NE(brush->BrushColor(), RED);
     EXPECT_NE(brush->BrushColor(), WHITE);
     EXPECT_EQ(brush->UseEraser(), 0);
     // Held still, the step does not advance.

@@ -133,68 +133,127 @@ TEST_F(CarSelectSceneTest, StripEasesTowardsTheNextCarAndSnapsWithinAQuarterUnit
   EXPECT_LE(std::fabs(target - xs[xs.size() - 2]), CarSelectScene::SNAP_DISTANCE);
 }
 
-TEST_F(CarSelectSceneTest, ArrowClicksWhileSlidingAreIgnored) {
+// A quick second tap on an arrow is not lost: the strip goes on to the next car as soon as the first
+// move has shown its car (within a tenth of a cell of it), not only once it rests.
+TEST_F(CarSelectSceneTest, AQuickSecondArrowTapMovesOnOnceTheFirstCarHasShown) {
   CarSelectScene& scene = OpenDirectly();
-  scene.nextButton->Press();
-  Frames(5);
-  scene.nextButton->Press();
-  scene.prevButton->Press();
-  EXPECT_EQ(scene.CurrentCar(), 1);
+  const float cell = scene.canvasTransform->rect().width;
+  Tap("NextButton");
+  Frames(3);
+  Tap("NextButton");
+  EXPECT_EQ(scene.CurrentCar(), 1);  // the first car of the move is shown first
+  int frames = 0;
+  while (scene.CurrentCar() == 1 && frames < 400) {
+    Frames(1);
+    ++frames;
+  }
+  ASSERT_EQ(scene.CurrentCar(), 2);
+  // Well before the 1.7 s the strip takes to rest, and once the first car was nearly in place.
+  EXPECT_LT(frames, 60);
+  EXPECT_LE(std::fabs(StripX(scene) + cell), CarSelectScene::SHOWN_SHARE * cell + cell * 0.1f);
   ASSERT_TRUE(FramesUntil([&] { return !scene.ButtonPressed(); }, 400));
-  EXPECT_EQ(StripX(scene), -scene.canvasTransform->rect().width);
+  EXPECT_EQ(StripX(scene), -cell * 2);
+
+  // Taps on both arrows in a row: the last one counts, once.
+  Tap("NextButton");
+  Tap("PrevButton");
+  ASSERT_TRUE(FramesUntil([&] { return !scene.ButtonPressed(); }, 400));
+  EXPECT_EQ(scene.CurrentCar(), 2);
+  Tap("PrevButton");
+  ASSERT_TRUE(FramesUntil([&] { return !scene.ButtonPressed(); }, 400));
+  Tap("NextButton");
+  ASSERT_TRUE(FramesUntil([&] { return !scene.ButtonPressed(); }, 400));
+  EXPECT_EQ(scene.CurrentCar(), 2);
 
   // Once it rests, the arrows work again, up to the last car, whose next arrow is hidden.
   int last = static_cast<int>(scene.carDetails.size()) - 1;
   while (scene.CurrentCar() < last) {
-    scene.nextButton->Press();
+    Tap("NextButton");
     ASSERT_TRUE(FramesUntil([&] { return !scene.ButtonPressed(); }, 400));
   }
   EXPECT_FALSE(scene.nextButton->Owner().ActiveSelf());
   EXPECT_TRUE(scene.prevButton->Owner().ActiveSelf());
-  EXPECT_EQ(StripX(scene), -scene.canvasTransform->rect().width * static_cast<float>(last));
+  EXPECT_EQ(StripX(scene), -cell * static_cast<float>(last));
 }
 
-TEST_F(CarSelectSceneTest, StartPushesThisSceneAndHandsTheCarsGuidOnTwicePerTwoPresses) {
+// A swipe across the car changes it as the arrows do; a tap on it, or a short or mostly upward drag,
+// does nothing.
+TEST_F(CarSelectSceneTest, ASwipeAcrossTheCarChangesItAndATapDoesNot) {
+  CarSelectScene& scene = OpenDirectly();
+  const engine::Vec2 car{320, 240};  // the middle of the strip, on a 640 x 360 screen
+  struct Case {
+    const char* what;
+    engine::Vec2 by;
+    int car;
+  };
+  for (Case c : {Case{"tap", {0, 0}, 0}, Case{"short drag", {-20, 0}, 0}, Case{"drag upwards", {-60, 90}, 0},
+                 Case{"swipe right at the first car", {200, 0}, 0}, Case{"swipe left", {-200, 10}, 1},
+                 Case{"swipe left again", {-120, -5}, 2}, Case{"swipe right", {150, 0}, 1}}) {
+    SCOPED_TRACE(c.what);
+    if (c.by.x == 0 && c.by.y == 0) {
+      TapAt(car);
+    } else {
+      Swipe(car, car + c.by);
+    }
+    ASSERT_TRUE(FramesUntil([&] { return !scene.ButtonPressed(); }, 400));
+    EXPECT_EQ(scene.CurrentCar(), c.car);
+    EXPECT_EQ(StripX(scene), -scene.canvasTransform->rect().width * static_cast<float>(c.car));
+    EXPECT_EQ(game::SceneBuilder::sceneStack().size(), 0u);
+  }
+}
+
+TEST_F(CarSelectSceneTest, StartPushesThisSceneOnceAndHandsTheCarsGuidOnHoweverOftenItIsTapped) {
   StartAtHome();
   GoTo("CarSelectionScene");
   CarSelectScene* scene = engine::Runtime::FindObjectOfType<CarSelectScene>();
   ASSERT_NE(scene, nullptr);
   ASSERT_EQ(scene->CarHolders().size(), scene->carDetails.size());
-  scene->nextButton->Press();
+  Tap("NextButton");
   ASSERT_TRUE(FramesUntil([&] { return !scene->ButtonPressed(); }, 400));
   const std::string guid = scene->carDetails[1].carCustomizationDataRef.guid;
   ASSERT_EQ(guid.size(), 32u);
 
-  scene->startButton->Press();
-  scene->startButton->Press();
-  ASSERT_EQ(game::SceneBuilder::sceneStack().size(), 3u);
+  for (int i = 0; i < 3; ++i) Tap("StartButton");
+  ASSERT_EQ(game::SceneBuilder::sceneStack().size(), 2u);
   EXPECT_EQ(game::SceneBuilder::sceneStack().top()->sceneId, "CarSelectionScene");
 
-  ASSERT_TRUE(FramesUntil([] { return NextSceneProbe::received.size() == 2 && Settled(); }, 1500));
-  for (const auto& node : NextSceneProbe::received) {
-    EXPECT_EQ(node->sceneId, "CarCustomizationScene");
-    EXPECT_FALSE(node->isAddressable);
-    ASSERT_TRUE(node->data.is_string());
-    EXPECT_EQ(node->data.get<std::string>(), guid);
-  }
+  ASSERT_TRUE(FramesUntil([] { return NextSceneProbe::received.size() == 1 && Settled(); }, 1500));
+  Frames(4 * 60);
+  ASSERT_EQ(NextSceneProbe::received.size(), 1u);
+  const auto& node = NextSceneProbe::received.front();
+  EXPECT_EQ(node->sceneId, "CarCustomizationScene");
+  EXPECT_FALSE(node->isAddressable);
+  ASSERT_TRUE(node->data.is_string());
+  EXPECT_EQ(node->data.get<std::string>(), guid);
+  EXPECT_EQ(game::SceneBuilder::sceneStack().size(), 2u);
 }
 
-TEST_F(CarSelectSceneTest, ComingBackStartsAgainAtTheFirstCar) {
+TEST_F(CarSelectSceneTest, ComingBackShowsTheCarLastChosen) {
   StartAtHome();
   GoTo("CarSelectionScene");
   CarSelectScene* scene = engine::Runtime::FindObjectOfType<CarSelectScene>();
-  scene->nextButton->Press();
+  Tap("NextButton");
   ASSERT_TRUE(FramesUntil([&] { return !scene->ButtonPressed(); }, 400));
-  scene->startButton->Press();
+  Tap("NextButton");
+  ASSERT_TRUE(FramesUntil([&] { return !scene->ButtonPressed(); }, 400));
+  Tap("StartButton");
   ASSERT_TRUE(FramesUntil([] { return NextSceneProbe::received.size() == 1 && Settled(); }, 900));
+  EXPECT_EQ(engine::Preferences::GetInt(CarSelectScene::SELECTED_CAR_KEY), 2);
 
-  game::GameManager::Instance()->OnBack();
+  PressBack();
   ASSERT_TRUE(FramesUntil([] { return ActiveSceneName() == "CarSelectionScene" && Settled(); }));
   scene = engine::Runtime::FindObjectOfType<CarSelectScene>();
-  EXPECT_EQ(scene->CurrentCar(), 0);
-  EXPECT_EQ(StripX(*scene), 0);
+  EXPECT_EQ(scene->CurrentCar(), 2);
+  EXPECT_EQ(StripX(*scene), -scene->canvasTransform->rect().width * 2);  // in place, not sliding there
+  EXPECT_FALSE(scene->ButtonPressed());
   EXPECT_EQ(scene->CarHolders().size(), scene->carDetails.size());
-  EXPECT_FALSE(scene->prevButton->Owner().ActiveSelf());
+  EXPECT_TRUE(scene->prevButton->Owner().ActiveSelf());
+  EXPECT_EQ(Lit(scene->speedBar), std::min(11, CarSelectScene::LitSegment(scene->carDetails[2].speed) + 1));
+
+  // A stored choice beyond the list (a car taken out since) shows the last car.
+  engine::Preferences::SetInt(CarSelectScene::SELECTED_CAR_KEY, 40);
+  Prepare(*scene, scene->carDetails);
+  EXPECT_EQ(scene->CurrentCar(), static_cast<int>(scene->carDetails.size()) - 1);
 }
 
 TEST_F(CarSelectSceneTest, MissingCellTemplateIsLoggedAndLeavesAnEmptyStripWithoutArrows) {

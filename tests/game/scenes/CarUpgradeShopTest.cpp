@@ -114,6 +114,40 @@ TEST_F(CarUpgradeShopTest, ARefusedBuyShakesTheButtonAndItSettlesWhereItWas) {
   EXPECT_EQ(Preferences::GetInt("Coins"), 100);
 }
 
+// Coins that do not reach show as a picture: the locked coin pops up over the tapped upgrade and goes
+// again; a buy the coins reach, or an upgrade with nothing left to buy, shows none.
+TEST_F(CarUpgradeShopTest, TooFewCoinsShowTheLockedCoinOverTheUpgradeForAMoment) {
+  struct Case {
+    const char* what;
+    int coins;
+    int speedLevel;
+    bool locked;
+  };
+  for (Case c : {Case{"too few coins", 100, 0, true}, Case{"enough coins", 5000, 0, false},
+                 Case{"nothing left to buy", 100000, 4, false}}) {
+    SCOPED_TRACE(c.what);
+    Preferences::SetInt("Speed0", c.speedLevel);
+    Preferences::SetInt("SelectedCar", 0);
+    Shop(c.coins);
+    engine::SceneObject& picture = Find("SpeedUpgrade").GetTransform().Find("MissingCoins")->Owner();
+    EXPECT_FALSE(picture.ActiveSelf());
+    MenuSceneTest::Tap("SpeedUpgrade");
+    EXPECT_EQ(picture.ActiveSelf(), c.locked);
+    EXPECT_FALSE(Find("EngineUpgrade").GetTransform().Find("MissingCoins")->Owner().ActiveSelf());
+    if (!c.locked) continue;
+    EXPECT_EQ(Preferences::GetInt("Coins"), c.coins);
+    Frames(30);
+    EXPECT_FLOAT_EQ(picture.GetTransform().localScale().x, 1);
+    // A second tap while it shows keeps it up from then on.
+    Frames(30);
+    MenuSceneTest::Tap("SpeedUpgrade");
+    Frames(70);
+    EXPECT_TRUE(picture.ActiveSelf());
+    Frames(30);
+    EXPECT_FALSE(picture.ActiveSelf());
+  }
+}
+
 TEST_F(CarUpgradeShopTest, TheCarRowStoresTheChoiceAndHighlightsOnlyTheChosenCar) {
   Preferences::SetInt("SelectedCar", 9);  // a car that no longer exists
   CarUpgradeShop& shop = Shop(0);

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "engine/core/Time.h"
+#include "engine/physics/RigidBody2D.h"
 #include "engine/scene/ProjectSettings.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/driving/GameManagers.h"
 #include "game/scenes/LevelSelectScene.h"
 #include "tests/game/scenes/MenuSceneFixture.h"
@@ -50,11 +52,6 @@ class DistanceCourseFlowTest : public MenuSceneTest {
     ASSERT_TRUE(FramesUntil([] { return Shown("LosePanel"); }, 600));
     ASSERT_EQ(engine::Time::timeScale(), 0);
   }
-  static void Tap(const std::string& name) {
-    engine::SceneObject* o = engine::Runtime::FindByName(name);
-    ASSERT_NE(o, nullptr) << name;
-    o->GetComponent<engine::Button>()->Press();
-  }
 };
 
 TEST_F(DistanceCourseFlowTest, RetryDrivesTheCourseAgainWithTimeRunning) {
@@ -63,7 +60,10 @@ TEST_F(DistanceCourseFlowTest, RetryDrivesTheCourseAgainWithTimeRunning) {
   LoseOnFuel();
   engine::Ref<GameManagers> lost(Course());
   Tap("RetryButton");
-  Tap("RetryButton");  // a second tap on the way out does nothing more
+  Tap("RetryButton");  // further taps on the way out do nothing more
+  Frames(15);
+  Tap("RetryButton");
+  Tap("HomeButton");
   EXPECT_EQ(engine::Time::timeScale(), 1);
   ASSERT_TRUE(FramesUntil([&] { return !lost && Course() && Settled(); }));
   // The old course's pending checks (one per fuel tick) did not stop time while the course reloaded.
@@ -78,12 +78,36 @@ TEST_F(DistanceCourseFlowTest, RetryDrivesTheCourseAgainWithTimeRunning) {
 TEST_F(DistanceCourseFlowTest, HomeFromThePanelReturnsToTheHomeSceneWithAnEmptyBackStack) {
   EnterTheFirstCourse();
   LoseOnFuel();
+  log.Clear();
   Tap("HomeButton");
+  Frames(3);
+  Tap("HomeButton");
+  Tap("RetryButton");
   ASSERT_TRUE(FramesUntil([] { return ActiveSceneName() == "HomeScene" && Settled(); }));
   EXPECT_TRUE(game::SceneBuilder::sceneStack().empty());
+  Frames(4 * 60);
+  EXPECT_EQ(log.Count("is ready"), 1u);
+  EXPECT_EQ(ActiveSceneName(), "HomeScene");
   EXPECT_EQ(engine::Time::timeScale(), 1);
   Frames(300);
   EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+// The little car on the distance bar moves with the best distance, from the start to the finish.
+TEST_F(DistanceCourseFlowTest, TheBarsCarMovesWithTheDistance) {
+  EnterTheFirstCourse();
+  engine::SceneObject* handle = engine::InputScript::FindObject("DitanceSlider/HandleArea/Handle");
+  ASSERT_NE(handle, nullptr);
+  auto* rect = handle->GetComponent<engine::RectTransform>();
+  engine::SceneObject* car = engine::Runtime::FindWithTag("Player");
+  ASSERT_NE(car, nullptr);
+  for (float share : {0.25f, 0.5f, 0.9f}) {
+    SCOPED_TRACE(share);
+    car->GetComponent<engine::RigidBody2D>()->SetKinematic(true);
+    car->GetTransform().SetPosition({Course()->levelLength * share, 10, 0});
+    Frames(2);
+    EXPECT_NEAR(rect->anchorMin().x, share, 0.02f);
+  }
 }
 
 TEST_F(DistanceCourseFlowTest, BackFromACourseAboutToBeLostReturnsToLevelSelection) {

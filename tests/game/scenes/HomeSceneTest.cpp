@@ -15,7 +15,7 @@ namespace {
 class HomeSceneTest : public MenuSceneTest {
  protected:
   static game::HomeScene* Home() { return engine::Runtime::FindObjectOfType<game::HomeScene>(); }
-  static void Click() { Home()->OnPointerClick(engine::PointerEventData{}); }
+  void TapPlay() { Tap("HomeScene/Play"); }
   static bool EffectPlaying() {
     engine::SceneObject* sfx = engine::Runtime::FindByName("SFXPlayer");
     return sfx && sfx->GetComponent<engine::AudioSource>()->IsPlaying();
@@ -30,14 +30,14 @@ TEST_F(HomeSceneTest, PlayTransitionClicksPushesAnimatesThenChangesAfterItsWait)
   ASSERT_TRUE(FramesUntil([] { return game::AudioSystem::Instance() && !EffectPlaying(); }, 600));
 
   const float clickedAt = engine::Time::time();
-  Click();
+  TapPlay();
   EXPECT_TRUE(EffectPlaying());
   ASSERT_EQ(StackSize(), 1u);
   EXPECT_EQ(game::SceneBuilder::sceneStack().top()->sceneId, "HomeScene");
   EXPECT_TRUE(Home()->onPlayAnimator->IsInState("onPlay"));
 
   // No loading screen before 2.1 s have passed; then one comes.
-  Frames(static_cast<int>(game::HomeScene::PLAY_TRANSITION_SECONDS / FRAME) - 3);
+  Frames(static_cast<int>(game::HomeScene::PLAY_TRANSITION_SECONDS / FRAME) - 4);
   EXPECT_EQ(game::LoadingScreen::Current(), nullptr);
   EXPECT_FALSE(game::SceneBuilder::IsLoading());
   ASSERT_TRUE(FramesUntil([] { return game::LoadingScreen::Current() != nullptr; }, 600));
@@ -50,25 +50,66 @@ TEST_F(HomeSceneTest, PlayTransitionClicksPushesAnimatesThenChangesAfterItsWait)
   EXPECT_TRUE(game::GameManager::Instance()->backButton->ActiveSelf());
 }
 
-TEST_F(HomeSceneTest, SecondClickDuringTheWaitPushesAgainAndChangesTwice) {
+// Children double-tap: taps after the first, quick or a little later, during the play transition or
+// while the loading screen covers home, start nothing more.
+TEST_F(HomeSceneTest, RepeatedTapsStartOneTransitionAndOneChange) {
   StartAtHome();
-  Click();
-  Frames(30);
-  Click();
-  EXPECT_EQ(StackSize(), 2u);
+  // Each round starts at home again: every visit has a change of its own.
+  for (int gap : {0, 3, 15, 60, 150}) {
+    SCOPED_TRACE(gap);
+    log.Clear();
+    TapPlay();
+    Frames(gap);
+    TapPlay();
+    Tap("HomeScene/Car");
+    EXPECT_EQ(StackSize(), 1u);
+    ASSERT_TRUE(FramesUntil([] { return ActiveSceneName() == "CarSelectionScene" && Settled(); }));
+    Frames(4 * 60);  // long enough for a second change to have shown itself
+    EXPECT_EQ(ActiveSceneName(), "CarSelectionScene");
+    EXPECT_EQ(log.Count("SceneBuilder: CarSelectionScene is ready, back stack 1"), 1u);
+    EXPECT_EQ(log.Count("is ready"), 1u);
+    EXPECT_EQ(StackSize(), 1u);
+    PressBack();
+    ASSERT_TRUE(FramesUntil([] { return ActiveSceneName() == "HomeScene" && Settled(); }));
+  }
+}
 
-  // The first change arrives and the second one runs after it, into car selection again.
-  ASSERT_TRUE(FramesUntil([] { return ActiveSceneName() == "CarSelectionScene"; }));
-  engine::SceneObject* first = &engine::Runtime::FindObjectOfType<game::CarSelectScene>()->Owner();
-  engine::Ref<engine::SceneObject> firstRef(first);
-  ASSERT_TRUE(FramesUntil([&] { return !firstRef && ActiveSceneName() == "CarSelectionScene" && Settled(); }));
-  EXPECT_NE(engine::Runtime::FindObjectOfType<game::CarSelectScene>(), nullptr);
-  EXPECT_EQ(StackSize(), 2u);
+// Only the play button and the car start the game; the sky, the sun and the title do not.
+TEST_F(HomeSceneTest, OnlyThePlayButtonAndTheCarStartTheGame) {
+  StartAtHome();
+  struct Case {
+    const char* target;
+    bool starts;
+  };
+  for (Case c : {Case{"HomeScene/Sun", false}, Case{"HomeScene/Title", false}, Case{"sky", false},
+                 Case{"HomeScene/Play", true}, Case{"HomeScene/Car", true}}) {
+    SCOPED_TRACE(c.target);
+    if (std::string(c.target) == "sky") {
+      TapAt({30, 250});  // above the mountain button, below the title
+    } else {
+      Tap(c.target);
+    }
+    Frames(static_cast<int>(game::HomeScene::PLAY_TRANSITION_SECONDS / FRAME) + 10);
+    EXPECT_EQ(StackSize(), c.starts ? 1u : 0u);
+    // The loading screen's template loads in real time, so it may take a little longer on a busy machine.
+    if (c.starts) {
+      EXPECT_TRUE(FramesUntil([] { return game::LoadingScreen::Current() != nullptr; }));
+    } else {
+      EXPECT_EQ(game::LoadingScreen::Current(), nullptr);
+      EXPECT_FALSE(game::LoadingScreen::IsChangingScene());
+    }
+    ASSERT_TRUE(FramesUntil(Settled));
+    EXPECT_EQ(ActiveSceneName(), c.starts ? "CarSelectionScene" : "HomeScene");
+    if (c.starts) {
+      PressBack();
+      ASSERT_TRUE(FramesUntil([] { return ActiveSceneName() == "HomeScene" && Settled(); }));
+    }
+  }
 }
 
 TEST_F(HomeSceneTest, BackDuringThePlayTransitionIsIgnored) {
   StartAtHome();
-  Click();
+  TapPlay();
   Frames(30);
   game::GameManager::Instance()->OnBack();  // the home node just pushed stays
   EXPECT_EQ(StackSize(), 1u);

@@ -161,12 +161,39 @@ TEST_F(LevelSelectSceneTest, AnEmptyListMakesNoButtonsAndTheSceneStaysUntilBack)
   ASSERT_TRUE(FramesUntil([] { return ActiveSceneName() == "HomeScene" && Settled(); }));
 }
 
-TEST_F(LevelSelectSceneTest, TheStartPanelsCarButtonHidesThePanel) {
-  ASSERT_TRUE(engine::SceneManager::Get().LoadScene("LevelSelectionScene"));
+// Level selection opens ready to use: nothing dims it or covers the level buttons, so the child's first
+// tap reaches a level. Taps after it, on the same button or the other one, change neither the level
+// that loads nor the stored choice.
+TEST_F(LevelSelectSceneTest, ItOpensReadyToUseAndTheFirstLevelTappedIsTheOneThatLoads) {
+  CatalogueTheLevel(engine::PersistentData::Path());
+  StartAtHome();
+  Tap("LevelsButton");
+  ASSERT_TRUE(FramesUntil([] { return ActiveSceneName() == "LevelSelectionScene" && Settled(); }));
+  ASSERT_EQ(ButtonCount(), LEVELS);
   game::GameStartManager* start = engine::Runtime::FindObjectOfType<game::GameStartManager>();
   ASSERT_NE(start, nullptr);
-  ASSERT_TRUE(start->StartPanel->ActiveSelf());
-  start->StartPanel->GetComponentInChildren<engine::Button>()->Press();
+  EXPECT_FALSE(start->StartPanel->ActiveInHierarchy());
+
+  Tap("Levels/LevelButton");
+  Frames(3);
+  Tap("Levels/LevelButton");
+  TapAt(*engine::ScreenLocation::Of(*Buttons()[1]));
+  Frames(15);
+  TapAt(*engine::ScreenLocation::Of(*Buttons()[1]));
+  EXPECT_EQ(engine::Preferences::GetInt("SelectedLevel"), 1);
+  EXPECT_EQ(game::SceneBuilder::sceneStack().size(), 2u);
+  ASSERT_TRUE(FramesUntil([] { return NextSceneProbe::received.size() == 1 && Settled(); }));
+  Frames(4 * 60);
+  ASSERT_EQ(NextSceneProbe::received.size(), 1u);
+  EXPECT_EQ(NextSceneProbe::received[0]->sceneId, "HillsCourse");
+  EXPECT_EQ(game::SceneBuilder::sceneStack().size(), 2u);
+
+  // The panel itself still hides when its car is tapped, should a scene show it.
+  PressBack();
+  ASSERT_TRUE(FramesUntil([] { return ActiveSceneName() == "LevelSelectionScene" && Settled(); }));
+  start = engine::Runtime::FindObjectOfType<game::GameStartManager>();
+  start->StartPanel->SetActive(true);
+  Tap("SelectCarButton");
   EXPECT_FALSE(start->StartPanel->ActiveSelf());
 }
 

@@ -13,12 +13,15 @@
 #include <vector>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/platform/InputScript.h"
 #include "engine/scene/ContentRoot.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/ScreenLocation.h"
 #include "game/core/GameManager.h"
 #include "game/core/LoadingScreen.h"
 #include "game/core/SceneBuilder.h"
@@ -45,6 +48,7 @@ class MenuSceneTest : public testing_support::EngineTest {
 
   void SetUp() override {
     EngineTest::SetUp();
+    engine::Input::Reset();
     _contentRoot = engine::ContentRoot::Path();
     engine::ContentRoot::SetPath(std::string(DD_SOURCE_DIR) + "/content");
     std::string pattern = (std::filesystem::temp_directory_path() / "dd-scenes-XXXXXX").string();
@@ -84,6 +88,38 @@ class MenuSceneTest : public testing_support::EngineTest {
       runtime->Step();
     }
     return done();
+  }
+  // A finger down and up again on the named object (a path below an active object, as scripts name them).
+  void Tap(const std::string& name) {
+    engine::SceneObject* o = engine::InputScript::FindObject(name);
+    ASSERT_NE(o, nullptr) << name;
+    std::optional<engine::Vec2> at = engine::ScreenLocation::Of(*o);
+    ASSERT_TRUE(at) << name;
+    TapAt(*at);
+  }
+  void TapAt(engine::Vec2 at) {
+    engine::Input::Push({engine::InputEvent::Kind::TouchDown, engine::Key::Unknown, at, 0, 1, 1});
+    Frames(1);
+    engine::Input::Push({engine::InputEvent::Kind::TouchUp, engine::Key::Unknown, at, 0, 1, 1});
+    Frames(1);
+  }
+  // A finger laid down at one point, drawn to another over a few frames and lifted there.
+  void Swipe(engine::Vec2 from, engine::Vec2 to, int frames = 6) {
+    engine::Input::Push({engine::InputEvent::Kind::TouchDown, engine::Key::Unknown, from, 0, 1, 1});
+    Frames(1);
+    for (int i = 1; i <= frames; ++i) {
+      engine::Vec2 at = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
+      engine::Input::Push({engine::InputEvent::Kind::TouchMove, engine::Key::Unknown, at, 0, 1, 1});
+      Frames(1);
+    }
+    engine::Input::Push({engine::InputEvent::Kind::TouchUp, engine::Key::Unknown, to, 0, 1, 1});
+    Frames(1);
+  }
+  void PressBack() {
+    engine::Input::Push({engine::InputEvent::Kind::KeyDown, engine::Key::Escape, {}, 0});
+    Frames(1);
+    engine::Input::Push({engine::InputEvent::Kind::KeyUp, engine::Key::Escape, {}, 0});
+    Frames(1);
   }
   static std::string ActiveSceneName() { return engine::Runtime::Get().ActiveScene().Name(); }
   // A scene change through the navigator has finished: no load and no screen change running.

@@ -14,30 +14,6 @@ namespace {
 
 class PaintingPickerTest : public MenuSceneTest {
  protected:
-  void SetUp() override {
-    MenuSceneTest::SetUp();
-    engine::Input::Reset();
-  }
-  // A finger down and up again on the named object (a path below an active object, as scripts name them).
-  void Tap(const std::string& name) {
-    engine::SceneObject* o = engine::InputScript::FindObject(name);
-    ASSERT_NE(o, nullptr) << name;
-    std::optional<engine::Vec2> at = engine::ScreenLocation::Of(*o);
-    ASSERT_TRUE(at) << name;
-    TapAt(*at);
-  }
-  void TapAt(engine::Vec2 at) {
-    engine::Input::Push({engine::InputEvent::Kind::TouchDown, engine::Key::Unknown, at, 0, 1, 1});
-    Frames(1);
-    engine::Input::Push({engine::InputEvent::Kind::TouchUp, engine::Key::Unknown, at, 0, 1, 1});
-    Frames(1);
-  }
-  void PressBack() {
-    engine::Input::Push({engine::InputEvent::Kind::KeyDown, engine::Key::Escape, {}, 0});
-    Frames(1);
-    engine::Input::Push({engine::InputEvent::Kind::KeyUp, engine::Key::Escape, {}, 0});
-    Frames(1);
-  }
   void OpenPicker() {
     Tap("PaintButton");
     ASSERT_TRUE(FramesUntil([] {

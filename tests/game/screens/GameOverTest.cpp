@@ -1,3 +1,7 @@
+#include "engine/platform/InputScript.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/ScreenLocation.h"
+#include "engine/ui/UIImage.h"
 #include "game/core/AudioSystem.h"
 #include "game/core/LoadingScreen.h"
 #include "game/core/SceneNode.h"
@@ -115,6 +119,48 @@ TEST_F(GameOverTest, HomeButtonAndBackKeyLeaveTheLevelWithTheBackSound) {
     Frames(35);
     EXPECT_FALSE(screen);  // gone within half a second of the back action
     EXPECT_TRUE(SceneReloaded(demo));
+  }
+}
+
+// The buttons tapped with a finger two or three times, 0.05 s or 0.25 s apart: one change each time,
+// arriving at the depth of its action (the back action leaves the level for the scene below it, replay
+// keeps the stack). The home button's picture shows where it leads: the garage, with the back arrow.
+TEST_F(GameOverTest, RepeatedTapsOnEitherButtonStartOneChange) {
+  struct Case {
+    const char* button;
+    int taps;
+    int gapFrames;
+    size_t depth;
+  };
+  const Case cases[] = {{"HomeButton", 2, 3, 0},
+                        {"HomeButton", 3, 15, 0},
+                        {"ReplayButton", 2, 3, 1},
+                        {"ReplayButton", 3, 15, 1},
+                        {"HomeButton", 3, 3, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + " x" + std::to_string(c.taps) + " every " + std::to_string(c.gapFrames));
+    // The scene the level was entered from lies below it (replay left it there last time).
+    if (game::SceneBuilder::sceneStack().empty()) game::SceneBuilder::SaveSceneNode();
+    ASSERT_EQ(game::SceneBuilder::sceneStack().size(), 1u);
+    ASSERT_TRUE(ShowGameOver());
+    ASSERT_NE(Screen()->homeButton->GetComponent<engine::UIImage>()->sprite, nullptr);
+    EXPECT_EQ(Screen()->homeButton->GetComponent<engine::UIImage>()->sprite->name, "garage_button");
+    Frames(30);
+    log.Clear();
+    engine::SceneObject* button = engine::InputScript::FindObject(std::string("GameOverScreen/Panel/") + c.button);
+    ASSERT_NE(button, nullptr);
+    engine::Vec2 at = *engine::ScreenLocation::Of(*button);
+    for (int i = 0; i < c.taps; ++i) {
+      engine::Input::Push({engine::InputEvent::Kind::TouchDown, engine::Key::Unknown, at, 0, 1, 1});
+      Frames(1);
+      engine::Input::Push({engine::InputEvent::Kind::TouchUp, engine::Key::Unknown, at, 0, 1, 1});
+      Frames(1 + c.gapFrames);
+    }
+    ASSERT_TRUE(FramesUntil([] { return !game::SceneBuilder::IsLoading() && !Current() && Idle(); }));
+    Frames(4 * 60);
+    EXPECT_EQ(log.Count("is ready"), 1u);
+    EXPECT_EQ(log.Count("ScreensDemo is ready, back stack " + std::to_string(c.depth)), 1u);
+    EXPECT_EQ(game::SceneBuilder::sceneStack().size(), c.depth);
   }
 }
 
