@@ -31,6 +31,7 @@ void PluginManager::OnWebPanelClosed(bool /*status*/) {
 
 void PluginManager::OnFrame() {
   if (!MoreAppsThumb) return;
+  MoreAppsThumb->WatchPage();
   // exchange: a close reported twice before this frame gives one event.
   bool closed = MoreAppsThumb->moreAppsClose.exchange(false);
   if (closed && webViewClosed.HasListeners()) webViewClosed.Invoke(true);

@@ -7,6 +7,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/net/Network.h"
 #include "engine/net/UrlOpener.h"
 #include "engine/net/WebRequest.h"
@@ -295,6 +296,12 @@ void MoreAppsThumb::OnThumbnailTapped() {
 void MoreAppsThumb::OpenWebView() {
   if (moreAppsButtonClickedHandler.HasListeners()) moreAppsButtonClickedHandler.Invoke();
   if (engine::UIImage* image = moreAppButtonImage.Get()) image->SetEnabled(false);
+  if (!_pageShown) {
+    _pageShown = true;
+    _pageOnScreen = false;
+    _shownAt = engine::Time::unscaledTime();
+    _shownScene = ActiveSceneIndex();
+  }
   if (PluginManager* plugin = PluginManager::Instance(); plugin && plugin->WebView) plugin->WebView->displayWebView();
   Preferences::SetInt(INDEX_KEY, Preferences::GetInt(INDEX_KEY, 0) + 1);
   Preferences::Save();
@@ -316,14 +323,20 @@ std::optional<std::string> MoreAppsThumb::RedirectURL(const std::string& url) {
   auto act = [weak, leaves, url] {
     auto self = weak.lock();
     if (!self) return;
+    if (!self->_pageShown) {
+      // A page loading in the background, which nobody has seen, asked to go somewhere else.
+      Log::Write("More apps: the page loading out of sight asked for ", Log::Outside(url), ", which is not opened");
+      return;
+    }
     if (leaves) {
       std::string target = url;
       const std::string& prefix = VorliPluginConfig::HostPrefix();
       if (!prefix.empty())
         for (size_t at; (at = target.find(prefix)) != std::string::npos;) target.erase(at, prefix.size());
       self->targetUrl = target;
-      engine::UrlOpener::Open(target);
       self->OpenWebView();
+      // Leaving the game is an action of its own: the gate is asked again, whatever came before.
+      OutsideLink::Open(target);
     }
     self->CloseWebView();
   };
@@ -336,8 +349,43 @@ std::optional<std::string> MoreAppsThumb::RedirectURL(const std::string& url) {
 }
 
 void MoreAppsThumb::CloseWebView() {
+  _pageShown = false;
+  _pageOnScreen = false;
   if (PluginManager* plugin = PluginManager::Instance(); plugin && plugin->WebView) plugin->WebView->closeWebView();
   moreAppsClose = true;
+}
+
+bool MoreAppsThumb::MayShowPage() {
+  if (!_pageShown) {
+    Log::Line("More apps: a page came that nobody asked for on the screen; it is dropped");
+    if (PluginManager* plugin = PluginManager::Instance(); plugin && plugin->WebView) plugin->WebView->closeWebView();
+    return false;
+  }
+  if (_pageOnScreen) return ActiveSceneIndex() == _shownScene;
+  float waited = engine::Time::unscaledTime() - _shownAt;
+  if (ActiveSceneIndex() != _shownScene || waited > pageWaitSeconds) {
+    Log::Write("More apps: the page came ", waited, " s after the gate, in another scene or too late; it is dropped");
+    CloseWebView();
+    return false;
+  }
+  _pageOnScreen = true;
+  return true;
+}
+
+void MoreAppsThumb::PageFailed(const std::string& url, const std::string& cause) {
+  Log::Write("More apps: the page ", Log::Outside(url), " did not load: ", Log::Outside(cause));
+  if (_pageShown) CloseWebView();  // the thumbnail comes back; its next tap loads the page again
+}
+
+void MoreAppsThumb::WatchPage() {
+  if (!_pageShown) return;
+  if (ActiveSceneIndex() != _shownScene || !canvas) {
+    Log::Line("More apps: the scene that asked for the page has gone; the web view is closed");
+    CloseWebView();
+  } else if (!_pageOnScreen && engine::Time::unscaledTime() - _shownAt > pageWaitSeconds) {
+    Log::Write("More apps: the page did not come within ", pageWaitSeconds, " s of the gate; it is dropped");
+    CloseWebView();
+  }
 }
 
 void MoreAppsThumb::WebViewClosed(bool status) {

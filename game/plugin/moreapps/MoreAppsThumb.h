@@ -39,6 +39,8 @@ class MoreAppsThumb : public std::enable_shared_from_this<MoreAppsThumb> {
   static inline const std::string STRIP_ICON_PREFIX = "MoreAppsBottom_";
   static inline const std::string STRIP_SPRITE = "plugin/art/panel_moreApps.png";
   static constexpr int STRIP_SCENE_INDEX = 1;
+  // How long after the gate the page may take to come before it is dropped.
+  static inline float pageWaitSeconds = 5;
 
   // The construction: makes the cache folder and starts the start-up download on the plugin's root.
   static std::shared_ptr<MoreAppsThumb> Create();
@@ -47,9 +49,21 @@ class MoreAppsThumb : public std::enable_shared_from_this<MoreAppsThumb> {
   // The thumbnail's tap: the parental gate first, then OpenWebView.
   void OnThumbnailTapped();
   void OpenWebView();
-  // The web view's decision for an address it is about to load; any thread.
+  // The web view's decision for an address it is about to load; any thread. Only the page itself is
+  // loaded; any other address closes the web view, and one that leaves the game is opened outside
+  // only from a page on the screen, and only through the parental gate.
   std::optional<std::string> RedirectURL(const std::string& url);
   void CloseWebView();
+  // Whether the page that has come may go on the screen (the web panel asks): only while the scene
+  // that asked for it is current and, until it first shows, within pageWaitSeconds of the gate.
+  bool MayShowPage();
+  // The web view could not load its page (the web panel reports it): the thumbnail comes back and
+  // its next tap tries again.
+  void PageFailed(const std::string& url, const std::string& cause);
+  // Once a frame (PluginManager): a page asked for is dropped when it has not come in time or its
+  // scene has gone.
+  void WatchPage();
+  bool IsPageShown() const { return _pageShown; }
   void WebViewClosed(bool status);
   const XmlContent* GetXmlContent();
   static bool IsFilePresent(const std::string& fileToSearch, const std::string& directory);
@@ -101,6 +115,12 @@ class MoreAppsThumb : public std::enable_shared_from_this<MoreAppsThumb> {
   mutable std::mutex _pageMutex;  // webviewPageUrl is read by the web view's own threads
   std::string webviewPageUrl;
   bool _gateOpen = false;
+  // The page asked for on the screen (from the gate until the web view closes), when, in which scene,
+  // and whether it has come.
+  bool _pageShown = false;
+  bool _pageOnScreen = false;
+  float _shownAt = 0;
+  int _shownScene = -1;
 };
 
 }  // namespace game::VorliPlugin

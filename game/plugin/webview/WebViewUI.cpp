@@ -102,9 +102,15 @@ void WebViewUI::OnWake() {
               if (self) self->ShowPage(url, title, picture, links);
             });
           })
-      .On("hidePage", [self] {
-        engine::MainThread::Post([self] {
-          if (self) self->HidePage();
+      .On("hidePage",
+          [self] {
+            engine::MainThread::Post([self] {
+              if (self) self->HidePage();
+            });
+          })
+      .On("pageFailed", [self](std::string url, std::string cause) {
+        engine::MainThread::Post([self, url, cause] {
+          if (self) self->PageFailed(url, cause);
         });
       });
   NativePluginManager::SetDesktopHost(host);
@@ -150,6 +156,8 @@ void WebViewUI::ShowPage(const std::string& url, const std::string& title, const
                          const std::string& links) {
   engine::SceneObject* panel = webPanel.Get();
   if (!panel) return;
+  PluginManager* plugin = PluginManager::Instance();
+  if (!plugin || !plugin->MoreAppsThumb || !plugin->MoreAppsThumb->MayShowPage()) return;
   _shownUrl = url;
   _links = ReadLinks(links);
   if (engine::SceneObject* old = _page.Get()) engine::DestroyImmediate(old);
@@ -192,6 +200,14 @@ engine::Routine WebViewUI::LoadPicture(std::string url) {
   }
   image->texture = request->Texture();
   image->color = engine::Color::White();
+}
+
+void WebViewUI::PageFailed(const std::string& url, const std::string& cause) {
+  if (PluginManager* plugin = PluginManager::Instance(); plugin && plugin->MoreAppsThumb) {
+    plugin->MoreAppsThumb->PageFailed(url, cause);
+  } else {
+    engine::Log::Write("WebViewUI: the page ", engine::Log::Outside(url), " did not load: ", engine::Log::Outside(cause));
+  }
 }
 
 void WebViewUI::HidePage() {

@@ -37,6 +37,8 @@ class WebViewUI : public engine::Behaviour {
   void ShowPage(const std::string& url, const std::string& title, const std::string& picture, const std::string& links);
   // Closes the panel without raising webViewClosed: the plugin closed it itself.
   void HidePage();
+  // The plugin could not load a page: logged with its cause, and the thumbnail told.
+  void PageFailed(const std::string& url, const std::string& cause);
   const std::string& ShownUrl() const { return _shownUrl; }
   const std::vector<Link>& ShownLinks() const { return _links; }
 

@@ -133,31 +133,58 @@ TEST_F(ThumbnailTest, AlignPicksTheCornerAndScaleTheSide) {
   }
 }
 
-TEST_F(ThumbnailTest, RedirectsKeepThePageLeaveTheGameOrGoBack) {
+TEST_F(ThumbnailTest, RedirectsKeepThePageGoBackOrLeaveTheGameOnlyThroughTheGate) {
   ServeSite();
   StartGame();
   ASSERT_TRUE(Placed());
   std::string page = Thumb().WebviewPageUrl();
-  int index = Index();
+  const std::string store = "https://promo.play.example.com/store?id=promo.rocket";
 
   // The web view asks about its own promotion page: it may load it.
   EXPECT_EQ(Thumb().RedirectURL(page), page);
   EXPECT_FALSE(Thumb().moreAppsClose);
 
-  // An address with "back" in it closes the web view and opens nothing.
+  // The page loading out of sight asks to go elsewhere: nothing opens, nothing asks a grown-up.
+  EXPECT_EQ(Thumb().RedirectURL(store), std::nullopt);
+  Frames(5);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(Gate(), nullptr);
+  EXPECT_EQ(Index(), 0);
+  EXPECT_FALSE(Thumb().moreAppsClose);
+  EXPECT_TRUE(log.Contains("the page loading out of sight asked for " + store + ", which is not opened"));
+
+  // On the screen, an address with "back" in it closes the web view and opens nothing.
+  OpenPage();
   EXPECT_EQ(Thumb().RedirectURL(server.Url("/pages/back")), std::nullopt);
   EXPECT_TRUE(opened.empty());
-  EXPECT_EQ(Index(), index);
+  EXPECT_EQ(Index(), 1);
   EXPECT_TRUE(Thumb().moreAppsClose);
   Frames(1);
   EXPECT_FALSE(Thumb().moreAppsClose);  // handed over as one event on the frame loop
 
-  // Any other address leaves the game without the feed host's prefix, and the rotation moves on.
-  EXPECT_EQ(Thumb().RedirectURL("https://promo.play.example.com/store?id=promo.rocket"), std::nullopt);
-  EXPECT_EQ(opened, std::vector<std::string>{"https://play.example.com/store?id=rocket"});
-  EXPECT_EQ(Thumb().targetUrl, "https://play.example.com/store?id=rocket");
-  EXPECT_EQ(Index(), index + 1);
+  // Any other address closes the page, asks the gate again, and leaves the game without the feed
+  // host's prefix once the gate is solved; the rotation moves on at once.
+  ASSERT_TRUE(Placed());
+  OpenPage();
+  EXPECT_EQ(Thumb().RedirectURL(store), std::nullopt);
   EXPECT_TRUE(Thumb().moreAppsClose);
+  EXPECT_EQ(Index(), 3);
+  EXPECT_EQ(Thumb().targetUrl, "https://play.example.com/store?id=rocket");
+  Frames(5);
+  EXPECT_TRUE(opened.empty());
+  SolveGate();
+  ASSERT_TRUE(FramesUntil([&] { return !opened.empty(); }));
+  EXPECT_EQ(opened, std::vector<std::string>{"https://play.example.com/store?id=rocket"});
+
+  // A gate given up opens nothing.
+  ASSERT_TRUE(Placed());
+  OpenPage();
+  Thumb().RedirectURL(store);
+  ASSERT_TRUE(FramesUntil([] { return Gate() && !Gate()->Answer().empty(); }));
+  Gate()->OnClose();
+  ASSERT_TRUE(FramesUntil([] { return !Gate(); }));
+  Frames(10);
+  EXPECT_EQ(opened.size(), 1u);
 }
 
 TEST_F(ThumbnailTest, FailingAnswersLeaveTheGameAsItWas) {

@@ -66,6 +66,9 @@ TEST_F(WebViewTest, AStoreLinkOnThePageLeavesTheGameAndTheNextThumbnailIsPlaced)
   Tap(*Link("Get " + app));
   ASSERT_TRUE(FramesUntil([&] { return closes.count > 0; }));
   EXPECT_TRUE(log.Contains("Redirecting to https://promo.play.example.com/store?id=" + app));
+  EXPECT_TRUE(opened.empty());  // leaving the game asks the gate again
+  SolveGate();
+  ASSERT_TRUE(FramesUntil([&] { return !opened.empty(); }));
   EXPECT_EQ(opened, std::vector<std::string>{"https://play.example.com/store?id=" + app});
   EXPECT_EQ(closes.count, 1);
   EXPECT_FALSE(closes.offLoop);
@@ -73,6 +76,98 @@ TEST_F(WebViewTest, AStoreLinkOnThePageLeavesTheGameAndTheNextThumbnailIsPlaced)
   ASSERT_TRUE(FramesUntil([] { return !Panel().webPanel->ActiveSelf(); }));
   ASSERT_TRUE(Placed());  // the next thumbnail of the rotation
   PluginManager::Instance()->webViewClosed.Remove(&closes, &Closes::Closed);
+}
+
+TEST_F(WebViewTest, APageIsShownOnlyInTimeAndInTheSceneThatAskedForIt) {
+  enum class Fault { Late, SceneChanged };
+  for (Fault fault : {Fault::Late, Fault::SceneChanged}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    TearDown();
+    SetUp();
+    ServeSite();
+    MoreAppsThumb::pageWaitSeconds = fault == Fault::Late ? 0.5f : 30;
+    // Both pages are held back until the test lets them go.
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    for (const char* app : {"rocket", "boat"})
+      server.Route(std::string("/pages/") + app + ".html", [this, release, app](auto&, httplib::Response& r) {
+        while (!*release && !server.Stopping()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        r.set_content(Page(app), "text/html");
+      });
+    StartGame();
+    ASSERT_TRUE(Placed());
+    Tap(*Button());
+    SolveGate();
+    if (fault == Fault::Late) {
+      ASSERT_TRUE(FramesUntil([&] { return log.Contains("the page did not come within 0.5 s of the gate"); }));
+    } else {
+      ASSERT_TRUE(engine::SceneManager::Get().LoadScene("CarSelectionScene"));
+      ASSERT_TRUE(FramesUntil([&] { return log.Contains("the scene that asked for the page has gone"); }));
+    }
+    *release = true;
+    bool everShown = false;
+    FramesUntil([&] {
+      everShown = everShown || Panel().webPanel->ActiveSelf();
+      return false;
+    }, 300);
+    EXPECT_FALSE(everShown);
+    EXPECT_TRUE(log.Contains("it is dropped"));
+    if (fault == Fault::Late) {
+      // The thumbnail is back, and its next tap shows the page that now comes at once.
+      ASSERT_TRUE(Placed());
+      OpenPage();
+    }
+  }
+  MoreAppsThumb::pageWaitSeconds = 5;
+}
+
+TEST_F(WebViewTest, APageThatFailsIsLoggedWithItsCauseAndTheNextTapTriesAgain) {
+  struct Case {
+    const char* name;
+    std::function<void(WebViewTest&, const std::string& path)> breakPage;
+    const char* cause;
+  };
+  const std::vector<Case> cases = {
+      {"not found", [](WebViewTest& t, const std::string& path) { t.server.Serve(path, "gone", "text/html", 404); },
+       "did not load: answered 404"},
+      {"a body that trickles without end",
+       [](WebViewTest& t, const std::string& path) {
+         t.server.Route(path, [&t](auto&, httplib::Response& r) {
+           r.set_chunked_content_provider("text/html", [&t](size_t, httplib::DataSink& sink) {
+             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+             return !t.server.Stopping() && sink.write("<p>", 3);
+           });
+         });
+       },
+       "did not load: took longer than 700 ms"},
+      {"a redirect to plain http",
+       [](WebViewTest& t, const std::string& path) {
+         t.server.Route(path, [](auto&, httplib::Response& r) { r.set_redirect("http://127.0.0.1:1/page.html"); });
+       },
+       "did not load: redirect to http refused"},
+  };
+  engine::JavaClass plugin = NativePluginManager::PluginClass();
+  ASSERT_TRUE(plugin);
+  ASSERT_TRUE(plugin.SetStatic("timeoutMillis", int64_t{700}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    ServeSite();
+    for (const char* app : {"rocket", "boat"}) c.breakPage(*this, std::string("/pages/") + app + ".html");
+    size_t before = log.Count(c.cause);
+    StartGame();
+    ASSERT_TRUE(Placed());
+    Tap(*Button());
+    SolveGate();
+    ASSERT_TRUE(FramesUntil([&] { return log.Count(c.cause) > before && !Thumb().IsPageShown(); }));
+    EXPECT_FALSE(Panel().webPanel->ActiveSelf());
+    // The thumbnail is back; with the page mended, its next tap shows it.
+    ServeSite();
+    ASSERT_TRUE(Placed());
+    OpenPage();
+  }
+  plugin = NativePluginManager::PluginClass();
+  plugin.SetStatic("timeoutMillis", int64_t{10000});
 }
 
 TEST_F(WebViewTest, TheCloseStripLeavesThePageAsItsBackLinkDoes) {
