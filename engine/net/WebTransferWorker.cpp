@@ -153,7 +153,8 @@ void WebTransferWorker::State::StartHttp(std::shared_ptr<WebRequest> request) {
   CURL* e = t->easy;
   curl_easy_setopt(e, CURLOPT_URL, t->request->Url().c_str());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // A redirect keeps the scheme: an https answer never leads on to plain http (nor the other way).
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, t->request->Url().starts_with("https:") ? "https" : "http");
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(s.maxRedirects));
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(s.connectTimeoutSeconds));
@@ -185,7 +186,7 @@ void WebTransferWorker::State::Finished(Transfer& t, CURLcode code) {
     long redirects = 0;
     curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_COUNT, &redirects);
     o.result = R::ConnectionError;
-    o.error = redirects > 0 || o.responseCode / 100 == 3 ? "Redirect refused: only http and https are followed"
+    o.error = redirects > 0 || o.responseCode / 100 == 3 ? "Redirect refused: a redirect keeps its http or https scheme"
                                                          : "Unsupported address: only http and https are served";
   } else if (code == CURLE_OPERATION_TIMEDOUT) {
     o.result = R::ConnectionError;

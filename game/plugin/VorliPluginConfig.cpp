@@ -10,7 +10,7 @@ namespace game::VorliPlugin {
 namespace {
 
 constexpr const char* PROJECT_FILE = "project.json";
-constexpr const char* SECURE_SCHEME = "https://";
+constexpr const char* SECURE_SCHEME = VorliPluginConfig::SECURE_SCHEME;
 
 struct Settings {
   bool loaded = false;

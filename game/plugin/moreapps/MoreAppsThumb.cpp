@@ -1,13 +1,13 @@
 #include "game/plugin/moreapps/MoreAppsThumb.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
 #include "engine/net/Network.h"
 #include "engine/net/UrlOpener.h"
 #include "engine/net/WebRequest.h"
@@ -31,6 +31,11 @@ using engine::Preferences;
 using engine::Vec2;
 
 std::string TrueFalse(bool value) { return value ? "True" : "False"; }
+
+// The page comes over the network, so its wait is measured on the wall clock, not in frames.
+float SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+}
 
 int ActiveSceneIndex() { return engine::SceneManager::Get().ActiveScene().BuildIndex(); }
 
@@ -86,18 +91,18 @@ engine::Routine MoreAppsThumb::StartUp(std::shared_ptr<MoreAppsThumb> self) {
 
 engine::Routine MoreAppsThumb::CheckVersion([[maybe_unused]] std::shared_ptr<MoreAppsThumb> self) {
   if (!MaySend()) {
-    Log::Line("Error");
+    Log::Line("Error: the version text is not asked for, the network is unreachable");
     co_return;
   }
   auto request = engine::WebRequest::Get(VorliPluginConfig::VERSION_URL());
   co_await request;
   if (!request->Succeeded()) {
-    Log::Line("Error");
+    Log::Write("Error: the version text did not come: ", Log::Outside(request->Error()));
     co_return;
   }
   const std::string& text = request->Text();
   std::string current = Preferences::GetString(VERSION_KEY, DEFAULT_VERSION);
-  Log::Write("versionInfo = ", text, " currentVersion = ", current);
+  Log::Write("versionInfo = ", Log::Outside(text), " currentVersion = ", Log::Outside(current));
   if (text == current) co_return;
   Log::Line("version not matched - download xml");
   Preferences::SetString(VERSION_KEY, text);
@@ -112,13 +117,13 @@ engine::Routine MoreAppsThumb::DownloadXml([[maybe_unused]] std::shared_ptr<More
     xmlDoc = engine::XmlDocument::Load(file);
   } else {
     if (!MaySend()) {
-      Log::Line("Error");
+      Log::Line("Error: the feed is not asked for, the network is unreachable");
       co_return;
     }
     auto request = engine::WebRequest::Get(VorliPluginConfig::XML_URL());
     co_await request;
     if (!request->Succeeded()) {
-      Log::Line("Error");
+      Log::Write("Error: the feed did not come: ", Log::Outside(request->Error()));
       co_return;
     }
     PersistentData::WriteAllBytes(file, request->Bytes());
@@ -299,7 +304,7 @@ void MoreAppsThumb::OpenWebView() {
   if (!_pageShown) {
     _pageShown = true;
     _pageOnScreen = false;
-    _shownAt = engine::Time::unscaledTime();
+    _shownAt = std::chrono::steady_clock::now();
     _shownScene = ActiveSceneIndex();
   }
   if (PluginManager* plugin = PluginManager::Instance(); plugin && plugin->WebView) plugin->WebView->displayWebView();
@@ -362,7 +367,7 @@ bool MoreAppsThumb::MayShowPage() {
     return false;
   }
   if (_pageOnScreen) return ActiveSceneIndex() == _shownScene;
-  float waited = engine::Time::unscaledTime() - _shownAt;
+  float waited = SecondsSince(_shownAt);
   if (ActiveSceneIndex() != _shownScene || waited > pageWaitSeconds) {
     Log::Write("More apps: the page came ", waited, " s after the gate, in another scene or too late; it is dropped");
     CloseWebView();
@@ -382,7 +387,7 @@ void MoreAppsThumb::WatchPage() {
   if (ActiveSceneIndex() != _shownScene || !canvas) {
     Log::Line("More apps: the scene that asked for the page has gone; the web view is closed");
     CloseWebView();
-  } else if (!_pageOnScreen && engine::Time::unscaledTime() - _shownAt > pageWaitSeconds) {
+  } else if (!_pageOnScreen && SecondsSince(_shownAt) > pageWaitSeconds) {
     Log::Write("More apps: the page did not come within ", pageWaitSeconds, " s of the gate; it is dropped");
     CloseWebView();
   }

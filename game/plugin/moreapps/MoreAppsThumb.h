@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -119,7 +120,7 @@ class MoreAppsThumb : public std::enable_shared_from_this<MoreAppsThumb> {
   // and whether it has come.
   bool _pageShown = false;
   bool _pageOnScreen = false;
-  float _shownAt = 0;
+  std::chrono::steady_clock::time_point _shownAt;
   int _shownScene = -1;
 };
 

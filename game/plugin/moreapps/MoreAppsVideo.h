@@ -23,6 +23,8 @@ namespace game::VorliPlugin {
 class MoreAppsVideo : public engine::Behaviour, public engine::IPointerClickHandler {
   DD_TYPE(MoreAppsVideo)
  public:
+  // A promotion video is fetched whole before it plays; a bigger one is refused.
+  static constexpr int64_t MAX_VIDEO_BYTES = 32 * 1024 * 1024;
   static inline const std::string ReferalID =
       "&referrer=utm_source%3Dvideo_moreapps%26utm_medium%3Dnubocargames_videomoreapps%26utm_campaign%3Dvideo_"
       "moreapps%26anid%3Dadmob";
@@ -40,7 +42,10 @@ class MoreAppsVideo : public engine::Behaviour, public engine::IPointerClickHand
   engine::Routine DownloadFeed();
   void GetContents();
   void Prepare();
-  engine::Routine WaitForVideo();
+  // Tries the entries in random order until one plays; each that cannot is dropped.
+  engine::Routine PlayOne();
+  // Drops the entry being tried, with the reason.
+  void DropCurrent(const std::string& cause);
   void OnVideoError(engine::VideoPlayer& player, const std::string& error);
   void SetChildrenActive(bool active);
 
@@ -51,6 +56,7 @@ class MoreAppsVideo : public engine::Behaviour, public engine::IPointerClickHand
   engine::Ref<engine::RawImage> _imageObj;
   engine::Ref<engine::VideoPlayer> _screen;
   engine::RoutineHandle _waiting;
+  bool _videoFailed = false;
 };
 
 }  // namespace game::VorliPlugin

@@ -15,6 +15,9 @@ using namespace std::chrono_literals;
 std::string Cache(const std::string& root, const std::string& path) { return root + "/MoreApps" + path; }
 
 class ThumbnailTest : public PluginTest {
+ public:
+  tools::FeedServer plain{tools::FeedServer::Scheme::Http};
+
  protected:
   int Index() { return engine::Preferences::GetInt("index", 0); }
   // The preferences file on disk: what the next start would read.
@@ -81,7 +84,8 @@ TEST_F(ThumbnailTest, TheVersionTextDecidesBetweenTheCachedFeedAndANewOne) {
     StartGame();
     ASSERT_TRUE(FramesUntil([] { return Thumb().readyToDisplay; }));
 
-    EXPECT_TRUE(log.Contains("versionInfo = " + c.served + " currentVersion = " + c.stored));
+    // A control byte of the text is logged as its escape.
+    EXPECT_TRUE(log.Contains("versionInfo = " + engine::Log::Outside(c.served) + " currentVersion = " + c.stored));
     EXPECT_EQ(log.Count("version not matched - download xml") - mismatches, c.downloads ? 1u : 0u);
     EXPECT_EQ(server.RequestCount(XML_PATH) - asked, c.downloads ? 1 : 0);
     EXPECT_EQ(engine::PersistentData::FileExists(Cache(root, "/Thumbs/icon_old.png")), !c.downloads);
@@ -226,6 +230,13 @@ TEST_F(ThumbnailTest, FailingAnswersLeaveTheGameAsItWas) {
          engine::Preferences::SetString("version", "1.0");
        },
        false, "the feed cannot be read"},
+      {"a feed redirected to plain http",
+       [](ThumbnailTest& t) {
+         t.plain.Serve(XML_PATH, t.Feed(), "application/xml");
+         std::string target = t.plain.Url(XML_PATH);
+         t.server.Route(XML_PATH, [target](auto&, httplib::Response& r) { r.set_redirect(target); });
+       },
+       false, "Redirect refused"},
       {"a picture that does not decode",
        [](ThumbnailTest& t) {
          t.server.Serve("/pictures/thumb_rocket.png", "<html>not a picture</html>", "image/png");
@@ -256,6 +267,9 @@ TEST_F(ThumbnailTest, FailingAnswersLeaveTheGameAsItWas) {
     }
     if (std::string(c.name) == "a cached feed that does not parse") {
       EXPECT_TRUE(engine::PersistentData::FileExists(Cache(root, "/XmlForThumbs/moreApps.xml")));
+    }
+    if (std::string(c.name) == "a feed redirected to plain http") {
+      EXPECT_FALSE(engine::PersistentData::FileExists(Cache(root, "/XmlForThumbs/moreApps.xml")));
     }
     EXPECT_TRUE(game::SceneBuilder::CurrentSceneDelegate());  // the home scene plays on
   }
