@@ -301,13 +301,14 @@ void MoreAppsThumb::OnThumbnailTapped() {
 void MoreAppsThumb::OpenWebView() {
   if (moreAppsButtonClickedHandler.HasListeners()) moreAppsButtonClickedHandler.Invoke();
   if (engine::UIImage* image = moreAppButtonImage.Get()) image->SetEnabled(false);
+  // A page already on the screen (a link followed from it) is not asked for again.
   if (!_pageShown) {
     _pageShown = true;
     _pageOnScreen = false;
     _shownAt = std::chrono::steady_clock::now();
     _shownScene = ActiveSceneIndex();
+    if (PluginManager* plugin = PluginManager::Instance(); plugin && plugin->WebView) plugin->WebView->displayWebView();
   }
-  if (PluginManager* plugin = PluginManager::Instance(); plugin && plugin->WebView) plugin->WebView->displayWebView();
   Preferences::SetInt(INDEX_KEY, Preferences::GetInt(INDEX_KEY, 0) + 1);
   Preferences::Save();
 }
