@@ -149,7 +149,15 @@ void MoreAppsThumb::ParseXml() {
       totalDisplay = 0;
       break;
     }
-    totalDisplay += std::max(0, entry->priority);
+    int32_t priority = std::clamp(entry->priority, 0, MAX_PRIORITY);
+    if (priority != entry->priority)
+      Log::Write("More apps: thumbnail entry ", n, " has priority ", entry->priority, ", taken as ", priority);
+    float scale = std::clamp(entry->scale, MIN_SCALE, MAX_SCALE);
+    if (scale != entry->scale)
+      Log::Write("More apps: thumbnail entry ", n, " has scale ", entry->scale, ", taken as ", scale);
+    entry->priority = priority;
+    entry->scale = scale;
+    totalDisplay += priority;
     xmlContents.push_back(std::move(*entry));
   }
   BuildRotation();
@@ -166,7 +174,8 @@ void MoreAppsThumb::BuildRotation() {
 
 const XmlContent* MoreAppsThumb::GetXmlContent() {
   int index = Preferences::GetInt(INDEX_KEY, 0);
-  if (index >= totalDisplay) {
+  if (index < 0) Log::Write("More apps: the stored \"", INDEX_KEY, "\" ", index, " is below 0, the rotation starts again");
+  if (index >= totalDisplay || index < 0) {
     Preferences::SetInt(INDEX_KEY, 0);
     Preferences::Save();
     index = 0;

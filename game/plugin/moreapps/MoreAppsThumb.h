@@ -40,6 +40,12 @@ class MoreAppsThumb : public std::enable_shared_from_this<MoreAppsThumb> {
   static inline const std::string STRIP_ICON_PREFIX = "MoreAppsBottom_";
   static inline const std::string STRIP_SPRITE = "plugin/art/panel_moreApps.png";
   static constexpr int STRIP_SCENE_INDEX = 1;
+  // Bounds of the feed's numbers: a weight past MAX_PRIORITY is taken as it (each entry fills at most
+  // that many slots of the rotation), a thumbnail's side stays between these fractions of the
+  // screen's height.
+  static constexpr int32_t MAX_PRIORITY = 100;
+  static constexpr float MIN_SCALE = 0.05f;
+  static constexpr float MAX_SCALE = 0.5f;
   // How long after the gate the page may take to come before it is dropped.
   static inline float pageWaitSeconds = 5;
 

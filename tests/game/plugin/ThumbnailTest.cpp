@@ -108,6 +108,57 @@ TEST_F(ThumbnailTest, AStoredIndexPastTheTableIsResetAndSaved) {
   EXPECT_EQ(Saved().value("index", -1), 0);
 }
 
+TEST_F(ThumbnailTest, TheFeedsNumbersAreBoundedAndWhatWasClampedIsLogged) {
+  struct Case {
+    const char* name;
+    std::string images;
+    int storedIndex;
+    size_t slots;     // length of the rotation table
+    float side;       // of the thumbnail, in pixels of the 360-pixel-high screen
+    const char* logged;
+  };
+  auto img = [this](const std::string& priority, const std::string& scale, const std::string& app) {
+    std::string entry = Img(1, scale, "topleft", app);
+    entry.replace(entry.find("priority=\"1\""), 12, "priority=\"" + priority + "\"");
+    return entry;
+  };
+  const std::vector<Case> cases = {
+      {"a huge priority", img("100000000", "0.25", "rocket"), 0, 100, 0.25f * 360,
+       "thumbnail entry 1 has priority 100000000, taken as 100"},
+      {"two priorities at the type's edge", img("2147483647", "0.25", "rocket") + img("2147483647", "0.25", "boat"), 0,
+       200, 0.25f * 360, "thumbnail entry 2 has priority 2147483647, taken as 100"},
+      {"a negative priority", img("-5", "0.25", "rocket") + img("1", "0.25", "boat"), 0, 1, 0.25f * 360,
+       "thumbnail entry 1 has priority -5, taken as 0"},
+      {"a scale past the screen", img("1", "1000", "rocket"), 0, 1, 0.5f * 360,
+       "thumbnail entry 1 has scale 1000, taken as 0.5"},
+      {"a negative scale", img("1", "-2", "rocket"), 0, 1, 0.05f * 360, "thumbnail entry 1 has scale -2, taken as 0.05"},
+      {"a stored index below 0", img("1", "0.25", "rocket"), -1, 1, 0.25f * 360,
+       "the stored \"index\" -1 is below 0, the rotation starts again"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    ServeSite();
+    server.Serve(XML_PATH, Feed(c.images), "application/xml");
+    engine::Preferences::SetInt("index", c.storedIndex);
+    StartGame();
+    auto slowest = std::chrono::steady_clock::duration::zero();
+    ASSERT_TRUE(FramesUntil([&] {
+      auto t0 = std::chrono::steady_clock::now();
+      runtime->Step();
+      slowest = std::max(slowest, std::chrono::steady_clock::now() - t0);
+      return Button() && Thumb().moreAppButtonImage->IsEnabled();
+    }));
+    EXPECT_TRUE(log.Contains(c.logged));
+    EXPECT_EQ(Thumb().priorities.size(), c.slots);
+    auto& rect = *engine::RectTransform::Of(&Button()->GetTransform());
+    EXPECT_FLOAT_EQ(rect.sizeDelta().x, c.side);
+    EXPECT_GE(Index(), 0);
+    EXPECT_LT(slowest, 250ms);
+  }
+}
+
 TEST_F(ThumbnailTest, AlignPicksTheCornerAndScaleTheSide) {
   struct Case {
     const char* align;
