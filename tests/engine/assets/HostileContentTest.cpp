@@ -171,6 +171,9 @@ TEST(JsonTextTest, ParseErrorsNameLineAndColumn) {
            Nested(100, "[", "", "]") + "}",
        "parse error at line 2, column 106: values nested deeper than 100 levels"},
       {"", "parse error at line 1, column 1"},
+      // A NUL byte ends nothing: whatever follows it is still part of the text.
+      {std::string("{\"a\": 1}\0anything", 17), "parse error at line 1, column 9: a NUL byte"},
+      {std::string("{\"a\":\n\0 1}", 10), "parse error at line 2, column 1: a NUL byte"},
   };
   for (const Case& c : cases) {
     nlohmann::json out;
