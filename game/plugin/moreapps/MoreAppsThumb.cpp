@@ -6,6 +6,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/net/Network.h"
@@ -318,7 +319,7 @@ void MoreAppsThumb::OpenWebView() {
     _shownScene = ActiveSceneIndex();
     if (PluginManager* plugin = PluginManager::Instance(); plugin && plugin->WebView) plugin->WebView->displayWebView();
   }
-  Preferences::SetInt(INDEX_KEY, Preferences::GetInt(INDEX_KEY, 0) + 1);
+  Preferences::SetInt(INDEX_KEY, engine::Mathf::SaturatingAdd(Preferences::GetInt(INDEX_KEY, 0), 1));
   Preferences::Save();
 }
 
