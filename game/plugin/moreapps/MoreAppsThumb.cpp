@@ -116,7 +116,14 @@ engine::Routine MoreAppsThumb::DownloadXml([[maybe_unused]] std::shared_ptr<More
   std::string file = folder + "/" + XML_FILE;
   if (IsFilePresent(XML_FILE, folder)) {
     xmlDoc = engine::XmlDocument::Load(file);
-  } else {
+    if (!xmlDoc) {
+      // A copy spoilt on the device would otherwise stand until the version text changes.
+      Log::Write("More apps: the cached feed cannot be read (", Log::Outside(xmlDoc.Error()),
+                 "); it is dropped and fetched again");
+      PersistentData::DeleteFile(file);
+    }
+  }
+  if (!xmlDoc) {
     if (!MaySend()) {
       Log::Line("Error: the feed is not asked for, the network is unreachable");
       co_return;

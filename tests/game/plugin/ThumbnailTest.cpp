@@ -280,7 +280,7 @@ TEST_F(ThumbnailTest, FailingAnswersLeaveTheGameAsItWas) {
          engine::PersistentData::WriteAllText(Cache(t.root, "/XmlForThumbs/moreApps.xml"), "<LOAD><Img priority=");
          engine::Preferences::SetString("version", "1.0");
        },
-       false, "the feed cannot be read"},
+       true, "the cached feed cannot be read"},
       {"a feed redirected to plain http",
        [](ThumbnailTest& t) {
          t.plain.Serve(XML_PATH, t.Feed(), "application/xml");
@@ -317,7 +317,9 @@ TEST_F(ThumbnailTest, FailingAnswersLeaveTheGameAsItWas) {
       EXPECT_EQ(Thumb().moreAppButtonComp->onClick.ListenerCount(), 0u);
     }
     if (std::string(c.name) == "a cached feed that does not parse") {
-      EXPECT_TRUE(engine::PersistentData::FileExists(Cache(root, "/XmlForThumbs/moreApps.xml")));
+      // Dropped and fetched again, though the version text is the same.
+      EXPECT_EQ(ReadFile(Cache(root, "/XmlForThumbs/moreApps.xml")), Feed());
+      EXPECT_TRUE(log.Contains("it is dropped and fetched again"));
     }
     if (std::string(c.name) == "a feed redirected to plain http") {
       EXPECT_FALSE(engine::PersistentData::FileExists(Cache(root, "/XmlForThumbs/moreApps.xml")));
