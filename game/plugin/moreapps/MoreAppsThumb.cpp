@@ -144,7 +144,7 @@ engine::Routine MoreAppsThumb::DownloadXml([[maybe_unused]] std::shared_ptr<More
 void MoreAppsThumb::ParseXml() {
   xmlContents.clear();
   totalDisplay = 0;
-  if (!xmlDoc) Log::Write("More apps: the feed cannot be read (", xmlDoc.Error(), "), no thumbnail this run");
+  if (!xmlDoc) Log::Write("More apps: the feed cannot be read (", Log::Outside(xmlDoc.Error()), "), no thumbnail this run");
   int n = 0;
   for (const pugi::xpath_node& node : xmlDoc.Select("LOAD/Img")) {
     ++n;
@@ -252,7 +252,7 @@ engine::Routine MoreAppsThumb::DownloadThumb([[maybe_unused]] std::shared_ptr<Mo
   auto request = engine::WebRequest::GetTexture(url);
   co_await request;
   if (!request->Succeeded()) {
-    Log::Write("error = ", request->Error());
+    Log::Write("error = ", Log::Outside(request->Error()));
     co_return;
   }
   if (auto sprite = WholeSprite(request->Texture())) buttonThumbSprite = sprite;
@@ -275,7 +275,7 @@ void MoreAppsThumb::LayoutThumb() {
           auto self = weak.lock();
           return self ? self->RedirectURL(url) : std::nullopt;
         },
-        [](const std::string& link) { Log::Write("link = ", link); });
+        [](const std::string& link) { Log::Write("link = ", Log::Outside(link)); });
   }
   button->onClick.RemoveAllListeners();
   button->onClick.AddListener(this, &MoreAppsThumb::OnThumbnailTapped);
@@ -471,7 +471,7 @@ engine::Routine MoreAppsThumb::PlaceStrip(std::shared_ptr<MoreAppsThumb> self) {
     auto request = engine::WebRequest::GetTexture("file://" + ThumbsFolder() + "/" + name);
     co_await request;
     if (!request->Succeeded()) {
-      Log::Write("error = ", request->Error());
+      Log::Write("error = ", Log::Outside(request->Error()));
       co_return;
     }
     if (!iconRef) co_return;  // the scene went meanwhile
@@ -508,7 +508,7 @@ engine::Routine MoreAppsThumb::DownloadIcons([[maybe_unused]] std::shared_ptr<Mo
     xmlContentBottoms.push_back(*entry);
     std::string name = entry->FileName();
     if (!IsPlainFileName(name)) {
-      Log::Write("More apps: the icon address ", entry->buttonDownloadLink, " names no file, it is not cached");
+      Log::Write("More apps: the icon address ", Log::Outside(entry->buttonDownloadLink), " names no file, it is not cached");
       continue;
     }
     if (IsFilePresent(name, ThumbsFolder())) continue;
@@ -516,7 +516,7 @@ engine::Routine MoreAppsThumb::DownloadIcons([[maybe_unused]] std::shared_ptr<Mo
     auto request = engine::WebRequest::GetTexture(entry->buttonDownloadLink);
     co_await request;
     if (!request->Succeeded()) {
-      Log::Write("error = ", request->Error());
+      Log::Write("error = ", Log::Outside(request->Error()));
       co_return;
     }
     PersistentData::WriteAllBytes(ThumbsFolder() + "/" + name, request->Bytes());

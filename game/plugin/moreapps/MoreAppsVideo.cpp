@@ -45,7 +45,7 @@ engine::Routine MoreAppsVideo::DownloadFeed() {
   auto request = engine::WebRequest::Get(VorliPluginConfig::VIDEO_XML_URL());
   co_await request;
   if (!request->Succeeded()) {
-    engine::Log::Line(request->Error());
+    engine::Log::Line(engine::Log::Outside(request->Error()));
     co_return;
   }
   _xmlDoc = engine::XmlDocument::Parse(request->Text());

@@ -195,7 +195,7 @@ engine::Routine WebViewUI::LoadPicture(std::string url) {
   auto* image = object ? object->GetComponent<engine::RawImage>() : nullptr;
   if (!image) co_return;
   if (!request->Succeeded()) {
-    engine::Log::Write("WebViewUI: the page's picture did not load: ", request->Error());
+    engine::Log::Write("WebViewUI: the page's picture did not load: ", engine::Log::Outside(request->Error()));
     co_return;
   }
   image->texture = request->Texture();

@@ -159,6 +159,22 @@ TEST_F(ThumbnailTest, TheFeedsNumbersAreBoundedAndWhatWasClampedIsLogged) {
   }
 }
 
+TEST_F(ThumbnailTest, ControlCharactersFromTheFeedCannotForgeLogLines) {
+  ServeSite();
+  std::string img = Img(1, "0.25", "topleft", "rocket");
+  std::string page = PageUrl("rocket");
+  img.replace(img.find(page), page.size(), page + "&#10;forged line&#27;[31m");
+  server.Serve(XML_PATH, Feed(img), "application/xml");
+  StartGame();
+  ASSERT_TRUE(Placed());
+  ASSERT_TRUE(FramesUntil([&] { return log.Contains("Redirecting to " + page + "\\nforged line\\x1b[31m"); }));
+  ASSERT_TRUE(FramesUntil([&] { return log.Contains("forged line\\x1b[31m did not load"); }));
+  for (const std::string& line : log.Lines()) {
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+  }
+}
+
 TEST_F(ThumbnailTest, AlignPicksTheCornerAndScaleTheSide) {
   struct Case {
     const char* align;
