@@ -45,7 +45,6 @@ std::string Log::Outside(std::string_view text, size_t maxBytes) {
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
-      case '\\': out += "\\\\"; break;
       default:
         if (c < 0x20 || c == 0x7f) {
           static const char* hex = "0123456789abcdef";

@@ -19,7 +19,7 @@ TEST(LogOutsideTest, ControlBytesAreEscapedAndLongTextIsCut) {
       {"tab\tcr\r", 300, "tab\\tcr\\r"},
       {"\x1b[31mred", 300, "\\x1b[31mred"},
       {std::string("nul\0byte", 8), 300, "nul\\x00byte"},
-      {"back\\slash", 300, "back\\\\slash"},
+      {"back\\slash", 300, "back\\slash"},
       {"\x7f", 300, "\\x7f"},
       {"h\xc3\xa9llo", 300, "h\xc3\xa9llo"},  // UTF-8 stays as it is
       {std::string(10 * 1024 * 1024, 'x'), 8, "xxxxxxxx... (10485760 bytes)"},
