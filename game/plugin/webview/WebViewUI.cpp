@@ -1,7 +1,9 @@
 #include "game/plugin/webview/WebViewUI.h"
 
+#include <algorithm>
 #include <sstream>
 
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Runtime.h"
@@ -27,6 +29,11 @@ const engine::Color LINK_COLOUR{1.0f, 0.55f, 0.2f, 1};
 constexpr float LINK_HEIGHT = 90;
 constexpr float LINK_WIDTH = 520;
 constexpr float PICTURE_SIDE = 200;
+constexpr float LINK_GAP = 20;
+constexpr float LINKS_TOP = 110 + PICTURE_SIDE + 30;  // below the picture
+constexpr float PAGE_HEIGHT = 720 - WebViewUI::STRIP_HEIGHT;
+// A page of the maker's shows a few; a page with thousands would cost a button each.
+constexpr size_t MAX_LINKS = 12;
 
 RectTransform& Place(engine::SceneObject& object, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position,
                      Vec2 size) {
@@ -146,6 +153,9 @@ void WebViewUI::OpenWebView() {
 void WebViewUI::CloseWebView() { webViewClose = true; }
 
 void WebViewUI::OnFrame() {
+  // The device's back key leaves the page as the close strip does.
+  engine::SceneObject* shown = webPanel.Get();
+  if (shown && shown->ActiveSelf() && engine::Input::GetKeyDown(engine::Key::Escape)) CloseWebView();
   if (!webViewClose) return;
   if (engine::SceneObject* panel = webPanel.Get()) panel->SetActive(false);
   webViewClose = false;
@@ -165,24 +175,42 @@ void WebViewUI::ShowPage(const std::string& url, const std::string& title, const
   Place(page, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -STRIP_HEIGHT / 2}, {0, -STRIP_HEIGHT});
   _page = &page;
 
+  // The page is laid out for a panel PAGE_HEIGHT high; a shorter one shrinks it all alike.
+  engine::Rect panelRect = RectTransform::Of(&panel->GetTransform())->rect();
+  float k = std::clamp((panelRect.height - STRIP_HEIGHT) / PAGE_HEIGHT, 0.1f, 1.0f);
+  auto font = [k](int size) { return std::max(8, static_cast<int>(static_cast<float>(size) * k)); };
+
   engine::SceneObject& heading = engine::SceneObject::Create("PageTitle", &page);
-  Place(heading, {0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {0, 80});
-  Label(heading, "Text", title, 56);
+  Place(heading, {0, 1}, {1, 1}, {0.5f, 1}, {0, -20 * k}, {0, 80 * k});
+  Label(heading, "Text", title, font(56));
 
   engine::SceneObject& pictureObject = engine::SceneObject::Create("PagePicture", &page);
-  Place(pictureObject, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -110}, {PICTURE_SIDE, PICTURE_SIDE});
+  Place(pictureObject, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -110 * k}, {PICTURE_SIDE * k, PICTURE_SIDE * k});
   pictureObject.AddComponent<engine::RawImage>().color = engine::Color{1, 1, 1, 0};
   if (!picture.empty()) StartRoutine(LoadPicture(picture));
 
+  if (_links.size() > MAX_LINKS) {
+    engine::Log::Write("WebViewUI: the page has ", _links.size(), " links, the first ", MAX_LINKS, " are shown");
+    _links.resize(MAX_LINKS);
+  }
+  // The links fill columns below the picture, as many as the panel's height holds, side by side.
+  float top = LINKS_TOP * k, height = LINK_HEIGHT * k, gap = LINK_GAP * k;
+  float below = panelRect.height - STRIP_HEIGHT - top - gap;
+  int perColumn = std::max(1, static_cast<int>((below + gap) / (height + gap)));
+  int columns = (static_cast<int>(_links.size()) + perColumn - 1) / perColumn;
+  float width = columns > 0 ? std::min(LINK_WIDTH * k, (panelRect.width - gap * (columns + 1)) / columns) : 0;
   for (size_t i = 0; i < _links.size(); ++i) {
     engine::SceneObject& button = engine::SceneObject::Create("Link_" + std::to_string(i), &page);
-    float y = -(110 + PICTURE_SIDE + 30) - static_cast<float>(i) * (LINK_HEIGHT + 20);
-    Place(button, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, y}, {LINK_WIDTH, LINK_HEIGHT});
+    int column = static_cast<int>(i) / perColumn;
+    int row = static_cast<int>(i) % perColumn;
+    float x = (static_cast<float>(column) - static_cast<float>(columns - 1) / 2) * (width + gap);
+    float y = -top - static_cast<float>(row) * (height + gap);
+    Place(button, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {x, y}, {width, height});
     button.AddComponent<engine::UIImage>().color = LINK_COLOUR;
     std::string address = _links[i].url;
     button.AddComponent<engine::Button>().onClick.AddListener(
         [address] { NativePluginManager::PluginInstance().Call("followLink", address); });
-    Label(button, "Text", _links[i].text, 40).color = engine::Color::White();
+    Label(button, "Text", _links[i].text, font(40)).color = engine::Color::White();
   }
   OpenWebView();
 }

@@ -170,6 +170,57 @@ TEST_F(WebViewTest, APageThatFailsIsLoggedWithItsCauseAndTheNextTapTriesAgain) {
   plugin.SetStatic("timeoutMillis", int64_t{10000});
 }
 
+TEST_F(WebViewTest, TheWebPanelFollowsRedirectsFitsItsLinksClosesOnBackAndKeepsItsCloseOnTop) {
+  ServeSite();
+  // Each promotion page has moved (https to https) to one with six store links and a way back.
+  for (const char* app : {"rocket", "boat"}) {
+    std::string moved = server.Url(std::string("/pages/moved-") + app + ".html");
+    server.Route(std::string("/pages/") + app + ".html",
+                 [moved](auto&, httplib::Response& r) { r.set_redirect(moved, 302); });
+    std::string html = std::string("<html><head><title>") + app + "</title></head><body>";
+    for (int i = 0; i < 6; ++i)
+      html += "<a href=\"https://promo.play.example.com/store?id=" + std::string(app) + std::to_string(i) + "\">Get " +
+              std::to_string(i) + "</a>";
+    html += "<a href=\"" + server.Url("/pages/back") + "\">Back</a></body></html>";
+    server.Serve(std::string("/pages/moved-") + app + ".html", html, "text/html");
+  }
+  StartGame();
+  ASSERT_TRUE(Placed());
+  std::string app = Thumb().WebviewPageUrl() == PageUrl("rocket") ? "rocket" : "boat";
+  Tap(*Button());
+  SolveGate();
+  ASSERT_TRUE(FramesUntil([] { return Panel().webPanel->ActiveSelf(); }));
+  EXPECT_EQ(Panel().ShownUrl(), server.Url("/pages/moved-" + app + ".html"));
+  ASSERT_EQ(Panel().ShownLinks().size(), 7u);
+  Frames(1);
+  for (size_t i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i);
+    engine::SceneObject* link = Panel().webPanel->Find("Page/Link_" + std::to_string(i));
+    ASSERT_NE(link, nullptr);
+    auto at = engine::ScreenLocation::Of(*link);
+    ASSERT_TRUE(at) << "below the screen";
+    EXPECT_GT(at->y, 0);
+    EXPECT_LT(at->y, runtime->GetPlatform().ScreenSize().y);
+  }
+
+  // The device's back key closes the page, and the thumbnail comes back.
+  engine::Input::Push({engine::InputEvent::Kind::KeyDown, engine::Key::Escape, {}, 0, 0, 0});
+  runtime->Step();
+  engine::Input::Push({engine::InputEvent::Kind::KeyUp, engine::Key::Escape, {}, 0, 0, 0});
+  ASSERT_TRUE(FramesUntil([] { return !Panel().webPanel->ActiveSelf(); }));
+  ASSERT_TRUE(Placed());
+  EXPECT_TRUE(opened.empty());
+
+  // With the scene's back button shown, a tap on the panel's close strip still reaches the strip.
+  Tap(*Button());
+  SolveGate();
+  ASSERT_TRUE(FramesUntil([] { return Panel().webPanel->ActiveSelf(); }));
+  game::GameManager::Instance()->backButton->SetActive(true);
+  Tap(*Panel().closeButton);
+  ASSERT_TRUE(FramesUntil([] { return !Panel().webPanel->ActiveSelf(); }));
+  EXPECT_EQ(engine::Preferences::GetInt("index", 0), 2);
+}
+
 TEST_F(WebViewTest, TheCloseStripLeavesThePageAsItsBackLinkDoes) {
   ServeSite();
   StartGame();
