@@ -22,6 +22,12 @@ class JavaVm {
   static void Configure(JavaVmOptions options);
   // Starts the JVM if needed; false when the bridge is not available (the reason is logged once).
   static bool IsAvailable();
+  // Starts the JVM on a thread of its own, so the frame loop's first Java call finds it running
+  // instead of waiting out its start, and loads the given classes there too (Java names); once per
+  // process.
+  static void StartInBackground(std::vector<std::string> classes = {});
+  // Whether the start has been tried and is over (running or failed); never waits and never starts it.
+  static bool IsSettled();
   // Why the bridge is not available; empty while it is (or has not been tried).
   static std::string Error();
   // Android: the JavaVM* from JNI_OnLoad and the app's class loader (a jobject global reference, or

@@ -47,6 +47,14 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+// Why a decoded picture is refused for its size; empty when it is not.
+std::string Oversized(const WebRequest::Outcome& o, const WebRequestSettings& s) {
+  if (!o.image || s.maxImageSide <= 0 || (o.image->width <= s.maxImageSide && o.image->height <= s.maxImageSide))
+    return {};
+  return "Picture of " + std::to_string(o.image->width) + "x" + std::to_string(o.image->height) +
+         " is larger than " + std::to_string(s.maxImageSide) + " on a side";
+}
+
 }  // namespace
 
 struct WebTransferWorker::State {
@@ -137,6 +145,8 @@ void WebTransferWorker::State::Start(std::shared_ptr<WebRequest> request, const 
       auto bytes = std::span(reinterpret_cast<const uint8_t*>(outcome.body.data()), outcome.body.size());
       outcome.image = ImageCodec::Decode(bytes, &error);
       if (!outcome.image) outcome = {R::DataProcessingError, 0, "Cannot decode image: " + error, {}, {}};
+      if (std::string big = Oversized(outcome, request->Settings()); !big.empty())
+        outcome = {R::DataProcessingError, 0, big, {}, {}};
     }
     deliver(std::move(request), std::move(outcome));
     return;
@@ -207,6 +217,8 @@ void WebTransferWorker::State::Finished(Transfer& t, CURLcode code) {
       if (!o.image) {
         o.result = R::DataProcessingError;
         o.error = "Cannot decode image: " + error;
+      } else if (std::string big = Oversized(o, s); !big.empty()) {
+        o = {R::DataProcessingError, o.responseCode, big, {}, {}};
       }
     }
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unordered_set>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/java/JavaVm.h"
 #include "engine/net/Network.h"
 #include "engine/net/UrlOpener.h"
 #include "engine/net/WebRequest.h"
@@ -18,8 +20,11 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "game/plugin/PluginDownload.h"
 #include "game/plugin/PluginManager.h"
 #include "game/plugin/VorliPluginConfig.h"
+#include "game/plugin/webview/NativePluginManager.h"
+#include "game/plugin/webview/WebViewCallback.h"
 #include "game/screens/OutsideLink.h"
 #include "game/screens/ParentalGateScreen.h"
 
@@ -54,6 +59,14 @@ bool IsPlainFileName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('\\') == std::string::npos;
 }
 
+// The cached feed, read only up to the size a feed may have.
+engine::XmlDocument LoadFeed(const std::string& file) {
+  PersistentData::ReadFailure why = PersistentData::ReadFailure::None;
+  auto bytes = PersistentData::ReadAllBytes(file, PluginDownload::MAX_FEED_BYTES, &why);
+  if (!bytes) return engine::XmlDocument::Parse(std::string());
+  return engine::XmlDocument::Parse(std::string(bytes->begin(), bytes->end()));
+}
+
 void SetAnchorsAndPivot(engine::RectTransform& rect, Vec2 point) {
   rect.SetAnchorMin(point);
   rect.SetAnchorMax(point);
@@ -81,6 +94,8 @@ engine::Routine MoreAppsThumb::StartUp(std::shared_ptr<MoreAppsThumb> self) {
     readyToDisplay = true;
     co_return;
   }
+  // The web view's JVM starts meanwhile, off the frame loop; the thumbnail waits for it.
+  engine::JavaVm::StartInBackground({NativePluginManager::pluginName, WebViewCallback::INTERFACE_NAME});
   co_await CheckVersion(self);
   if (versionIncreased) {
     for (const std::string& folder : PersistentData::ListDirectories(localMoreAppsPath))
@@ -95,7 +110,8 @@ engine::Routine MoreAppsThumb::CheckVersion([[maybe_unused]] std::shared_ptr<Mor
     Log::Line("Error: the version text is not asked for, the network is unreachable");
     co_return;
   }
-  auto request = engine::WebRequest::Get(VorliPluginConfig::VERSION_URL());
+  auto request = PluginDownload::Get(VorliPluginConfig::VERSION_URL(), engine::WebRequest::Kind::Data,
+                                     PluginDownload::MAX_VERSION_BYTES);
   co_await request;
   if (!request->Succeeded()) {
     Log::Write("Error: the version text did not come: ", Log::Outside(request->Error()));
@@ -115,7 +131,7 @@ engine::Routine MoreAppsThumb::DownloadXml([[maybe_unused]] std::shared_ptr<More
   std::string folder = localMoreAppsPath + XML_FOLDER;
   std::string file = folder + "/" + XML_FILE;
   if (IsFilePresent(XML_FILE, folder)) {
-    xmlDoc = engine::XmlDocument::Load(file);
+    xmlDoc = LoadFeed(file);
     if (!xmlDoc) {
       // A copy spoilt on the device would otherwise stand until the version text changes.
       Log::Write("More apps: the cached feed cannot be read (", Log::Outside(xmlDoc.Error()),
@@ -128,14 +144,15 @@ engine::Routine MoreAppsThumb::DownloadXml([[maybe_unused]] std::shared_ptr<More
       Log::Line("Error: the feed is not asked for, the network is unreachable");
       co_return;
     }
-    auto request = engine::WebRequest::Get(VorliPluginConfig::XML_URL());
+    auto request = PluginDownload::Get(VorliPluginConfig::XML_URL(), engine::WebRequest::Kind::Data,
+                                       PluginDownload::MAX_FEED_BYTES);
     co_await request;
     if (!request->Succeeded()) {
       Log::Write("Error: the feed did not come: ", Log::Outside(request->Error()));
       co_return;
     }
     PersistentData::WriteAllBytes(file, request->Bytes());
-    if (IsFilePresent(XML_FILE, folder)) xmlDoc = engine::XmlDocument::Load(file);
+    if (IsFilePresent(XML_FILE, folder)) xmlDoc = LoadFeed(file);
   }
   xmlReady = true;
   ParseXml();
@@ -234,6 +251,7 @@ engine::Routine MoreAppsThumb::PlaceThumb(std::shared_ptr<MoreAppsThumb> self) {
   const XmlContent* entry = GetXmlContent();
   if (!entry) co_return;  // no usable feed: nothing to place
   co_await DownloadThumb(self, entry->buttonDownloadLink);
+  co_await engine::Until([] { return engine::JavaVm::IsSettled(); });
   engine::Canvas* target = canvas.Get();
   if (!target || ActiveSceneIndex() != buildIndex) co_return;
   if (!moreAppButton) {
@@ -249,7 +267,7 @@ engine::Routine MoreAppsThumb::PlaceThumb(std::shared_ptr<MoreAppsThumb> self) {
 }
 
 engine::Routine MoreAppsThumb::DownloadThumb([[maybe_unused]] std::shared_ptr<MoreAppsThumb> self, std::string url) {
-  auto request = engine::WebRequest::GetTexture(url);
+  auto request = PluginDownload::Get(url, engine::WebRequest::Kind::Image, PluginDownload::MAX_PICTURE_BYTES);
   co_await request;
   if (!request->Succeeded()) {
     Log::Write("error = ", Log::Outside(request->Error()));
@@ -468,7 +486,8 @@ engine::Routine MoreAppsThumb::PlaceStrip(std::shared_ptr<MoreAppsThumb> self) {
     });
     std::string name = entry.FileName();
     if (!IsPlainFileName(name) || !IsFilePresent(name, ThumbsFolder())) continue;
-    auto request = engine::WebRequest::GetTexture("file://" + ThumbsFolder() + "/" + name);
+    auto request = PluginDownload::Get("file://" + ThumbsFolder() + "/" + name, engine::WebRequest::Kind::Image,
+                                       PluginDownload::MAX_PICTURE_BYTES);
     co_await request;
     if (!request->Succeeded()) {
       Log::Write("error = ", Log::Outside(request->Error()));
@@ -499,6 +518,15 @@ engine::Routine MoreAppsThumb::DownloadIcons([[maybe_unused]] std::shared_ptr<Mo
   if (nodes.empty()) co_return;
   std::vector<pugi::xml_node> list;
   for (const pugi::xpath_node& n : nodes) list.push_back(n.node());
+  if (list.size() > MAX_ICONS) {
+    Log::Write("More apps: the feed has ", list.size(), " strip icons, the first ", MAX_ICONS, " are used");
+    list.resize(MAX_ICONS);
+  }
+  // The cache is listed once for the whole pass, not once for every icon.
+  std::unordered_set<std::string> cached;
+  if (!PersistentData::DirectoryExists(ThumbsFolder())) PersistentData::CreateDirectory(ThumbsFolder());
+  for (const std::string& path : PersistentData::ListFiles(ThumbsFolder()))
+    cached.insert(path.substr(path.rfind('/') + 1));
   for (const pugi::xml_node& node : list) {
     auto entry = XmlContentBottom::FromNode(node);
     if (!entry) {
@@ -511,15 +539,16 @@ engine::Routine MoreAppsThumb::DownloadIcons([[maybe_unused]] std::shared_ptr<Mo
       Log::Write("More apps: the icon address ", Log::Outside(entry->buttonDownloadLink), " names no file, it is not cached");
       continue;
     }
-    if (IsFilePresent(name, ThumbsFolder())) continue;
+    if (cached.contains(name)) continue;
     if (!MaySend()) co_return;
-    auto request = engine::WebRequest::GetTexture(entry->buttonDownloadLink);
+    auto request =
+        PluginDownload::Get(entry->buttonDownloadLink, engine::WebRequest::Kind::Image, PluginDownload::MAX_PICTURE_BYTES);
     co_await request;
     if (!request->Succeeded()) {
       Log::Write("error = ", Log::Outside(request->Error()));
       co_return;
     }
-    PersistentData::WriteAllBytes(ThumbsFolder() + "/" + name, request->Bytes());
+    if (PersistentData::WriteAllBytes(ThumbsFolder() + "/" + name, request->Bytes())) cached.insert(name);
   }
 }
 

@@ -46,6 +46,8 @@ class MoreAppsThumb : public std::enable_shared_from_this<MoreAppsThumb> {
   static constexpr int32_t MAX_PRIORITY = 100;
   static constexpr float MIN_SCALE = 0.05f;
   static constexpr float MAX_SCALE = 0.5f;
+  // The strip shows three; a feed's list beyond this is not read.
+  static constexpr size_t MAX_ICONS = 100;
   // How long after the gate the page may take to come before it is dropped.
   static inline float pageWaitSeconds = 5;
 

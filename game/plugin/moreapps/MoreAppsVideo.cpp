@@ -1,13 +1,10 @@
 #include "game/plugin/moreapps/MoreAppsVideo.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Runtime.h"
-#include "engine/net/WebRequestSystem.h"
 #include "engine/net/Network.h"
 #include "engine/net/WebRequest.h"
+#include "game/plugin/PluginDownload.h"
 #include "game/plugin/VorliPluginConfig.h"
 #include "game/screens/OutsideLink.h"
 
@@ -42,7 +39,8 @@ void MoreAppsVideo::SetChildrenActive(bool active) {
 }
 
 engine::Routine MoreAppsVideo::DownloadFeed() {
-  auto request = engine::WebRequest::Get(VorliPluginConfig::VIDEO_XML_URL());
+  auto request = PluginDownload::Get(VorliPluginConfig::VIDEO_XML_URL(), engine::WebRequest::Kind::Data,
+                                     PluginDownload::MAX_FEED_BYTES);
   co_await request;
   if (!request->Succeeded()) {
     engine::Log::Line(engine::Log::Outside(request->Error()));
@@ -84,9 +82,8 @@ engine::Routine MoreAppsVideo::PlayOne() {
       DropCurrent("only https videos are played, not " + engine::Log::Outside(entry.VideoLink));
       continue;
     }
-    engine::WebRequestSettings settings = engine::Runtime::Get().System<engine::WebRequestSystem>().settings;
-    settings.maxBodyBytes = std::max(settings.maxBodyBytes, MAX_VIDEO_BYTES);
-    auto request = engine::WebRequest::Send(entry.VideoLink, engine::WebRequest::Kind::Data, settings);
+    auto request =
+        PluginDownload::Get(entry.VideoLink, engine::WebRequest::Kind::Data, PluginDownload::MAX_VIDEO_BYTES);
     co_await request;
     if (!request->Succeeded()) {
       DropCurrent(request->Error() + " (" + engine::Log::Outside(entry.VideoLink) + ")");

@@ -23,8 +23,6 @@ namespace game::VorliPlugin {
 class MoreAppsVideo : public engine::Behaviour, public engine::IPointerClickHandler {
   DD_TYPE(MoreAppsVideo)
  public:
-  // A promotion video is fetched whole before it plays; a bigger one is refused.
-  static constexpr int64_t MAX_VIDEO_BYTES = 32 * 1024 * 1024;
   static inline const std::string ReferalID =
       "&referrer=utm_source%3Dvideo_moreapps%26utm_medium%3Dnubocargames_videomoreapps%26utm_campaign%3Dvideo_"
       "moreapps%26anid%3Dadmob";

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "game/plugin/PluginDownload.h"
 #include "game/plugin/PluginManager.h"
 #include "game/plugin/webview/NativePluginManager.h"
 
@@ -216,7 +217,7 @@ void WebViewUI::ShowPage(const std::string& url, const std::string& title, const
 }
 
 engine::Routine WebViewUI::LoadPicture(std::string url) {
-  auto request = engine::WebRequest::GetTexture(url);
+  auto request = PluginDownload::Get(url, engine::WebRequest::Kind::Image, PluginDownload::MAX_PICTURE_BYTES);
   co_await request;
   engine::SceneObject* page = _page.Get();
   engine::SceneObject* object = page ? page->Find("PagePicture") : nullptr;

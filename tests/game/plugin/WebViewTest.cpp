@@ -46,6 +46,18 @@ TEST_F(WebViewTest, ThePluginGetsTheActivityOnceAndItsHandlesAreKept) {
   player.SetStatic("currentActivity", first);
 }
 
+TEST_F(WebViewTest, TheWebViewsJvmStartsOffTheFrameLoopBeforeItsFirstCall) {
+  ServeSite();
+  StartGame();
+  // No frame runs from here on: a JVM that comes up meanwhile was started on a thread of its own.
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!engine::JavaVm::IsSettled() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(engine::JavaVm::IsSettled());
+  EXPECT_TRUE(engine::JavaVm::IsAvailable());
+  ASSERT_TRUE(Placed());
+}
+
 TEST_F(WebViewTest, AStoreLinkOnThePageLeavesTheGameAndTheNextThumbnailIsPlaced) {
   ServeSite();
   StartGame();
