@@ -159,20 +159,24 @@ engine::Routine MoreAppsThumb::DownloadXml([[maybe_unused]] std::shared_ptr<More
 }
 
 void MoreAppsThumb::ParseXml() {
-  xmlContents.clear();
-  totalDisplay = 0;
   if (!xmlDoc) Log::Write("More apps: the feed cannot be read (", Log::Outside(xmlDoc.Error()), "), no thumbnail this run");
+  totalDisplay = ReadEntries(xmlDoc, xmlContents);
+  BuildRotation();
+}
+
+int32_t MoreAppsThumb::ReadEntries(const engine::XmlDocument& doc, std::vector<XmlContent>& entries) {
+  entries.clear();
+  int32_t total = 0;
   int n = 0;
-  for (const pugi::xpath_node& node : xmlDoc.Select("LOAD/Img")) {
+  for (const pugi::xpath_node& node : doc.Select("LOAD/Img")) {
     ++n;
     std::string error;
     auto entry = XmlContent::FromNode(node.node(), &error);
     if (!entry) {
       // One unreadable entry spoils the rotation: nothing is shown rather than a wrong weighting.
       Log::Write("More apps: thumbnail entry ", n, " of the feed is not usable, ", error, "; no thumbnail this run");
-      xmlContents.clear();
-      totalDisplay = 0;
-      break;
+      entries.clear();
+      return 0;
     }
     int32_t priority = std::clamp(entry->priority, 0, MAX_PRIORITY);
     if (priority != entry->priority)
@@ -182,20 +186,21 @@ void MoreAppsThumb::ParseXml() {
       Log::Write("More apps: thumbnail entry ", n, " has scale ", entry->scale, ", taken as ", scale);
     entry->priority = priority;
     entry->scale = scale;
-    totalDisplay += priority;
-    xmlContents.push_back(std::move(*entry));
+    total = engine::Mathf::SaturatingAdd(total, priority);
+    entries.push_back(std::move(*entry));
   }
-  BuildRotation();
+  return total;
 }
 
-void MoreAppsThumb::BuildRotation() {
-  priorities.clear();
-  priorities.reserve(static_cast<size_t>(totalDisplay));
-  for (const XmlContent& entry : xmlContents)
-    for (int i = 0; i < entry.priority; ++i) priorities.push_back(entry.priority);
-  int last = static_cast<int>(priorities.size());
-  for (int j = 0; j < last; ++j) std::swap(priorities[j], priorities[engine::Random::Range(j, last)]);
+std::vector<int32_t> MoreAppsThumb::RotationOf(const std::vector<XmlContent>& entries) {
+  std::vector<int32_t> table;
+  for (const XmlContent& entry : entries) table.insert(table.end(), static_cast<size_t>(entry.priority), entry.priority);
+  int last = static_cast<int>(table.size());
+  for (int j = 0; j < last; ++j) std::swap(table[j], table[engine::Random::Range(j, last)]);
+  return table;
 }
+
+void MoreAppsThumb::BuildRotation() { priorities = RotationOf(xmlContents); }
 
 const XmlContent* MoreAppsThumb::GetXmlContent() {
   int index = Preferences::GetInt(INDEX_KEY, 0);
@@ -370,10 +375,7 @@ std::optional<std::string> MoreAppsThumb::RedirectURL(const std::string& url) {
       return;
     }
     if (leaves) {
-      std::string target = url;
-      const std::string& prefix = VorliPluginConfig::HostPrefix();
-      if (!prefix.empty())
-        for (size_t at; (at = target.find(prefix)) != std::string::npos;) target.erase(at, prefix.size());
+      std::string target = OutsideAddress(url, VorliPluginConfig::HostPrefix());
       self->targetUrl = target;
       self->OpenWebView();
       // Leaving the game is an action of its own: the gate is asked again, whatever came before.
@@ -387,6 +389,13 @@ std::optional<std::string> MoreAppsThumb::RedirectURL(const std::string& url) {
     engine::MainThread::Post(act);
   }
   return std::nullopt;
+}
+
+std::string MoreAppsThumb::OutsideAddress(const std::string& url, const std::string& hostPrefix) {
+  std::string target = url;
+  if (!hostPrefix.empty())
+    for (size_t at; (at = target.find(hostPrefix)) != std::string::npos;) target.erase(at, hostPrefix.size());
+  return target;
 }
 
 void MoreAppsThumb::CloseWebView() {

@@ -62,6 +62,8 @@ class MoreAppsThumb : public std::enable_shared_from_this<MoreAppsThumb> {
   // loaded; any other address closes the web view, and one that leaves the game is opened outside
   // only from a page on the screen, and only through the parental gate.
   std::optional<std::string> RedirectURL(const std::string& url);
+  // The address a page's link opens outside: url without any occurrence of the feed host's prefix.
+  static std::string OutsideAddress(const std::string& url, const std::string& hostPrefix);
   void CloseWebView();
   // Whether the page that has come may go on the screen (the web panel asks): only while the scene
   // that asked for it is current and, until it first shows, within pageWaitSeconds of the gate.
@@ -75,6 +77,11 @@ class MoreAppsThumb : public std::enable_shared_from_this<MoreAppsThumb> {
   bool IsPageShown() const { return _pageShown; }
   void WebViewClosed(bool status);
   const XmlContent* GetXmlContent();
+  // The thumbnail entries of a feed, their numbers bounded (each clamp logged), and the sum of their
+  // priorities; none when an entry is unusable.
+  static int32_t ReadEntries(const engine::XmlDocument& doc, std::vector<XmlContent>& entries);
+  // The rotation table: each entry's priority in as many slots as it says, shuffled.
+  static std::vector<int32_t> RotationOf(const std::vector<XmlContent>& entries);
   static bool IsFilePresent(const std::string& fileToSearch, const std::string& directory);
 
   void DisplayMoreAppsThumbBottom(engine::Canvas* tempCanvas);

@@ -59,18 +59,23 @@ engine::Text& Label(engine::SceneObject& parent, const std::string& name, const 
   return label;
 }
 
-std::vector<WebViewUI::Link> ReadLinks(const std::string& lines) {
-  std::vector<WebViewUI::Link> links;
+}  // namespace
+
+std::vector<WebViewUI::Link> WebViewUI::ReadLinks(const std::string& lines) {
+  std::vector<Link> links;
   std::istringstream in(lines);
+  auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; };
   for (std::string line; std::getline(in, line);) {
     size_t tab = line.find('\t');
     if (tab == std::string::npos) continue;
-    links.push_back({line.substr(0, tab), line.substr(tab + 1)});
+    Link link{line.substr(0, tab), line.substr(tab + 1)};
+    while (!link.url.empty() && control(link.url.back())) link.url.pop_back();  // a "\r\n" line end
+    if (std::any_of(link.url.begin(), link.url.end(), control)) continue;     // no address holds one
+    std::replace_if(link.text.begin(), link.text.end(), control, ' ');
+    links.push_back(std::move(link));
   }
   return links;
 }
-
-}  // namespace
 
 DD_REGISTER_COMPONENT(WebViewUI)
 void WebViewUI::Describe(engine::TypeBuilder<WebViewUI>& t) {

@@ -33,6 +33,8 @@ class WebViewUI : public engine::Behaviour {
     std::string text;
     std::string url;
   };
+  // The links of a page as the plugin hands them over: "text TAB address" lines.
+  static std::vector<Link> ReadLinks(const std::string& lines);
   // Shows a page in the panel and opens it; links come as "text TAB address" lines.
   void ShowPage(const std::string& url, const std::string& title, const std::string& picture, const std::string& links);
   // Closes the panel without raising webViewClosed: the plugin closed it itself.
