@@ -144,19 +144,13 @@ TEST_F(ThumbnailTest, TheFeedsNumbersAreBoundedAndWhatWasClampedIsLogged) {
     server.Serve(XML_PATH, Feed(c.images), "application/xml");
     engine::Preferences::SetInt("index", c.storedIndex);
     StartGame();
-    auto slowest = std::chrono::steady_clock::duration::zero();
-    ASSERT_TRUE(FramesUntil([&] {
-      auto t0 = std::chrono::steady_clock::now();
-      runtime->Step();
-      slowest = std::max(slowest, std::chrono::steady_clock::now() - t0);
-      return Button() && Thumb().moreAppButtonImage->IsEnabled();
-    }));
+    ASSERT_TRUE(Placed());
     EXPECT_TRUE(log.Contains(c.logged));
     EXPECT_EQ(Thumb().priorities.size(), c.slots);
     auto& rect = *engine::RectTransform::Of(&Button()->GetTransform());
     EXPECT_FLOAT_EQ(rect.sizeDelta().x, c.side);
     EXPECT_GE(Index(), 0);
-    EXPECT_LT(slowest, 250ms);
+    EXPECT_LT(slowestFrame, FRAME_BOUND);
   }
 }
 
@@ -173,78 +167,6 @@ TEST_F(ThumbnailTest, ControlCharactersFromTheFeedCannotForgeLogLines) {
   for (const std::string& line : log.Lines()) {
     EXPECT_EQ(line.find('\n'), std::string::npos) << line;
     EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
-  }
-}
-
-TEST_F(ThumbnailTest, AnswersBeyondASaneSizeAreRefusedWithTheirCause) {
-  struct Case {
-    const char* name;
-    std::function<void(ThumbnailTest&)> arrange;
-    bool placed;
-    const char* logged;
-  };
-  const std::vector<Case> cases = {
-      {"a version text of 7 MB",
-       [](ThumbnailTest& t) { t.server.Serve(VERSION_PATH, std::string(7 * 1024 * 1024, '9')); }, true,
-       "Error: the version text did not come: Body larger than 256 bytes"},
-      {"a feed of a megabyte",
-       [](ThumbnailTest& t) {
-         std::string many;
-         while (many.size() < 1024 * 1024) many += t.Img(1, "0.25", "topleft", "rocket");
-         t.server.Serve(XML_PATH, t.Feed(many), "application/xml");
-       },
-       false, "Error: the feed did not come: Body larger than 524288 bytes"},
-      {"a cached feed of a megabyte",
-       [](ThumbnailTest& t) {
-         engine::PersistentData::CreateDirectory(Cache(t.root, "/XmlForThumbs"));
-         engine::PersistentData::WriteAllText(Cache(t.root, "/XmlForThumbs/moreApps.xml"),
-                                              t.Feed() + std::string(1024 * 1024, ' '));
-         engine::Preferences::SetString("version", "1.0");
-       },
-       true, "the cached feed cannot be read"},
-      {"a picture 4096 pixels square",
-       [](ThumbnailTest& t) {
-         engine::Image big;
-         big.width = big.height = 4096;
-         big.rgba.assign(size_t{4096} * 4096 * 4, 200);
-         auto png = engine::ImageCodec::EncodePng(big);
-         t.server.Serve("/pictures/thumb_rocket.png", std::string(png->begin(), png->end()), "image/png");
-         t.server.Serve(XML_PATH, t.Feed(t.Img(1, "0.25", "topleft", "rocket")), "application/xml");
-       },
-       false, "error = Picture of 4096x4096 is larger than 1024 on a side"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    ServeSite();
-    c.arrange(*this);
-    size_t before = log.Count(c.logged);
-    StartGame();
-    auto slowest = std::chrono::steady_clock::duration::zero();
-    auto step = [&] {
-      auto t0 = std::chrono::steady_clock::now();
-      runtime->Step();
-      slowest = std::max(slowest, std::chrono::steady_clock::now() - t0);
-    };
-    ASSERT_TRUE(FramesUntil([&] {
-      step();
-      return log.Count(c.logged) > before && Thumb().readyToDisplay;
-    })) << c.logged;
-    if (c.placed) {
-      ASSERT_TRUE(FramesUntil([&] {
-        step();
-        return Button() && Thumb().moreAppButtonImage->IsEnabled();
-      }));
-    } else {
-      FramesUntil([&] {
-        step();
-        return false;
-      }, 30);
-      EXPECT_FALSE(Button() && Thumb().moreAppButtonImage->IsEnabled());
-    }
-    EXPECT_LT(engine::Preferences::GetString("version", "").size(), 300u);  // never stored whole
-    EXPECT_LT(slowest, 250ms);
   }
 }
 
@@ -383,6 +305,35 @@ TEST_F(ThumbnailTest, FailingAnswersLeaveTheGameAsItWas) {
          t.server.Serve(XML_PATH, t.Feed(t.Img(1, "0.25", "topleft", "rocket")), "application/xml");
        },
        false, "error = Cannot decode image"},
+      // Answers beyond a sane size are refused with their cause, and none costs a long frame.
+      {"a version text of 7 MB",
+       [](ThumbnailTest& t) { t.server.Serve(VERSION_PATH, std::string(7 * 1024 * 1024, '9')); }, true,
+       "Error: the version text did not come: Body larger than 256 bytes"},
+      {"a feed of a megabyte",
+       [](ThumbnailTest& t) {
+         std::string many;
+         while (many.size() < 1024 * 1024) many += t.Img(1, "0.25", "topleft", "rocket");
+         t.server.Serve(XML_PATH, t.Feed(many), "application/xml");
+       },
+       false, "Error: the feed did not come: Body larger than 524288 bytes"},
+      {"a cached feed of a megabyte",
+       [](ThumbnailTest& t) {
+         engine::PersistentData::CreateDirectory(Cache(t.root, "/XmlForThumbs"));
+         engine::PersistentData::WriteAllText(Cache(t.root, "/XmlForThumbs/moreApps.xml"),
+                                              t.Feed() + std::string(1024 * 1024, ' '));
+         engine::Preferences::SetString("version", "1.0");
+       },
+       true, "the cached feed cannot be read"},
+      {"a picture 4096 pixels square",
+       [](ThumbnailTest& t) {
+         engine::Image big;
+         big.width = big.height = 4096;
+         big.rgba.assign(size_t{4096} * 4096 * 4, 200);
+         auto png = engine::ImageCodec::EncodePng(big);
+         t.server.Serve("/pictures/thumb_rocket.png", std::string(png->begin(), png->end()), "image/png");
+         t.server.Serve(XML_PATH, t.Feed(t.Img(1, "0.25", "topleft", "rocket")), "application/xml");
+       },
+       false, "error = Picture of 4096x4096 is larger than 1024 on a side"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -414,6 +365,8 @@ TEST_F(ThumbnailTest, FailingAnswersLeaveTheGameAsItWas) {
       EXPECT_FALSE(engine::PersistentData::FileExists(Cache(root, "/XmlForThumbs/moreApps.xml")));
     }
     EXPECT_TRUE(game::SceneBuilder::CurrentSceneDelegate());  // the home scene plays on
+    EXPECT_LT(engine::Preferences::GetString("version", "").size(), 300u);  // a version text is never kept whole
+    EXPECT_LT(slowestFrame, FRAME_BOUND);
   }
 }
 

@@ -186,17 +186,11 @@ TEST_F(VideoPanelTest, OnlyAVideoOverCheckedHttpsIsPlayed) {
     size_t ends = log.Count("Ganda XML");
     StartGame();
     MoreAppsVideo& panel = MakePanel();
-    auto slowest = std::chrono::steady_clock::duration::zero();
-    ASSERT_TRUE(FramesUntil([&] {
-      auto t0 = std::chrono::steady_clock::now();
-      runtime->Step();
-      slowest = std::max(slowest, std::chrono::steady_clock::now() - t0);
-      return log.Count("Ganda XML") > ends;
-    }));
+    ASSERT_TRUE(FramesUntil([&] { return log.Count("Ganda XML") > ends; }));
     EXPECT_EQ(log.Count(c.cause), causes + 1);
     EXPECT_FALSE(panel.IsShowing());
     EXPECT_FALSE(panel.Owner().Find("AppName")->ActiveSelf());
-    EXPECT_LT(slowest, std::chrono::milliseconds(250));
+    EXPECT_LT(slowestFrame, FRAME_BOUND);
   }
 }
 
