@@ -1,5 +1,6 @@
 #include "engine/java/JavaVm.h"
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -11,6 +12,7 @@ namespace {
 // The thread that starts the JVM; joined when the process ends.
 struct BackgroundStart {
   std::once_flag once;
+  std::atomic<bool> running{false};
   std::thread thread;
   ~BackgroundStart() {
     if (thread.joinable()) thread.join();
@@ -24,23 +26,26 @@ BackgroundStart& Starter() {
 
 }  // namespace
 
-void JavaVm::StartInBackground(std::vector<std::string> classes) {
+void JavaVm::StartInBackground(std::vector<std::string> classes, std::function<void()> then) {
   BackgroundStart& s = Starter();
-  std::call_once(s.once, [&s, &classes] {
-    s.thread = std::thread([classes = std::move(classes)] {
-      JniRuntime* rt = JniRuntime::Get();
-      if (!rt) return;
-      if (JNIEnv* env = rt->Env()) {
-        for (const std::string& name : classes)
-          if (!rt->FindClass(env, name) && env->ExceptionCheck()) env->ExceptionClear();
+  std::call_once(s.once, [&s, &classes, &then] {
+    s.running = true;
+    s.thread = std::thread([&s, classes = std::move(classes), then = std::move(then)] {
+      if (JniRuntime* rt = JniRuntime::Get()) {
+        if (JNIEnv* env = rt->Env()) {
+          for (const std::string& name : classes)
+            if (!rt->FindClass(env, name) && env->ExceptionCheck()) env->ExceptionClear();
+        }
+        if (then) then();
+        // The thread that creates the JVM is attached to it; it lets go before it ends.
+        rt->DetachCurrentThread();
       }
-      // The thread that creates the JVM is attached to it; it lets go before it ends.
-      rt->DetachCurrentThread();
+      s.running = false;
     });
   });
 }
 
-bool JavaVm::IsSettled() { return JniRuntime::IsSettled(); }
+bool JavaVm::IsSettled() { return !Starter().running && JniRuntime::IsSettled(); }
 
 void JavaVm::Configure(JavaVmOptions options) { JniRuntime::Configure(std::move(options)); }
 bool JavaVm::IsAvailable() { return JniRuntime::Get() != nullptr; }

@@ -4,6 +4,7 @@
 // and every call answers empty values.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,11 @@ class JavaVm {
   // Starts the JVM if needed; false when the bridge is not available (the reason is logged once).
   static bool IsAvailable();
   // Starts the JVM on a thread of its own, so the frame loop's first Java call finds it running
-  // instead of waiting out its start, and loads the given classes there too (Java names); once per
-  // process.
-  static void StartInBackground(std::vector<std::string> classes = {});
-  // Whether the start has been tried and is over (running or failed); never waits and never starts it.
+  // instead of waiting out its start, then loads the given classes (Java names) and runs then (first
+  // calls that are slow only the first time) on that thread too; once per process.
+  static void StartInBackground(std::vector<std::string> classes = {}, std::function<void()> then = {});
+  // Whether the start has been tried and is over (running or failed), with what StartInBackground
+  // was given to do; never waits and never starts it.
   static bool IsSettled();
   // Why the bridge is not available; empty while it is (or has not been tried).
   static std::string Error();

@@ -95,7 +95,8 @@ engine::Routine MoreAppsThumb::StartUp(std::shared_ptr<MoreAppsThumb> self) {
     co_return;
   }
   // The web view's JVM starts meanwhile, off the frame loop; the thumbnail waits for it.
-  engine::JavaVm::StartInBackground({NativePluginManager::pluginName, WebViewCallback::INTERFACE_NAME});
+  engine::JavaVm::StartInBackground({NativePluginManager::PLAYER_CLASS, WebViewCallback::INTERFACE_NAME},
+                                    [] { NativePluginManager::PluginInstance().Call("prepare"); });
   co_await CheckVersion(self);
   if (versionIncreased) {
     for (const std::string& folder : PersistentData::ListDirectories(localMoreAppsPath))

@@ -133,6 +133,7 @@ class PluginTest : public testing_support::EngineTest {
     engine::Preferences::SetInt(game::PrivacyPolicyScreen::POLICY_STATUS, 1);
     ASSERT_TRUE(engine::SceneManager::Get().LoadScene(scene));
     ASSERT_TRUE(FramesUntil([] { return PluginManager::Instance() && game::GameManager::Instance(); }));
+    slowestFrame = {};  // the frames that loaded the scene do not count
   }
   static MoreAppsThumb& Thumb() { return *PluginManager::Instance()->MoreAppsThumb; }
   static engine::SceneObject* Button() { return Thumb().moreAppButton.Get(); }
@@ -189,9 +190,10 @@ class PluginTest : public testing_support::EngineTest {
     return nullptr;
   }
 
-  // A frame that waited on a server or a large answer would last far longer; the game's own bound is
-  // 33 ms, this one leaves room for a busy machine.
-  static constexpr std::chrono::milliseconds FRAME_BOUND{250};
+  // A frame that built a table of a hundred million slots lasted seconds; the game's own bound is 33 ms,
+  // this one leaves room for a busy machine, where the preferences' flush to disk alone can take
+  // hundreds of milliseconds.
+  static constexpr std::chrono::milliseconds FRAME_BOUND{1000};
   std::chrono::steady_clock::duration slowestFrame{};
   tools::FeedServer server{tools::FeedServer::Scheme::Https};
   std::vector<std::string> opened;

@@ -84,6 +84,18 @@ public final class VorliPlugin {
     return instance;
   }
 
+  /** Does once, before the first page, what is slow only the first time (the client, a load's thread). */
+  public void prepare() {
+    try {
+      client();
+    } catch (Exception e) {
+      System.err.println("VorliPlugin: no web client: " + e);
+    }
+    Thread t = new Thread(() -> {}, "VorliPlugin prepare");
+    t.setDaemon(true);
+    t.start();
+  }
+
   /** Loads url without showing it; pixelShift has no meaning on the desktop. */
   public void loadWebView(String url, int pixelShift, WebViewCallback cb) {
     int gen;
