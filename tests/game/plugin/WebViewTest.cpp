@@ -157,13 +157,15 @@ TEST_F(WebViewTest, APageThatFailsIsLoggedWithItsCauseAndTheNextTapTriesAgain) {
        },
        "did not load: redirect to http refused"},
   };
-  engine::JavaClass plugin = NativePluginManager::PluginClass();
-  ASSERT_TRUE(plugin);
-  ASSERT_TRUE(plugin.SetStatic("timeoutMillis", int64_t{700}));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
+    // Only the trickling body waits out a short limit; the others answer at once, however busy the machine.
+    engine::JavaClass plugin = NativePluginManager::PluginClass();
+    ASSERT_TRUE(plugin);
+    bool trickles = std::string(c.cause).find("took longer") != std::string::npos;
+    ASSERT_TRUE(plugin.SetStatic("timeoutMillis", int64_t{trickles ? 700 : 10000}));
     ServeSite();
     for (const char* app : {"rocket", "boat"}) c.breakPage(*this, std::string("/pages/") + app + ".html");
     size_t before = log.Count(c.cause);
@@ -171,15 +173,14 @@ TEST_F(WebViewTest, APageThatFailsIsLoggedWithItsCauseAndTheNextTapTriesAgain) {
     ASSERT_TRUE(Placed());
     Tap(*Button());
     SolveGate();
-    ASSERT_TRUE(FramesUntil([&] { return log.Count(c.cause) > before && !Thumb().IsPageShown(); }));
+    ASSERT_TRUE(FramesUntil([&] { return log.Count(c.cause) > before && !Thumb().IsPageShown(); }, 6000));
     EXPECT_FALSE(Panel().webPanel->ActiveSelf());
     // The thumbnail is back; with the page mended, its next tap shows it.
     ServeSite();
     ASSERT_TRUE(Placed());
     OpenPage();
   }
-  plugin = NativePluginManager::PluginClass();
-  plugin.SetStatic("timeoutMillis", int64_t{10000});
+  NativePluginManager::PluginClass().SetStatic("timeoutMillis", int64_t{10000});
 }
 
 TEST_F(WebViewTest, TheWebPanelFollowsRedirectsFitsItsLinksClosesOnBackAndKeepsItsCloseOnTop) {
