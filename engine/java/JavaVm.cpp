@@ -15,7 +15,7 @@ struct BackgroundStart {
   std::atomic<bool> running{false};
   std::thread thread;
   ~BackgroundStart() {
-    if (thread.joinable()) thread.join();
+    if (thread.joinable()) thread.join();  // normally joined already by the starter's owner
   }
 };
 
@@ -43,6 +43,11 @@ void JavaVm::StartInBackground(std::vector<std::string> classes, std::function<v
       s.running = false;
     });
   });
+}
+
+void JavaVm::WaitForBackgroundStart() {
+  BackgroundStart& s = Starter();
+  if (s.thread.joinable() && s.thread.get_id() != std::this_thread::get_id()) s.thread.join();
 }
 
 bool JavaVm::IsSettled() { return !Starter().running && JniRuntime::IsSettled(); }

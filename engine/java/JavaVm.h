@@ -27,6 +27,9 @@ class JavaVm {
   // instead of waiting out its start, then loads the given classes (Java names) and runs then (first
   // calls that are slow only the first time) on that thread too; once per process.
   static void StartInBackground(std::vector<std::string> classes = {}, std::function<void()> then = {});
+  // Waits for what StartInBackground started to end; its owner calls it before it goes (the work may
+  // use what the owner's teardown and the end of the process take away).
+  static void WaitForBackgroundStart();
   // Whether the start has been tried and is over (running or failed), with what StartInBackground
   // was given to do; never waits and never starts it.
   static bool IsSettled();

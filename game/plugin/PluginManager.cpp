@@ -2,6 +2,7 @@
 
 #include "engine/core/BuildInfo.h"
 #include "engine/core/Runtime.h"
+#include "engine/java/JavaVm.h"
 #include "game/plugin/webview/WebViewUI.h"
 
 namespace game::VorliPlugin {
@@ -23,6 +24,11 @@ void PluginManager::OnWake() {
   MoreAppsThumb = VorliPlugin::MoreAppsThumb::Create();
   // The web panel's close strip leaves the page as its "back" link does.
   if (auto* panel = GetComponent<WebViewUI>()) panel->webViewClosed.Add(this, &PluginManager::OnWebPanelClosed);
+}
+
+void PluginManager::OnDestroyed() {
+  // The web view's JVM may still be starting for the thumbnail; its work uses the plugin's handles.
+  if (_instance.Get() == this || !_instance) engine::JavaVm::WaitForBackgroundStart();
 }
 
 void PluginManager::OnWebPanelClosed(bool /*status*/) {
