@@ -51,8 +51,8 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 std::string Oversized(const WebRequest::Outcome& o, const WebRequestSettings& s) {
   if (!o.image || s.maxImageSide <= 0 || (o.image->width <= s.maxImageSide && o.image->height <= s.maxImageSide))
     return {};
-  return "Picture of " + std::to_string(o.image->width) + "x" + std::to_string(o.image->height) +
-         " is larger than " + std::to_string(s.maxImageSide) + " on a side";
+  return "Picture of " + std::to_string(o.image->width) + "x" + std::to_string(o.image->height) + " is larger than " +
+         std::to_string(s.maxImageSide) + " on a side";
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ class PersistentData {
   // Moves a file (or folder) that cannot be used out of the way as "<path>.corrupt" (".corrupt.1", ...
   // when taken), so the next save does not destroy whatever it held. Returns the new name, or empty.
   static std::string KeepAside(const std::string& path);
-  // Removes what interrupted atomic writes left behind, in the folder and its sub-folders and, for the callers that name
-  // files by appending to the folder's path, beside it. Only at start, before anything writes.
+  // Removes what interrupted atomic writes left behind, in the folder and its sub-folders and, for the callers that
+  // name files by appending to the folder's path, beside it. Only at start, before anything writes.
   static void RemoveStaleTemporaries();
 
   // Marks the temporary files WriteAllBytes leaves behind only when a write was cut short.

@@ -10,10 +10,10 @@ extern "C" {
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstring>
-#include <filesystem>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -127,7 +127,7 @@ int64_t VideoDecoder::State::SeekMemory(void* opaque, int64_t offset, int whence
   auto* s = static_cast<State*>(opaque);
   auto size = static_cast<int64_t>(s->settings.data->size());
   if (whence & AVSEEK_SIZE) return size;
-  int64_t base = (whence & ~AVSEEK_FORCE) == SEEK_CUR ? static_cast<int64_t>(s->memoryAt)
+  int64_t base = (whence & ~AVSEEK_FORCE) == SEEK_CUR   ? static_cast<int64_t>(s->memoryAt)
                  : (whence & ~AVSEEK_FORCE) == SEEK_END ? size
                                                         : 0;
   int64_t at = base + offset;

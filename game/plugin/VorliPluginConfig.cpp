@@ -69,7 +69,8 @@ void VorliPluginConfig::LoadProjectSettings() {
     if (auto secure = SecureServer(server)) {
       s.server = *secure;
     } else {
-      engine::Log::Write("More apps: the feed server ", engine::Log::Outside(server), " is refused, only https addresses are used");
+      engine::Log::Write("More apps: the feed server ", engine::Log::Outside(server),
+                         " is refused, only https addresses are used");
     }
   }
 }

@@ -160,7 +160,8 @@ engine::Routine MoreAppsThumb::DownloadXml([[maybe_unused]] std::shared_ptr<More
 }
 
 void MoreAppsThumb::ParseXml() {
-  if (!xmlDoc) Log::Write("More apps: the feed cannot be read (", Log::Outside(xmlDoc.Error()), "), no thumbnail this run");
+  if (!xmlDoc)
+    Log::Write("More apps: the feed cannot be read (", Log::Outside(xmlDoc.Error()), "), no thumbnail this run");
   totalDisplay = ReadEntries(xmlDoc, xmlContents);
   BuildRotation();
 }
@@ -195,7 +196,8 @@ int32_t MoreAppsThumb::ReadEntries(const engine::XmlDocument& doc, std::vector<X
 
 std::vector<int32_t> MoreAppsThumb::RotationOf(const std::vector<XmlContent>& entries) {
   std::vector<int32_t> table;
-  for (const XmlContent& entry : entries) table.insert(table.end(), static_cast<size_t>(entry.priority), entry.priority);
+  for (const XmlContent& entry : entries)
+    table.insert(table.end(), static_cast<size_t>(entry.priority), entry.priority);
   int last = static_cast<int>(table.size());
   for (int j = 0; j < last; ++j) std::swap(table[j], table[engine::Random::Range(j, last)]);
   return table;
@@ -205,7 +207,8 @@ void MoreAppsThumb::BuildRotation() { priorities = RotationOf(xmlContents); }
 
 const XmlContent* MoreAppsThumb::GetXmlContent() {
   int index = Preferences::GetInt(INDEX_KEY, 0);
-  if (index < 0) Log::Write("More apps: the stored \"", INDEX_KEY, "\" ", index, " is below 0, the rotation starts again");
+  if (index < 0)
+    Log::Write("More apps: the stored \"", INDEX_KEY, "\" ", index, " is below 0, the rotation starts again");
   if (index >= totalDisplay || index < 0) {
     Preferences::SetInt(INDEX_KEY, 0);
     Preferences::Save();
@@ -546,13 +549,14 @@ engine::Routine MoreAppsThumb::DownloadIcons([[maybe_unused]] std::shared_ptr<Mo
     xmlContentBottoms.push_back(*entry);
     std::string name = entry->FileName();
     if (!IsPlainFileName(name)) {
-      Log::Write("More apps: the icon address ", Log::Outside(entry->buttonDownloadLink), " names no file, it is not cached");
+      Log::Write("More apps: the icon address ", Log::Outside(entry->buttonDownloadLink),
+                 " names no file, it is not cached");
       continue;
     }
     if (cached.contains(name)) continue;
     if (!MaySend()) co_return;
-    auto request =
-        PluginDownload::Get(entry->buttonDownloadLink, engine::WebRequest::Kind::Image, PluginDownload::MAX_PICTURE_BYTES);
+    auto request = PluginDownload::Get(entry->buttonDownloadLink, engine::WebRequest::Kind::Image,
+                                       PluginDownload::MAX_PICTURE_BYTES);
     co_await request;
     if (!request->Succeeded()) {
       Log::Write("error = ", Log::Outside(request->Error()));

@@ -70,7 +70,7 @@ std::vector<WebViewUI::Link> WebViewUI::ReadLinks(const std::string& lines) {
     if (tab == std::string::npos) continue;
     Link link{line.substr(0, tab), line.substr(tab + 1)};
     while (!link.url.empty() && control(link.url.back())) link.url.pop_back();  // a "\r\n" line end
-    if (std::any_of(link.url.begin(), link.url.end(), control)) continue;     // no address holds one
+    if (std::any_of(link.url.begin(), link.url.end(), control)) continue;       // no address holds one
     std::replace_if(link.text.begin(), link.text.end(), control, ' ');
     links.push_back(std::move(link));
   }
@@ -240,7 +240,8 @@ void WebViewUI::PageFailed(const std::string& url, const std::string& cause) {
   if (PluginManager* plugin = PluginManager::Instance(); plugin && plugin->MoreAppsThumb) {
     plugin->MoreAppsThumb->PageFailed(url, cause);
   } else {
-    engine::Log::Write("WebViewUI: the page ", engine::Log::Outside(url), " did not load: ", engine::Log::Outside(cause));
+    engine::Log::Write("WebViewUI: the page ", engine::Log::Outside(url),
+                       " did not load: ", engine::Log::Outside(cause));
   }
 }
 

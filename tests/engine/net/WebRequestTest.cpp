@@ -175,7 +175,8 @@ TEST_F(WebRequestTest, ARedirectKeepsItsScheme) {
     std::string url;
     bool followed;
   };
-  const Case cases[] = {{secure.Url("/to-https"), true}, {secure.Url("/to-http"), false}, {server.Url("/to-https"), false}};
+  const Case cases[] = {
+      {secure.Url("/to-https"), true}, {secure.Url("/to-http"), false}, {server.Url("/to-https"), false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     auto r = WebRequest::Get(c.url);

@@ -141,9 +141,9 @@ TEST(PersistentDataTest, StaleTemporariesAreRemovedAndNothingElse) {
   ASSERT_TRUE(PersistentData::CreateDirectory(data));
   std::string marker(PersistentData::TEMP_MARKER);
   ASSERT_TRUE(PersistentData::CreateDirectory(data + "/MoreApps/XmlForThumbs"));
-  const std::vector<std::string> stale = {data + "/car.png" + marker + "12-0", data + "/preferences.json" + marker + "3-1",
-                                          data + "savedImage" + marker + "7-2",
-                                          data + "/MoreApps/XmlForThumbs/moreApps.xml" + marker + "9-4"};
+  const std::vector<std::string> stale = {
+      data + "/car.png" + marker + "12-0", data + "/preferences.json" + marker + "3-1",
+      data + "savedImage" + marker + "7-2", data + "/MoreApps/XmlForThumbs/moreApps.xml" + marker + "9-4"};
   const std::vector<std::string> kept = {data + "/car.png", data + "/car.png.corrupt", data + "savedImage",
                                          temp / ("other" + marker + "1-1"),
                                          data + "/MoreApps/XmlForThumbs/moreApps.xml"};

@@ -291,7 +291,8 @@ namespace {
 
 TEST_F(VideoPlayerTest, AVideoFetchedBeforehandPlaysFromMemory) {
   std::ifstream in(clip, std::ios::binary);
-  player->data = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  player->data =
+      std::make_shared<const std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   player->url = "https://promo.example.com/clip.mp4";  // names it only: nothing is asked of the web
   auto target = std::make_shared<RenderTexture>(64, 48);
   player->targetTexture = target;

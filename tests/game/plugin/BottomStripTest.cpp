@@ -189,13 +189,14 @@ TEST_F(BottomStripTest, AFeedOfThousandsOfIconsIsReadOnlyAsFarAsItsBound) {
   for (int i = 0; i < 1500; ++i) {
     std::string name = "icon_" + std::to_string(i) + ".png";
     std::ofstream(Thumbs() + "/" + name, std::ios::binary) << picture;
-    icons += "<Bottom Imagelink=\"" + server.Url("/icons/" + name) + "\" ImageClicklink=\"https://promo.play.example.com/store?id=" +
-             std::to_string(i) + "\"/>";
+    icons += "<Bottom Imagelink=\"" + server.Url("/icons/" + name) +
+             "\" ImageClicklink=\"https://promo.play.example.com/store?id=" + std::to_string(i) + "\"/>";
   }
   engine::Preferences::SetString("version", "1.0");
   engine::PersistentData::CreateDirectory(root + "/MoreApps/XmlForThumbs");
-  engine::PersistentData::WriteAllText(root + "/MoreApps/XmlForThumbs/moreApps.xml",
-                                       "<LOAD>" + Img(1, "0.25", "topleft", "rocket") + "<Icon>" + icons + "</Icon></LOAD>");
+  engine::PersistentData::WriteAllText(
+      root + "/MoreApps/XmlForThumbs/moreApps.xml",
+      "<LOAD>" + Img(1, "0.25", "topleft", "rocket") + "<Icon>" + icons + "</Icon></LOAD>");
   StartGame();
   GoToCarSelection();
   EXPECT_EQ(Thumb().xmlContentBottoms.size(), MoreAppsThumb::MAX_ICONS);

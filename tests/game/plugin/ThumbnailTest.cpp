@@ -114,8 +114,8 @@ TEST_F(ThumbnailTest, TheFeedsNumbersAreBoundedAndWhatWasClampedIsLogged) {
     const char* name;
     std::string images;
     int storedIndex;
-    size_t slots;     // length of the rotation table
-    float side;       // of the thumbnail, in pixels of the 360-pixel-high screen
+    size_t slots;  // length of the rotation table
+    float side;    // of the thumbnail, in pixels of the 360-pixel-high screen
     const char* logged;
   };
   auto img = [this](const std::string& priority, const std::string& scale, const std::string& app) {
@@ -132,7 +132,8 @@ TEST_F(ThumbnailTest, TheFeedsNumbersAreBoundedAndWhatWasClampedIsLogged) {
        "thumbnail entry 1 has priority -5, taken as 0"},
       {"a scale past the screen", img("1", "1000", "rocket"), 0, 1, 0.5f * 360,
        "thumbnail entry 1 has scale 1000, taken as 0.5"},
-      {"a negative scale", img("1", "-2", "rocket"), 0, 1, 0.05f * 360, "thumbnail entry 1 has scale -2, taken as 0.05"},
+      {"a negative scale", img("1", "-2", "rocket"), 0, 1, 0.05f * 360,
+       "thumbnail entry 1 has scale -2, taken as 0.05"},
       {"a stored index below 0", img("1", "0.25", "rocket"), -1, 1, 0.25f * 360,
        "the stored \"index\" -1 is below 0, the rotation starts again"},
   };

@@ -117,10 +117,12 @@ TEST_F(WebViewTest, APageIsShownOnlyInTimeAndInTheSceneThatAskedForIt) {
     }
     *release = true;
     bool everShown = false;
-    FramesUntil([&] {
-      everShown = everShown || Panel().webPanel->ActiveSelf();
-      return false;
-    }, 300);
+    FramesUntil(
+        [&] {
+          everShown = everShown || Panel().webPanel->ActiveSelf();
+          return false;
+        },
+        300);
     EXPECT_FALSE(everShown);
     EXPECT_TRUE(log.Contains("it is dropped"));
     if (fault == Fault::Late) {
