@@ -218,9 +218,13 @@ int App::Run() {
   if (!IsFolder(content)) return Fail("content folder not found: " + content + " (use --content DIR)");
   content = fs::absolute(content).lexically_normal().string();
   engine::ContentRoot::SetPath(content);
-  // Optional: without it the built-in layers apply. A broken file is reported and the game goes on.
-  if (engine::ContentRoot::Exists(engine::ProjectSettings::FILE)) engine::ProjectSettings::Load();
-  if (o.checkContent) return engine::ContentCheck::Run(std::cout);
+  // Optional: without it the built-in layers apply. A broken one would leave the game without its
+  // layers, so it stops the start with the message the content check gives.
+  std::string settingsError;
+  bool settingsRead = !engine::ContentRoot::Exists(engine::ProjectSettings::FILE) ||
+                      engine::ProjectSettings::Load(engine::ProjectSettings::FILE, settingsError);
+  if (o.checkContent) return engine::ContentCheck::Run(std::cout);  // reports a broken one itself
+  if (!settingsRead) return Fail("FAILED project settings: " + settingsError);
   if (o.seed) engine::Random::Seed(*o.seed);
   if (!o.dataDir.empty()) engine::PersistentData::SetPath(o.dataDir);
 

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -32,6 +33,31 @@ void Log::Line(std::string_view text) {
     std::fflush(s.file);
   }
   for (auto& [id, sink] : s.sinks) sink(line);
+}
+
+std::string Log::Outside(std::string_view text, size_t maxBytes) {
+  std::string out;
+  size_t n = std::min(text.size(), maxBytes);
+  out.reserve(n + 16);
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    switch (c) {
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20 || c == 0x7f) {
+          static const char* hex = "0123456789abcdef";
+          out += "\\x";
+          out += hex[c >> 4];
+          out += hex[c & 15];
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  if (text.size() > n) out += "... (" + std::to_string(text.size()) + " bytes)";
+  return out;
 }
 
 bool Log::OpenFile(const std::string& path) {

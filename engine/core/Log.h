@@ -22,6 +22,11 @@ class Log {
     Line(s.str());
   }
 
+  // Text from outside (a feed, a page, a file, a script) made fit for one log line: control bytes
+  // written as escapes ("\n", "\x1b"; other bytes, the backslash too, stay as they are), and anything
+  // beyond maxBytes cut with the length noted.
+  static std::string Outside(std::string_view text, size_t maxBytes = 300);
+
   static bool OpenFile(const std::string& path);
   static void CloseFile();
   static void SetStderr(bool on);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace engine {
 
@@ -174,6 +175,12 @@ inline float WrapAngle360(float deg) {
 inline float DeltaAngle(float current, float target) {
   float d = WrapAngle360(target - current);
   return d > 180.0f ? d - 360.0f : d;
+}
+// a + b held at the ends of int's range instead of wrapping past them (stored counters and totals).
+inline int SaturatingAdd(int a, int b) {
+  int sum;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }
 inline bool Approximately(float a, float b) {
   return std::fabs(a - b) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f);

@@ -196,6 +196,15 @@ std::string JniRuntime::StartError() {
 
 JniRuntime* JniRuntime::Current() { return TheProcess().runtime.load(std::memory_order_acquire); }
 
+bool JniRuntime::IsSettled() {
+  Process& p = TheProcess();
+  if (p.runtime.load(std::memory_order_acquire)) return true;
+  std::unique_lock lock(p.mutex, std::try_to_lock);
+  return lock.owns_lock() && p.state != StartState::NotTried;  // held: a start is under way
+}
+
+void JniRuntime::DetachCurrentThread() { _vm->DetachCurrentThread(); }
+
 JniRuntime* JniRuntime::Get() {
   Process& p = TheProcess();
   if (JniRuntime* rt = p.runtime.load(std::memory_order_acquire)) return rt;

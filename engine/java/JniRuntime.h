@@ -23,6 +23,10 @@ class JniRuntime {
   static void Configure(JavaVmOptions options);
   static void UseExisting(JavaVM* vm, jobject classLoader);
   static std::string StartError();
+  // Whether the JVM's start has been tried and is over (running or failed); never waits for it.
+  static bool IsSettled();
+  // Lets the calling thread go from the JVM (a thread that only started it, before it ends).
+  void DetachCurrentThread();
 
   // The calling thread's environment; null if the thread cannot be attached.
   JNIEnv* Env();

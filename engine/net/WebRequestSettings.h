@@ -12,6 +12,9 @@ struct WebRequestSettings {
   float totalTimeoutSeconds = 30;
   int64_t maxBodyBytes = 8 * 1024 * 1024;
   int maxRedirects = 10;
+  // An image request's picture wider or taller than this is refused once decoded (off the main
+  // thread), so no texture of it is made on the main thread. 0 leaves only the codec's own limit.
+  int maxImageSide = 0;
   // The only folder "file://" addresses may read from (the app's persistent-data folder). Empty
   // means PersistentData::Path().
   std::string dataFolder;

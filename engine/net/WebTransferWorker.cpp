@@ -47,6 +47,14 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+// Why a decoded picture is refused for its size; empty when it is not.
+std::string Oversized(const WebRequest::Outcome& o, const WebRequestSettings& s) {
+  if (!o.image || s.maxImageSide <= 0 || (o.image->width <= s.maxImageSide && o.image->height <= s.maxImageSide))
+    return {};
+  return "Picture of " + std::to_string(o.image->width) + "x" + std::to_string(o.image->height) + " is larger than " +
+         std::to_string(s.maxImageSide) + " on a side";
+}
+
 }  // namespace
 
 struct WebTransferWorker::State {
@@ -137,6 +145,8 @@ void WebTransferWorker::State::Start(std::shared_ptr<WebRequest> request, const 
       auto bytes = std::span(reinterpret_cast<const uint8_t*>(outcome.body.data()), outcome.body.size());
       outcome.image = ImageCodec::Decode(bytes, &error);
       if (!outcome.image) outcome = {R::DataProcessingError, 0, "Cannot decode image: " + error, {}, {}};
+      if (std::string big = Oversized(outcome, request->Settings()); !big.empty())
+        outcome = {R::DataProcessingError, 0, big, {}, {}};
     }
     deliver(std::move(request), std::move(outcome));
     return;
@@ -153,7 +163,8 @@ void WebTransferWorker::State::StartHttp(std::shared_ptr<WebRequest> request) {
   CURL* e = t->easy;
   curl_easy_setopt(e, CURLOPT_URL, t->request->Url().c_str());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // A redirect keeps the scheme: an https answer never leads on to plain http (nor the other way).
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, t->request->Url().starts_with("https:") ? "https" : "http");
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(s.maxRedirects));
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(s.connectTimeoutSeconds));
@@ -185,7 +196,7 @@ void WebTransferWorker::State::Finished(Transfer& t, CURLcode code) {
     long redirects = 0;
     curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_COUNT, &redirects);
     o.result = R::ConnectionError;
-    o.error = redirects > 0 || o.responseCode / 100 == 3 ? "Redirect refused: only http and https are followed"
+    o.error = redirects > 0 || o.responseCode / 100 == 3 ? "Redirect refused: a redirect keeps its http or https scheme"
                                                          : "Unsupported address: only http and https are served";
   } else if (code == CURLE_OPERATION_TIMEDOUT) {
     o.result = R::ConnectionError;
@@ -206,6 +217,8 @@ void WebTransferWorker::State::Finished(Transfer& t, CURLcode code) {
       if (!o.image) {
         o.result = R::DataProcessingError;
         o.error = "Cannot decode image: " + error;
+      } else if (std::string big = Oversized(o, s); !big.empty()) {
+        o = {R::DataProcessingError, o.responseCode, big, {}, {}};
       }
     }
   }

@@ -42,29 +42,16 @@ bool ParseNumber(std::string_view word, T& out) {
   return ec == std::errc() && end == word.data() + word.size();
 }
 
-// A message that quotes the script shows control bytes as \xNN, so a stray NUL or escape cannot
-// garble the terminal or cut the line short.
-std::string Printable(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte != 0x7f) {
-      out += c;
-    } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      out += escaped;
-    }
-  }
-  return out;
-}
+// A message that quotes the script shows control bytes as escapes, so a stray NUL or escape cannot
+// garble the terminal or cut the line short, and is cut short itself when a token is huge.
+constexpr size_t MAX_MESSAGE_BYTES = 200;
 
 struct LineParser {
   int line;
   std::string error;
 
   bool Fail(const std::string& message) {
-    error = "line " + std::to_string(line) + ": " + Printable(message);
+    error = "line " + std::to_string(line) + ": " + Log::Outside(message, MAX_MESSAGE_BYTES);
     return false;
   }
 

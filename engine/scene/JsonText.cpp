@@ -183,6 +183,11 @@ void Append(const json& value, std::string& out, size_t budget) {
 }  // namespace
 
 bool JsonText::Parse(std::string_view text, json& out, std::string& error, bool allowComments) {
+  // The parser takes a NUL byte for the end of the text; JSON text never holds one.
+  if (size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    error = At(PositionOf(text, nul + 1)) + ": a NUL byte, which JSON text cannot hold";
+    return false;
+  }
   json parsed;
   DocumentBuilder builder(parsed);
   bool ok = false;

@@ -16,8 +16,8 @@ class JsonText {
   // (copying, comparing, serialising) stays far from the end of a worker thread's stack.
   static constexpr int MAX_DEPTH = 100;
 
-  // Parses text into out. Comments (// and /* */) are allowed when asked for. On failure returns false
-  // with error "parse error at line L, column C: reason".
+  // Parses the whole of text into out. Comments (// and /* */) are allowed when asked for. On failure
+  // returns false with error "parse error at line L, column C: reason"; a NUL byte anywhere is one.
   static bool Parse(std::string_view text, nlohmann::json& out, std::string& error, bool allowComments = true);
 
   // A value as it reads in JSON, cut to at most limit characters ("..." at the end when cut). Only as

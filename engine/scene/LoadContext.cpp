@@ -1,6 +1,7 @@
 #include "engine/scene/LoadContext.h"
 
 #include "engine/core/Asset.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -26,6 +27,11 @@ LoadContext::FieldScope::FieldScope(LoadContext& ctx, size_t index) : _ctx(ctx) 
 }
 LoadContext::FieldScope::~FieldScope() { _ctx._fieldPath.pop_back(); }
 
+namespace {
+// A content error is one line of a message; a huge quoted value is cut.
+constexpr size_t MAX_ERROR_BYTES = 1000;
+}  // namespace
+
 bool LoadContext::Fail(const std::string& message) {
   if (!_error.empty()) return false;
   _error = ERROR_PREFIX + _file;
@@ -33,6 +39,8 @@ bool LoadContext::Fail(const std::string& message) {
   std::string field = FieldPath();
   if (!field.empty()) _error += ", field \"" + field + "\"";
   _error += ": " + message;
+  // Names and values quoted from the file: a control byte in them cannot garble the message.
+  _error = Log::Outside(_error, MAX_ERROR_BYTES);
   return false;
 }
 

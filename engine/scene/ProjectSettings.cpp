@@ -69,7 +69,9 @@ const std::vector<std::pair<std::string, std::string>>& ProjectSettings::Ignored
 
 bool ProjectSettings::Load(const std::string& path) {
   std::string error;
-  return Load(path, error);
+  if (Load(path, error)) return true;
+  Log::Line(error);
+  return false;
 }
 
 bool ProjectSettings::Load(const std::string& path, std::string& error) {
@@ -90,7 +92,6 @@ bool ProjectSettings::Load(const std::string& path, std::string& error) {
   if (ok && doc.contains("physics")) ok = ReadPhysics(doc["physics"], ctx, pairs);
   if (!ok) {
     error = ctx.Error();
-    Log::Line(error);
     Layers::ResetToBuiltIn();
     return false;
   }

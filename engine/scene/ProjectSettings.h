@@ -16,7 +16,7 @@ class ProjectSettings {
   // Names the user layers (the built-in ones keep their names). On failure logs one line and leaves the
   // built-in layers and no ignored pairs.
   static bool Load(const std::string& path = FILE);
-  // The same, with the failure's line also handed back in error.
+  // The same, with the failure's line handed back in error instead of logged.
   static bool Load(const std::string& path, std::string& error);
   // Pairs of layer names whose colliders do not meet (for the physics layer matrix).
   static const std::vector<std::pair<std::string, std::string>>& IgnoredCollisions();

@@ -190,6 +190,13 @@ bool PersistentData::WriteAllBytes(const std::string& path, std::span<const uint
     return false;
   };
 
+  // A folder where the file belongs would fail every save; it is set aside as an unusable file is.
+  std::error_code ec;
+  if (fs::is_directory(fs::symlink_status(target, ec))) {
+    std::string aside = KeepAside(path);
+    if (aside.empty()) return fail("rename", EISDIR);
+    Log::Write("PersistentData: a folder stood where ", path, " is written; kept it as ", aside);
+  }
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail("create", errno);
   bool written = fault != WriteFault::FailWrite && WriteFully(fd, bytes);
@@ -261,8 +268,17 @@ std::string PersistentData::KeepAside(const std::string& path) {
 void PersistentData::RemoveStaleTemporaries() {
   std::string folder = Path();
   auto isTemporary = [](const std::string& name) { return name.find(TEMP_MARKER) != std::string::npos; };
-  for (const std::string& f : ListFiles(folder))
-    if (isTemporary(fs::path(f).filename().string())) DeleteFile(f);
+  // Every folder below too (the feed cache keeps its files two levels down); links are not followed.
+  std::error_code walkError;
+  std::vector<std::string> stale;
+  for (fs::recursive_directory_iterator walk(folder, walkError), last; !walkError && walk != last;
+       walk.increment(walkError)) {
+    std::error_code typeError;
+    if (walk->is_regular_file(typeError) && !walk->is_symlink(typeError) &&
+        isTemporary(walk->path().filename().string()))
+      stale.push_back(walk->path().string());
+  }
+  for (const std::string& f : stale) DeleteFile(f);
   fs::path beside(folder);
   std::string prefix = beside.filename().string();
   if (!beside.has_parent_path() || prefix.empty()) return;

@@ -31,7 +31,8 @@ class PersistentData {
   static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path, size_t maxBytes,
                                                           ReadFailure* why);
   // Atomic: writes a temporary file beside the target, flushes it to disk and renames it over the
-  // target, so the target holds either the old or the new bytes, never a mix or nothing.
+  // target, so the target holds either the old or the new bytes, never a mix or nothing. A folder in
+  // the target's place is kept aside first (KeepAside), as an unusable file is.
   static bool WriteAllBytes(const std::string& path, std::span<const uint8_t> bytes);
   static bool WriteAllText(const std::string& path, std::string_view text);
   static bool DeleteFile(const std::string& path);
@@ -47,8 +48,8 @@ class PersistentData {
   // Moves a file (or folder) that cannot be used out of the way as "<path>.corrupt" (".corrupt.1", ...
   // when taken), so the next save does not destroy whatever it held. Returns the new name, or empty.
   static std::string KeepAside(const std::string& path);
-  // Removes what interrupted atomic writes left behind, in the folder and, for the callers that name
-  // files by appending to the folder's path, beside it. Only at start, before anything writes.
+  // Removes what interrupted atomic writes left behind, in the folder and its sub-folders and, for the callers that
+  // name files by appending to the folder's path, beside it. Only at start, before anything writes.
   static void RemoveStaleTemporaries();
 
   // Marks the temporary files WriteAllBytes leaves behind only when a write was cut short.

@@ -11,7 +11,9 @@ extern "C" {
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -57,6 +59,8 @@ struct VideoDecoder::State {
 
   // FFmpeg objects, worker thread only.
   AVFormatContext* format = nullptr;
+  AVIOContext* memoryIo = nullptr;  // reads Settings::data
+  size_t memoryAt = 0;
   AVCodecContext* codec = nullptr;
   SwsContext* scaler = nullptr;
   AVPacket* packet = nullptr;
@@ -81,6 +85,9 @@ struct VideoDecoder::State {
     if (error.empty()) error = std::move(message);
   }
 
+  static int ReadMemory(void* opaque, uint8_t* buffer, int size);
+  static int64_t SeekMemory(void* opaque, int64_t offset, int whence);
+
   void Run();
   bool Open();
   // Decodes the frames the codec has ready; false when the worker should end.
@@ -90,18 +97,43 @@ struct VideoDecoder::State {
   void Close();
 };
 
-VideoDecoder::VideoDecoder(std::string source, Settings settings) : _state(std::make_unique<State>()) {
+VideoDecoder::VideoDecoder(std::string source, Settings settings) : _state(std::make_shared<State>()) {
   QuietFfmpegOnce();
   _state->source = std::move(source);
-  _state->settings = settings;
-  _state->looping = settings.looping;
-  _state->thread = std::thread([s = _state.get()] { s->Run(); });
+  _state->settings = std::move(settings);
+  _state->looping = _state->settings.looping;
+  // The worker holds the state too, so it may outlive the decoder.
+  _state->thread = std::thread([s = _state] { s->Run(); });
 }
 
 VideoDecoder::~VideoDecoder() {
   _state->stop = true;
   _state->space.notify_all();
-  _state->thread.join();
+  // Every read FFmpeg makes checks stop; the worker ends on its own within a read's time.
+  _state->thread.detach();
+}
+
+int VideoDecoder::State::ReadMemory(void* opaque, uint8_t* buffer, int size) {
+  auto* s = static_cast<State*>(opaque);
+  const std::string& data = *s->settings.data;
+  if (s->memoryAt >= data.size()) return AVERROR_EOF;
+  size_t n = std::min(static_cast<size_t>(size), data.size() - s->memoryAt);
+  std::memcpy(buffer, data.data() + s->memoryAt, n);
+  s->memoryAt += n;
+  return static_cast<int>(n);
+}
+
+int64_t VideoDecoder::State::SeekMemory(void* opaque, int64_t offset, int whence) {
+  auto* s = static_cast<State*>(opaque);
+  auto size = static_cast<int64_t>(s->settings.data->size());
+  if (whence & AVSEEK_SIZE) return size;
+  int64_t base = (whence & ~AVSEEK_FORCE) == SEEK_CUR   ? static_cast<int64_t>(s->memoryAt)
+                 : (whence & ~AVSEEK_FORCE) == SEEK_END ? size
+                                                        : 0;
+  int64_t at = base + offset;
+  if (at < 0 || at > size) return -1;
+  s->memoryAt = static_cast<size_t>(at);
+  return at;
 }
 
 std::optional<VideoDecoder::Info> VideoDecoder::GetInfo() const {
@@ -189,6 +221,14 @@ void VideoDecoder::State::Run() {
 }
 
 bool VideoDecoder::State::Open() {
+  if (!settings.data && source.find("://") == std::string::npos) {
+    // A local path must name a plain file: opening a pipe or a device could wait without end.
+    std::string path = source.starts_with("file:") ? source.substr(5) : source;
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+      return Fail("Cannot open " + source + ": not a plain file"), false;
+  }
   format = avformat_alloc_context();
   if (!format) return Fail("Out of memory"), false;
   format->interrupt_callback = {&State::Interrupt, this};
@@ -198,8 +238,21 @@ bool VideoDecoder::State::Open() {
   av_dict_set(&options, "protocol_whitelist", "file,http,https,tcp,tls", 0);
   av_dict_set(&options, "rw_timeout", std::to_string(static_cast<int64_t>(settings.openTimeoutSeconds * 1e6)).c_str(),
               0);
+  if (settings.data) {
+    constexpr int IO_BUFFER = 64 * 1024;
+    auto* buffer = static_cast<unsigned char*>(av_malloc(IO_BUFFER));
+    memoryIo = buffer ? avio_alloc_context(buffer, IO_BUFFER, 0, this, &State::ReadMemory, nullptr, &State::SeekMemory)
+                      : nullptr;
+    if (!memoryIo) {
+      av_free(buffer);
+      av_dict_free(&options);
+      return Fail("Out of memory"), false;
+    }
+    format->pb = memoryIo;
+    format->flags |= AVFMT_FLAG_CUSTOM_IO;
+  }
   Arm();
-  int rc = avformat_open_input(&format, source.c_str(), nullptr, &options);
+  int rc = avformat_open_input(&format, settings.data ? "" : source.c_str(), nullptr, &options);
   av_dict_free(&options);
   if (rc < 0) {
     format = nullptr;  // freed by avformat_open_input
@@ -313,6 +366,10 @@ void VideoDecoder::State::Close() {
   av_packet_free(&packet);
   avcodec_free_context(&codec);
   if (format) avformat_close_input(&format);
+  if (memoryIo) {
+    av_freep(&memoryIo->buffer);
+    avio_context_free(&memoryIo);
+  }
 }
 
 }  // namespace engine

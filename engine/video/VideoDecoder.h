@@ -33,10 +33,14 @@ class VideoDecoder {
     bool looping = false;
     float openTimeoutSeconds = 10;  // connecting and reading: a silent server cannot hang the player
     size_t queueFrames = 4;
+    // The whole video, already fetched; when set it is decoded from memory and source only names it.
+    std::shared_ptr<const std::string> data;
   };
 
   VideoDecoder(std::string source, Settings settings);
-  ~VideoDecoder();  // stops and joins the worker
+  // Stops the worker without waiting for it: one stuck in a read the time limit cannot reach (a pipe
+  // that never opens) is left to end on its own, with its state kept until then.
+  ~VideoDecoder();
   VideoDecoder(const VideoDecoder&) = delete;
   VideoDecoder& operator=(const VideoDecoder&) = delete;
 
@@ -57,7 +61,7 @@ class VideoDecoder {
 
  private:
   struct State;
-  std::unique_ptr<State> _state;
+  std::shared_ptr<State> _state;
 };
 
 }  // namespace engine

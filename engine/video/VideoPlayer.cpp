@@ -51,13 +51,14 @@ void VideoPlayer::OnDisabled() {
 
 void VideoPlayer::Prepare() {
   if (_decoder || !_pendingError.empty()) return;  // already on its way
-  if (url.empty()) {
+  if (url.empty() && !data) {
     _pendingError = "No video source set";
     return;
   }
   VideoDecoder::Settings s;
   s.looping = isLooping;
   s.openTimeoutSeconds = openTimeoutSeconds;
+  s.data = data;
   _decoder = std::make_unique<VideoDecoder>(url, s);
   if (targetTexture) _decoder->SetOutputSize(targetTexture->Width(), targetTexture->Height());
 }
@@ -84,7 +85,7 @@ void VideoPlayer::Stop() {
 }
 
 void VideoPlayer::Release() {
-  _decoder.reset();  // joins the decoder's thread
+  _decoder.reset();  // stops the decoder's thread without waiting for it
   _prepared = false;
   _playing = false;
   _clock = 0;

@@ -30,6 +30,9 @@ class VideoPlayer : public Component {
   bool playOnAwake = false;
   std::shared_ptr<RenderTexture> targetTexture;
   float openTimeoutSeconds = 10;  // for each connect and read of a web source
+  // The whole video, fetched beforehand (a download of the caller's own, with its checks); when set
+  // it is played instead of url, which then only names it in messages.
+  std::shared_ptr<const std::string> data;
 
   // Starts opening the video; prepareCompleted or errorReceived follows in a later frame.
   void Prepare();

@@ -3,6 +3,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/net/Network.h"
@@ -77,7 +78,7 @@ void GameManager::OnWake() {
     for (const auto& id : UI_SFX) audio->LoadAudioClip(id, nullptr);
   }
   // 7. Counted and saved before the first scene's controller runs.
-  SetLaunchCount(LaunchCount() + 1);
+  SetLaunchCount(engine::Mathf::SaturatingAdd(LaunchCount(), 1));
   engine::Preferences::Save();
   // 8. The plugin's root woke first (it orders itself before this component).
   if (engine::Network::IsReachable()) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody2D.h"
@@ -145,7 +146,7 @@ void GameManagers::AddCoin(int value) {
     t.SetLocalScale({s.x, s.y + COIN_BOUNCE, s.z});
   }
   if (coinSound) coinSound->Play();
-  Coins += value;
+  Coins = engine::Mathf::SaturatingAdd(Coins, value);
   ShowCoins();
   engine::Preferences::SetInt(COINS_KEY, Coins);
 }

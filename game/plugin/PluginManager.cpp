@@ -2,6 +2,7 @@
 
 #include "engine/core/BuildInfo.h"
 #include "engine/core/Runtime.h"
+#include "engine/java/JavaVm.h"
 #include "game/plugin/webview/WebViewUI.h"
 
 namespace game::VorliPlugin {
@@ -25,12 +26,18 @@ void PluginManager::OnWake() {
   if (auto* panel = GetComponent<WebViewUI>()) panel->webViewClosed.Add(this, &PluginManager::OnWebPanelClosed);
 }
 
+void PluginManager::OnDestroyed() {
+  // The web view's JVM may still be starting for the thumbnail; its work uses the plugin's handles.
+  if (_instance.Get() == this || !_instance) engine::JavaVm::WaitForBackgroundStart();
+}
+
 void PluginManager::OnWebPanelClosed(bool /*status*/) {
   if (MoreAppsThumb) MoreAppsThumb->CloseWebView();
 }
 
 void PluginManager::OnFrame() {
   if (!MoreAppsThumb) return;
+  MoreAppsThumb->WatchPage();
   // exchange: a close reported twice before this frame gives one event.
   bool closed = MoreAppsThumb->moreAppsClose.exchange(false);
   if (closed && webViewClosed.HasListeners()) webViewClosed.Invoke(true);

@@ -34,6 +34,7 @@ class PluginManager : public engine::Behaviour {
 
   void OnWake() override;
   void OnFrame() override;
+  void OnDestroyed() override;
   // Before the game's root object (-1000), so that its wake finds the plugin ready.
   int ExecutionOrder() const override { return -2000; }
 

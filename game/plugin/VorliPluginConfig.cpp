@@ -10,7 +10,7 @@ namespace game::VorliPlugin {
 namespace {
 
 constexpr const char* PROJECT_FILE = "project.json";
-constexpr const char* SECURE_SCHEME = "https://";
+constexpr const char* SECURE_SCHEME = VorliPluginConfig::SECURE_SCHEME;
 
 struct Settings {
   bool loaded = false;
@@ -69,7 +69,8 @@ void VorliPluginConfig::LoadProjectSettings() {
     if (auto secure = SecureServer(server)) {
       s.server = *secure;
     } else {
-      engine::Log::Write("More apps: the feed server ", server, " is refused, only https addresses are used");
+      engine::Log::Write("More apps: the feed server ", engine::Log::Outside(server),
+                         " is refused, only https addresses are used");
     }
   }
 }

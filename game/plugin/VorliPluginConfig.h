@@ -17,6 +17,8 @@ class VorliPluginConfig {
   static inline const std::string REFERRER_NAME = "";
   static inline const std::string LOCALIZATION_FILE = "testFile";
   static constexpr bool isEditMode = true;
+  // The one scheme the plugin fetches anything with.
+  static constexpr const char* SECURE_SCHEME = "https://";
 
   static inline const std::string XML_PATH = "/xmlForThumbs/NuboCarGames_Android.xml";
   static inline const std::string VERSION_PATH = "/versionInfo/NuboCarGames_Android.txt";

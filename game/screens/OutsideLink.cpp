@@ -26,7 +26,7 @@ engine::Routine OutsideLink::OpenAsync(std::string url, std::function<void(bool 
   std::function<void(bool)> report = [&solved](bool success) { solved = success; };
   co_await ParentalGateScreen::ShowScreen(std::move(report), GATE_CALLER);
   bool opened = solved && engine::UrlOpener::Open(url);
-  if (!solved) engine::Log::Write("OutsideLink: ", url, " stays closed, the gate was not solved");
+  if (!solved) engine::Log::Write("OutsideLink: ", engine::Log::Outside(url), " stays closed, the gate was not solved");
   if (done) done(opened);
 }
 

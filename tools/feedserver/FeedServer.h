@@ -28,11 +28,13 @@ class FeedServer {
  public:
   using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
-  enum class Scheme { Http, Https };
+  // HttpsUntrusted answers with a certificate of its own that no client has been told to trust.
+  enum class Scheme { Http, Https, HttpsUntrusted };
 
   explicit FeedServer(Scheme scheme = Scheme::Http, int port = 0) : _scheme(scheme) {
-    if (scheme == Scheme::Https) {
-      const Identity& id = ProcessIdentity();
+    if (scheme != Scheme::Http) {
+      if (scheme == Scheme::HttpsUntrusted) _ownIdentity = std::make_unique<Identity>();
+      const Identity& id = _ownIdentity ? *_ownIdentity : ProcessIdentity();
       _cert = id.cert;
       _server = std::make_unique<httplib::SSLServer>(id.cert, id.key);
     } else {
@@ -59,15 +61,16 @@ class FeedServer {
 
   int Port() const { return _port; }
   std::string Url(const std::string& path) const {
-    return (_scheme == Scheme::Https ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(_port) + path;
+    return (_scheme != Scheme::Http ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(_port) + path;
   }
-  // The server's certificate as PEM text (empty for http). Every https server of a process shares one,
+  // The server's certificate as PEM text (empty for http). Every Https server of a process shares one,
   // so a client set up to trust it once (a JVM started with it) trusts each of them.
-  std::string CertificatePem() const { return _cert ? HttpsCertificatePem() : std::string(); }
+  std::string CertificatePem() const { return _cert ? Pem(_cert) : std::string(); }
   // The certificate every https server of this process answers with.
-  static std::string HttpsCertificatePem() {
+  static std::string HttpsCertificatePem() { return Pem(ProcessIdentity().cert); }
+  static std::string Pem(X509* cert) {
     BIO* bio = BIO_new(BIO_s_mem());
-    PEM_write_bio_X509(bio, ProcessIdentity().cert);
+    PEM_write_bio_X509(bio, cert);
     char* data = nullptr;
     long n = BIO_get_mem_data(bio, &data);
     std::string pem(data, static_cast<size_t>(n));
@@ -181,6 +184,7 @@ class FeedServer {
   }
 
   Scheme _scheme;
+  std::unique_ptr<Identity> _ownIdentity;
   X509* _cert = nullptr;
   std::unique_ptr<httplib::Server> _server;
   int _port = 0;

@@ -1,12 +1,16 @@
 #include "game/plugin/moreapps/MoreAppsThumb.h"
 
 #include <algorithm>
+#include <chrono>
+#include <unordered_set>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/java/JavaVm.h"
 #include "engine/net/Network.h"
 #include "engine/net/UrlOpener.h"
 #include "engine/net/WebRequest.h"
@@ -16,8 +20,11 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "game/plugin/PluginDownload.h"
 #include "game/plugin/PluginManager.h"
 #include "game/plugin/VorliPluginConfig.h"
+#include "game/plugin/webview/NativePluginManager.h"
+#include "game/plugin/webview/WebViewCallback.h"
 #include "game/screens/OutsideLink.h"
 #include "game/screens/ParentalGateScreen.h"
 
@@ -30,6 +37,11 @@ using engine::Preferences;
 using engine::Vec2;
 
 std::string TrueFalse(bool value) { return value ? "True" : "False"; }
+
+// The page comes over the network, so its wait is measured on the wall clock, not in frames.
+float SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+}
 
 int ActiveSceneIndex() { return engine::SceneManager::Get().ActiveScene().BuildIndex(); }
 
@@ -45,6 +57,14 @@ std::shared_ptr<engine::Sprite> WholeSprite(const std::shared_ptr<engine::Textur
 // A cache file name taken from an address must stay a plain name inside the cache folder.
 bool IsPlainFileName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('\\') == std::string::npos;
+}
+
+// The cached feed, read only up to the size a feed may have.
+engine::XmlDocument LoadFeed(const std::string& file) {
+  PersistentData::ReadFailure why = PersistentData::ReadFailure::None;
+  auto bytes = PersistentData::ReadAllBytes(file, PluginDownload::MAX_FEED_BYTES, &why);
+  if (!bytes) return engine::XmlDocument::Parse(std::string());
+  return engine::XmlDocument::Parse(std::string(bytes->begin(), bytes->end()));
 }
 
 void SetAnchorsAndPivot(engine::RectTransform& rect, Vec2 point) {
@@ -74,6 +94,9 @@ engine::Routine MoreAppsThumb::StartUp(std::shared_ptr<MoreAppsThumb> self) {
     readyToDisplay = true;
     co_return;
   }
+  // The web view's JVM starts meanwhile, off the frame loop; the thumbnail waits for it.
+  engine::JavaVm::StartInBackground({NativePluginManager::PLAYER_CLASS, WebViewCallback::INTERFACE_NAME},
+                                    [] { NativePluginManager::PluginInstance().Call("prepare"); });
   co_await CheckVersion(self);
   if (versionIncreased) {
     for (const std::string& folder : PersistentData::ListDirectories(localMoreAppsPath))
@@ -85,18 +108,19 @@ engine::Routine MoreAppsThumb::StartUp(std::shared_ptr<MoreAppsThumb> self) {
 
 engine::Routine MoreAppsThumb::CheckVersion([[maybe_unused]] std::shared_ptr<MoreAppsThumb> self) {
   if (!MaySend()) {
-    Log::Line("Error");
+    Log::Line("Error: the version text is not asked for, the network is unreachable");
     co_return;
   }
-  auto request = engine::WebRequest::Get(VorliPluginConfig::VERSION_URL());
+  auto request = PluginDownload::Get(VorliPluginConfig::VERSION_URL(), engine::WebRequest::Kind::Data,
+                                     PluginDownload::MAX_VERSION_BYTES);
   co_await request;
   if (!request->Succeeded()) {
-    Log::Line("Error");
+    Log::Write("Error: the version text did not come: ", Log::Outside(request->Error()));
     co_return;
   }
   const std::string& text = request->Text();
   std::string current = Preferences::GetString(VERSION_KEY, DEFAULT_VERSION);
-  Log::Write("versionInfo = ", text, " currentVersion = ", current);
+  Log::Write("versionInfo = ", Log::Outside(text), " currentVersion = ", Log::Outside(current));
   if (text == current) co_return;
   Log::Line("version not matched - download xml");
   Preferences::SetString(VERSION_KEY, text);
@@ -108,59 +132,84 @@ engine::Routine MoreAppsThumb::DownloadXml([[maybe_unused]] std::shared_ptr<More
   std::string folder = localMoreAppsPath + XML_FOLDER;
   std::string file = folder + "/" + XML_FILE;
   if (IsFilePresent(XML_FILE, folder)) {
-    xmlDoc = engine::XmlDocument::Load(file);
-  } else {
+    xmlDoc = LoadFeed(file);
+    if (!xmlDoc) {
+      // A copy spoilt on the device would otherwise stand until the version text changes.
+      Log::Write("More apps: the cached feed cannot be read (", Log::Outside(xmlDoc.Error()),
+                 "); it is dropped and fetched again");
+      PersistentData::DeleteFile(file);
+    }
+  }
+  if (!xmlDoc) {
     if (!MaySend()) {
-      Log::Line("Error");
+      Log::Line("Error: the feed is not asked for, the network is unreachable");
       co_return;
     }
-    auto request = engine::WebRequest::Get(VorliPluginConfig::XML_URL());
+    auto request = PluginDownload::Get(VorliPluginConfig::XML_URL(), engine::WebRequest::Kind::Data,
+                                       PluginDownload::MAX_FEED_BYTES);
     co_await request;
     if (!request->Succeeded()) {
-      Log::Line("Error");
+      Log::Write("Error: the feed did not come: ", Log::Outside(request->Error()));
       co_return;
     }
     PersistentData::WriteAllBytes(file, request->Bytes());
-    if (IsFilePresent(XML_FILE, folder)) xmlDoc = engine::XmlDocument::Load(file);
+    if (IsFilePresent(XML_FILE, folder)) xmlDoc = LoadFeed(file);
   }
   xmlReady = true;
   ParseXml();
 }
 
 void MoreAppsThumb::ParseXml() {
-  xmlContents.clear();
-  totalDisplay = 0;
-  if (!xmlDoc) Log::Write("More apps: the feed cannot be read (", xmlDoc.Error(), "), no thumbnail this run");
+  if (!xmlDoc)
+    Log::Write("More apps: the feed cannot be read (", Log::Outside(xmlDoc.Error()), "), no thumbnail this run");
+  totalDisplay = ReadEntries(xmlDoc, xmlContents);
+  BuildRotation();
+}
+
+int32_t MoreAppsThumb::ReadEntries(const engine::XmlDocument& doc, std::vector<XmlContent>& entries) {
+  entries.clear();
+  int32_t total = 0;
   int n = 0;
-  for (const pugi::xpath_node& node : xmlDoc.Select("LOAD/Img")) {
+  for (const pugi::xpath_node& node : doc.Select("LOAD/Img")) {
     ++n;
     std::string error;
     auto entry = XmlContent::FromNode(node.node(), &error);
     if (!entry) {
       // One unreadable entry spoils the rotation: nothing is shown rather than a wrong weighting.
       Log::Write("More apps: thumbnail entry ", n, " of the feed is not usable, ", error, "; no thumbnail this run");
-      xmlContents.clear();
-      totalDisplay = 0;
-      break;
+      entries.clear();
+      return 0;
     }
-    totalDisplay += std::max(0, entry->priority);
-    xmlContents.push_back(std::move(*entry));
+    int32_t priority = std::clamp(entry->priority, 0, MAX_PRIORITY);
+    if (priority != entry->priority)
+      Log::Write("More apps: thumbnail entry ", n, " has priority ", entry->priority, ", taken as ", priority);
+    float scale = std::clamp(entry->scale, MIN_SCALE, MAX_SCALE);
+    if (scale != entry->scale)
+      Log::Write("More apps: thumbnail entry ", n, " has scale ", entry->scale, ", taken as ", scale);
+    entry->priority = priority;
+    entry->scale = scale;
+    total = engine::Mathf::SaturatingAdd(total, priority);
+    entries.push_back(std::move(*entry));
   }
-  BuildRotation();
+  return total;
 }
 
-void MoreAppsThumb::BuildRotation() {
-  priorities.clear();
-  priorities.reserve(static_cast<size_t>(totalDisplay));
-  for (const XmlContent& entry : xmlContents)
-    for (int i = 0; i < entry.priority; ++i) priorities.push_back(entry.priority);
-  int last = static_cast<int>(priorities.size());
-  for (int j = 0; j < last; ++j) std::swap(priorities[j], priorities[engine::Random::Range(j, last)]);
+std::vector<int32_t> MoreAppsThumb::RotationOf(const std::vector<XmlContent>& entries) {
+  std::vector<int32_t> table;
+  for (const XmlContent& entry : entries)
+    table.insert(table.end(), static_cast<size_t>(entry.priority), entry.priority);
+  int last = static_cast<int>(table.size());
+  for (int j = 0; j < last; ++j) std::swap(table[j], table[engine::Random::Range(j, last)]);
+  return table;
 }
+
+void MoreAppsThumb::BuildRotation() { priorities = RotationOf(xmlContents); }
 
 const XmlContent* MoreAppsThumb::GetXmlContent() {
   int index = Preferences::GetInt(INDEX_KEY, 0);
-  if (index >= totalDisplay) {
+  if (index < 0)
+    Log::Write("More apps: the stored \"", INDEX_KEY, "\" ", index, " is below 0, the rotation starts again");
+  if (index >= totalDisplay || index < 0) {
     Preferences::SetInt(INDEX_KEY, 0);
     Preferences::Save();
     index = 0;
@@ -211,6 +260,7 @@ engine::Routine MoreAppsThumb::PlaceThumb(std::shared_ptr<MoreAppsThumb> self) {
   const XmlContent* entry = GetXmlContent();
   if (!entry) co_return;  // no usable feed: nothing to place
   co_await DownloadThumb(self, entry->buttonDownloadLink);
+  co_await engine::Until([] { return engine::JavaVm::IsSettled(); });
   engine::Canvas* target = canvas.Get();
   if (!target || ActiveSceneIndex() != buildIndex) co_return;
   if (!moreAppButton) {
@@ -226,10 +276,10 @@ engine::Routine MoreAppsThumb::PlaceThumb(std::shared_ptr<MoreAppsThumb> self) {
 }
 
 engine::Routine MoreAppsThumb::DownloadThumb([[maybe_unused]] std::shared_ptr<MoreAppsThumb> self, std::string url) {
-  auto request = engine::WebRequest::GetTexture(url);
+  auto request = PluginDownload::Get(url, engine::WebRequest::Kind::Image, PluginDownload::MAX_PICTURE_BYTES);
   co_await request;
   if (!request->Succeeded()) {
-    Log::Write("error = ", request->Error());
+    Log::Write("error = ", Log::Outside(request->Error()));
     co_return;
   }
   if (auto sprite = WholeSprite(request->Texture())) buttonThumbSprite = sprite;
@@ -252,7 +302,7 @@ void MoreAppsThumb::LayoutThumb() {
           auto self = weak.lock();
           return self ? self->RedirectURL(url) : std::nullopt;
         },
-        [](const std::string& link) { Log::Write("link = ", link); });
+        [](const std::string& link) { Log::Write("link = ", Log::Outside(link)); });
   }
   button->onClick.RemoveAllListeners();
   button->onClick.AddListener(this, &MoreAppsThumb::OnThumbnailTapped);
@@ -295,8 +345,15 @@ void MoreAppsThumb::OnThumbnailTapped() {
 void MoreAppsThumb::OpenWebView() {
   if (moreAppsButtonClickedHandler.HasListeners()) moreAppsButtonClickedHandler.Invoke();
   if (engine::UIImage* image = moreAppButtonImage.Get()) image->SetEnabled(false);
-  if (PluginManager* plugin = PluginManager::Instance(); plugin && plugin->WebView) plugin->WebView->displayWebView();
-  Preferences::SetInt(INDEX_KEY, Preferences::GetInt(INDEX_KEY, 0) + 1);
+  // A page already on the screen (a link followed from it) is not asked for again.
+  if (!_pageShown) {
+    _pageShown = true;
+    _pageOnScreen = false;
+    _shownAt = std::chrono::steady_clock::now();
+    _shownScene = ActiveSceneIndex();
+    if (PluginManager* plugin = PluginManager::Instance(); plugin && plugin->WebView) plugin->WebView->displayWebView();
+  }
+  Preferences::SetInt(INDEX_KEY, engine::Mathf::SaturatingAdd(Preferences::GetInt(INDEX_KEY, 0), 1));
   Preferences::Save();
 }
 
@@ -316,14 +373,17 @@ std::optional<std::string> MoreAppsThumb::RedirectURL(const std::string& url) {
   auto act = [weak, leaves, url] {
     auto self = weak.lock();
     if (!self) return;
+    if (!self->_pageShown) {
+      // A page loading in the background, which nobody has seen, asked to go somewhere else.
+      Log::Write("More apps: the page loading out of sight asked for ", Log::Outside(url), ", which is not opened");
+      return;
+    }
     if (leaves) {
-      std::string target = url;
-      const std::string& prefix = VorliPluginConfig::HostPrefix();
-      if (!prefix.empty())
-        for (size_t at; (at = target.find(prefix)) != std::string::npos;) target.erase(at, prefix.size());
+      std::string target = OutsideAddress(url, VorliPluginConfig::HostPrefix());
       self->targetUrl = target;
-      engine::UrlOpener::Open(target);
       self->OpenWebView();
+      // Leaving the game is an action of its own: the gate is asked again, whatever came before.
+      OutsideLink::Open(target);
     }
     self->CloseWebView();
   };
@@ -335,9 +395,51 @@ std::optional<std::string> MoreAppsThumb::RedirectURL(const std::string& url) {
   return std::nullopt;
 }
 
+std::string MoreAppsThumb::OutsideAddress(const std::string& url, const std::string& hostPrefix) {
+  std::string target = url;
+  if (!hostPrefix.empty())
+    for (size_t at; (at = target.find(hostPrefix)) != std::string::npos;) target.erase(at, hostPrefix.size());
+  return target;
+}
+
 void MoreAppsThumb::CloseWebView() {
+  _pageShown = false;
+  _pageOnScreen = false;
   if (PluginManager* plugin = PluginManager::Instance(); plugin && plugin->WebView) plugin->WebView->closeWebView();
   moreAppsClose = true;
+}
+
+bool MoreAppsThumb::MayShowPage() {
+  if (!_pageShown) {
+    Log::Line("More apps: a page came that nobody asked for on the screen; it is dropped");
+    if (PluginManager* plugin = PluginManager::Instance(); plugin && plugin->WebView) plugin->WebView->closeWebView();
+    return false;
+  }
+  if (_pageOnScreen) return ActiveSceneIndex() == _shownScene;
+  float waited = SecondsSince(_shownAt);
+  if (ActiveSceneIndex() != _shownScene || waited > pageWaitSeconds) {
+    Log::Write("More apps: the page came ", waited, " s after the gate, in another scene or too late; it is dropped");
+    CloseWebView();
+    return false;
+  }
+  _pageOnScreen = true;
+  return true;
+}
+
+void MoreAppsThumb::PageFailed(const std::string& url, const std::string& cause) {
+  Log::Write("More apps: the page ", Log::Outside(url), " did not load: ", Log::Outside(cause));
+  if (_pageShown) CloseWebView();  // the thumbnail comes back; its next tap loads the page again
+}
+
+void MoreAppsThumb::WatchPage() {
+  if (!_pageShown) return;
+  if (ActiveSceneIndex() != _shownScene || !canvas) {
+    Log::Line("More apps: the scene that asked for the page has gone; the web view is closed");
+    CloseWebView();
+  } else if (!_pageOnScreen && SecondsSince(_shownAt) > pageWaitSeconds) {
+    Log::Write("More apps: the page did not come within ", pageWaitSeconds, " s of the gate; it is dropped");
+    CloseWebView();
+  }
 }
 
 void MoreAppsThumb::WebViewClosed(bool status) {
@@ -397,10 +499,11 @@ engine::Routine MoreAppsThumb::PlaceStrip(std::shared_ptr<MoreAppsThumb> self) {
     });
     std::string name = entry.FileName();
     if (!IsPlainFileName(name) || !IsFilePresent(name, ThumbsFolder())) continue;
-    auto request = engine::WebRequest::GetTexture("file://" + ThumbsFolder() + "/" + name);
+    auto request = PluginDownload::Get("file://" + ThumbsFolder() + "/" + name, engine::WebRequest::Kind::Image,
+                                       PluginDownload::MAX_PICTURE_BYTES);
     co_await request;
     if (!request->Succeeded()) {
-      Log::Write("error = ", request->Error());
+      Log::Write("error = ", Log::Outside(request->Error()));
       co_return;
     }
     if (!iconRef) co_return;  // the scene went meanwhile
@@ -428,6 +531,15 @@ engine::Routine MoreAppsThumb::DownloadIcons([[maybe_unused]] std::shared_ptr<Mo
   if (nodes.empty()) co_return;
   std::vector<pugi::xml_node> list;
   for (const pugi::xpath_node& n : nodes) list.push_back(n.node());
+  if (list.size() > MAX_ICONS) {
+    Log::Write("More apps: the feed has ", list.size(), " strip icons, the first ", MAX_ICONS, " are used");
+    list.resize(MAX_ICONS);
+  }
+  // The cache is listed once for the whole pass, not once for every icon.
+  std::unordered_set<std::string> cached;
+  if (!PersistentData::DirectoryExists(ThumbsFolder())) PersistentData::CreateDirectory(ThumbsFolder());
+  for (const std::string& path : PersistentData::ListFiles(ThumbsFolder()))
+    cached.insert(path.substr(path.rfind('/') + 1));
   for (const pugi::xml_node& node : list) {
     auto entry = XmlContentBottom::FromNode(node);
     if (!entry) {
@@ -437,18 +549,20 @@ engine::Routine MoreAppsThumb::DownloadIcons([[maybe_unused]] std::shared_ptr<Mo
     xmlContentBottoms.push_back(*entry);
     std::string name = entry->FileName();
     if (!IsPlainFileName(name)) {
-      Log::Write("More apps: the icon address ", entry->buttonDownloadLink, " names no file, it is not cached");
+      Log::Write("More apps: the icon address ", Log::Outside(entry->buttonDownloadLink),
+                 " names no file, it is not cached");
       continue;
     }
-    if (IsFilePresent(name, ThumbsFolder())) continue;
+    if (cached.contains(name)) continue;
     if (!MaySend()) co_return;
-    auto request = engine::WebRequest::GetTexture(entry->buttonDownloadLink);
+    auto request = PluginDownload::Get(entry->buttonDownloadLink, engine::WebRequest::Kind::Image,
+                                       PluginDownload::MAX_PICTURE_BYTES);
     co_await request;
     if (!request->Succeeded()) {
-      Log::Write("error = ", request->Error());
+      Log::Write("error = ", Log::Outside(request->Error()));
       co_return;
     }
-    PersistentData::WriteAllBytes(ThumbsFolder() + "/" + name, request->Bytes());
+    if (PersistentData::WriteAllBytes(ThumbsFolder() + "/" + name, request->Bytes())) cached.insert(name);
   }
 }
 

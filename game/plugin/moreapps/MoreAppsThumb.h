@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,16 @@ class MoreAppsThumb : public std::enable_shared_from_this<MoreAppsThumb> {
   static inline const std::string STRIP_ICON_PREFIX = "MoreAppsBottom_";
   static inline const std::string STRIP_SPRITE = "plugin/art/panel_moreApps.png";
   static constexpr int STRIP_SCENE_INDEX = 1;
+  // Bounds of the feed's numbers: a weight past MAX_PRIORITY is taken as it (each entry fills at most
+  // that many slots of the rotation), a thumbnail's side stays between these fractions of the
+  // screen's height.
+  static constexpr int32_t MAX_PRIORITY = 100;
+  static constexpr float MIN_SCALE = 0.05f;
+  static constexpr float MAX_SCALE = 0.5f;
+  // The strip shows three; a feed's list beyond this is not read.
+  static constexpr size_t MAX_ICONS = 100;
+  // How long after the gate the page may take to come before it is dropped.
+  static inline float pageWaitSeconds = 5;
 
   // The construction: makes the cache folder and starts the start-up download on the plugin's root.
   static std::shared_ptr<MoreAppsThumb> Create();
@@ -47,11 +58,30 @@ class MoreAppsThumb : public std::enable_shared_from_this<MoreAppsThumb> {
   // The thumbnail's tap: the parental gate first, then OpenWebView.
   void OnThumbnailTapped();
   void OpenWebView();
-  // The web view's decision for an address it is about to load; any thread.
+  // The web view's decision for an address it is about to load; any thread. Only the page itself is
+  // loaded; any other address closes the web view, and one that leaves the game is opened outside
+  // only from a page on the screen, and only through the parental gate.
   std::optional<std::string> RedirectURL(const std::string& url);
+  // The address a page's link opens outside: url without any occurrence of the feed host's prefix.
+  static std::string OutsideAddress(const std::string& url, const std::string& hostPrefix);
   void CloseWebView();
+  // Whether the page that has come may go on the screen (the web panel asks): only while the scene
+  // that asked for it is current and, until it first shows, within pageWaitSeconds of the gate.
+  bool MayShowPage();
+  // The web view could not load its page (the web panel reports it): the thumbnail comes back and
+  // its next tap tries again.
+  void PageFailed(const std::string& url, const std::string& cause);
+  // Once a frame (PluginManager): a page asked for is dropped when it has not come in time or its
+  // scene has gone.
+  void WatchPage();
+  bool IsPageShown() const { return _pageShown; }
   void WebViewClosed(bool status);
   const XmlContent* GetXmlContent();
+  // The thumbnail entries of a feed, their numbers bounded (each clamp logged), and the sum of their
+  // priorities; none when an entry is unusable.
+  static int32_t ReadEntries(const engine::XmlDocument& doc, std::vector<XmlContent>& entries);
+  // The rotation table: each entry's priority in as many slots as it says, shuffled.
+  static std::vector<int32_t> RotationOf(const std::vector<XmlContent>& entries);
   static bool IsFilePresent(const std::string& fileToSearch, const std::string& directory);
 
   void DisplayMoreAppsThumbBottom(engine::Canvas* tempCanvas);
@@ -101,6 +131,12 @@ class MoreAppsThumb : public std::enable_shared_from_this<MoreAppsThumb> {
   mutable std::mutex _pageMutex;  // webviewPageUrl is read by the web view's own threads
   std::string webviewPageUrl;
   bool _gateOpen = false;
+  // The page asked for on the screen (from the gate until the web view closes), when, in which scene,
+  // and whether it has come.
+  bool _pageShown = false;
+  bool _pageOnScreen = false;
+  std::chrono::steady_clock::time_point _shownAt;
+  int _shownScene = -1;
 };
 
 }  // namespace game::VorliPlugin

@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/net/Network.h"
 #include "engine/net/WebRequest.h"
+#include "game/plugin/PluginDownload.h"
 #include "game/plugin/VorliPluginConfig.h"
 #include "game/screens/OutsideLink.h"
 
@@ -28,6 +29,7 @@ void MoreAppsVideo::OnWake() {
   _screen = GetComponentInChildren<engine::VideoPlayer>(true);
   if (_screen) _screen->Owner().SetActive(true);
   if (_imageObj) _imageObj->color = engine::Color{1, 1, 1, 0};
+  if (_screen) _screen->errorReceived.Add(this, &MoreAppsVideo::OnVideoError);
   if (!vidTexture) vidTexture = std::make_shared<engine::RenderTexture>(DEFAULT_WIDTH, DEFAULT_HEIGHT);
   if (engine::Network::IsReachable() && !VorliPluginConfig::VIDEO_XML_URL().empty()) StartRoutine(DownloadFeed());
 }
@@ -37,10 +39,11 @@ void MoreAppsVideo::SetChildrenActive(bool active) {
 }
 
 engine::Routine MoreAppsVideo::DownloadFeed() {
-  auto request = engine::WebRequest::Get(VorliPluginConfig::VIDEO_XML_URL());
+  auto request = PluginDownload::Get(VorliPluginConfig::VIDEO_XML_URL(), engine::WebRequest::Kind::Data,
+                                     PluginDownload::MAX_FEED_BYTES);
   co_await request;
   if (!request->Succeeded()) {
-    engine::Log::Line(request->Error());
+    engine::Log::Line(engine::Log::Outside(request->Error()));
     co_return;
   }
   _xmlDoc = engine::XmlDocument::Parse(request->Text());
@@ -57,44 +60,64 @@ void MoreAppsVideo::GetContents() {
 }
 
 void MoreAppsVideo::Prepare() {
-  if (URL.empty()) {
-    engine::Log::Line("Ganda XML");
-    return;
-  }
-  engine::VideoPlayer* player = _screen.Get();
-  if (!player) return;
-  _currentPlaying = engine::Random::Range(0, static_cast<int>(URL.size()));
-  const VorliPlugin::URL& entry = URL[_currentPlaying];
-  if (engine::Text* label = _gameText.Get()) label->text = entry.AppName;
-  player->url = entry.VideoLink;
-  // The player reports a failed preparation a frame later; the entry is dropped then.
-  player->errorReceived.Add(this, &MoreAppsVideo::OnVideoError);
-  player->targetTexture = vidTexture;
-  player->Prepare();
   if (_waiting.IsRunning()) StopRoutine(_waiting);
-  _waiting = StartRoutine(WaitForVideo());
+  _waiting = StartRoutine(PlayOne());
+}
+
+void MoreAppsVideo::DropCurrent(const std::string& cause) {
+  engine::Log::Write("VideoLink error: ", cause);
+  if (_currentPlaying >= 0 && _currentPlaying < static_cast<int>(URL.size())) URL.erase(URL.begin() + _currentPlaying);
+  _currentPlaying = -1;
+}
+
+engine::Routine MoreAppsVideo::PlayOne() {
+  while (!URL.empty()) {
+    engine::VideoPlayer* player = _screen.Get();
+    if (!player) co_return;
+    _currentPlaying = engine::Random::Range(0, static_cast<int>(URL.size()));
+    const VorliPlugin::URL entry = URL[_currentPlaying];
+    if (engine::Text* label = _gameText.Get()) label->text = entry.AppName;
+    // Only the web's checked transfer brings a video: no local file, no other scheme.
+    if (!entry.VideoLink.starts_with(VorliPluginConfig::SECURE_SCHEME)) {
+      DropCurrent("only https videos are played, not " + engine::Log::Outside(entry.VideoLink));
+      continue;
+    }
+    auto request =
+        PluginDownload::Get(entry.VideoLink, engine::WebRequest::Kind::Data, PluginDownload::MAX_VIDEO_BYTES);
+    co_await request;
+    if (!request->Succeeded()) {
+      DropCurrent(request->Error() + " (" + engine::Log::Outside(entry.VideoLink) + ")");
+      continue;
+    }
+    player = _screen.Get();
+    if (!player) co_return;
+    player->url = entry.VideoLink;
+    player->data = std::make_shared<const std::string>(request->Text());
+    player->targetTexture = vidTexture;
+    _videoFailed = false;
+    player->Prepare();
+    engine::Ref<engine::VideoPlayer> screen = _screen;
+    co_await engine::Until([this, screen] { return !screen || screen->IsPrepared() || _videoFailed; });
+    if (!screen) co_return;
+    if (_videoFailed) {
+      DropCurrent("the video of " + engine::Log::Outside(entry.AppName) + " cannot be played");
+      continue;
+    }
+    SetChildrenActive(true);
+    if (engine::RawImage* image = _imageObj.Get()) {
+      image->color = engine::Color::White();
+      image->texture = vidTexture;
+    }
+    screen->targetTexture = vidTexture;
+    screen->Play();
+    co_return;
+  }
+  engine::Log::Line("Ganda XML");
 }
 
 void MoreAppsVideo::OnVideoError(engine::VideoPlayer& /*player*/, const std::string& /*error*/) {
-  engine::Log::Line("VideoLink error");
-  if (_currentPlaying >= 0 && _currentPlaying < static_cast<int>(URL.size())) URL.erase(URL.begin() + _currentPlaying);
-  _currentPlaying = -1;
-  Prepare();
-}
-
-engine::Routine MoreAppsVideo::WaitForVideo() {
-  engine::Ref<engine::VideoPlayer> screen = _screen;
-  auto prepared = [screen] { return screen && screen->IsPrepared(); };
-  co_await engine::Until(prepared);
-  SetChildrenActive(true);
-  if (engine::RawImage* image = _imageObj.Get()) {
-    image->color = engine::Color::White();
-    image->texture = vidTexture;
-  }
-  if (engine::VideoPlayer* player = _screen.Get()) {
-    player->targetTexture = vidTexture;
-    player->Play();
-  }
+  // The player has logged its reason; the routine drops the entry.
+  _videoFailed = true;
 }
 
 bool MoreAppsVideo::IsShowing() const {

@@ -40,7 +40,10 @@ class MoreAppsVideo : public engine::Behaviour, public engine::IPointerClickHand
   engine::Routine DownloadFeed();
   void GetContents();
   void Prepare();
-  engine::Routine WaitForVideo();
+  // Tries the entries in random order until one plays; each that cannot is dropped.
+  engine::Routine PlayOne();
+  // Drops the entry being tried, with the reason.
+  void DropCurrent(const std::string& cause);
   void OnVideoError(engine::VideoPlayer& player, const std::string& error);
   void SetChildrenActive(bool active);
 
@@ -51,6 +54,7 @@ class MoreAppsVideo : public engine::Behaviour, public engine::IPointerClickHand
   engine::Ref<engine::RawImage> _imageObj;
   engine::Ref<engine::VideoPlayer> _screen;
   engine::RoutineHandle _waiting;
+  bool _videoFailed = false;
 };
 
 }  // namespace game::VorliPlugin

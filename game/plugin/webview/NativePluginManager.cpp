@@ -1,10 +1,21 @@
 #include "game/plugin/webview/NativePluginManager.h"
 
+#include <mutex>
+
 #include "engine/core/Log.h"
 
 namespace game::VorliPlugin {
 
+namespace {
+// The handles are opened on the JVM's starting thread or the frame loop, whichever comes first.
+std::recursive_mutex& Handles() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+}  // namespace
+
 engine::JavaClass NativePluginManager::PluginClass() {
+  std::lock_guard lock(Handles());
   if (_pluginClass) return _pluginClass;
   engine::JavaClass plugin = engine::JavaClass::Find(pluginName);
   if (!plugin) return {};
@@ -17,6 +28,7 @@ engine::JavaClass NativePluginManager::PluginClass() {
 }
 
 engine::JavaObject NativePluginManager::PluginInstance() {
+  std::lock_guard lock(Handles());
   if (_pluginInstance) return _pluginInstance;
   engine::JavaClass plugin = PluginClass();
   if (!plugin) return {};
@@ -25,11 +37,13 @@ engine::JavaObject NativePluginManager::PluginInstance() {
 }
 
 void NativePluginManager::SetDesktopHost(engine::JavaProxy host) {
+  std::lock_guard lock(Handles());
   _desktopHost = std::move(host);
   if (_pluginClass) _pluginClass.SetStatic("host", *_desktopHost);
 }
 
 void NativePluginManager::ResetForNewRun() {
+  std::lock_guard lock(Handles());
   _pluginClass = {};
   _pluginInstance = {};
   _desktopHost.reset();

@@ -5,7 +5,8 @@
 namespace game::VorliPlugin {
 
 std::optional<std::string> WebViewCallback::redirectURL(const std::string& url) const {
-  engine::Log::Write("Redirecting to ", url);
+  // The address comes from the page or the feed: a control character in it cannot start a line.
+  engine::Log::Write("Redirecting to ", engine::Log::Outside(url));
   return redirect ? redirect(url) : std::nullopt;
 }
 

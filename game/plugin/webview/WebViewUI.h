@@ -33,10 +33,14 @@ class WebViewUI : public engine::Behaviour {
     std::string text;
     std::string url;
   };
+  // The links of a page as the plugin hands them over: "text TAB address" lines.
+  static std::vector<Link> ReadLinks(const std::string& lines);
   // Shows a page in the panel and opens it; links come as "text TAB address" lines.
   void ShowPage(const std::string& url, const std::string& title, const std::string& picture, const std::string& links);
   // Closes the panel without raising webViewClosed: the plugin closed it itself.
   void HidePage();
+  // The plugin could not load a page: logged with its cause, and the thumbnail told.
+  void PageFailed(const std::string& url, const std::string& cause);
   const std::string& ShownUrl() const { return _shownUrl; }
   const std::vector<Link>& ShownLinks() const { return _links; }
 

@@ -117,6 +117,27 @@ TEST_F(HostileContent, ANumberBeyondADoubleIsAContentErrorWithItsPlace) {
   }
 }
 
+// Names and values quoted from a file show their control bytes as escapes, and a huge one is cut.
+TEST_F(HostileContent, ContentMessagesEscapeControlBytesAndCutHugeNames) {
+  struct Case {
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {R"({"la\u001b[2Jyers\nFAILED nothing": {}})", "unknown key \"la\\x1b[2Jyers\\nFAILED nothing\""},
+      {"{\"" + std::string(100000, 'k') + "\": {}}", "kkkk... ("},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    folder.Write("project.json", c.text);
+    std::string report = Check();
+    EXPECT_NE(report.find(c.expected), std::string::npos) << report.substr(0, 300);
+    EXPECT_EQ(report.find('\x1b'), std::string::npos);
+    EXPECT_LT(report.size(), 2000u);
+    for (const std::string& line : log.Lines()) EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+  }
+}
+
 // Deep nesting stops at a limit with a message instead of running a reader's recursion off the stack.
 TEST_F(HostileContent, DeepNestingStopsAtALimitWithAClearError) {
   struct Case {
@@ -171,6 +192,9 @@ TEST(JsonTextTest, ParseErrorsNameLineAndColumn) {
            Nested(100, "[", "", "]") + "}",
        "parse error at line 2, column 106: values nested deeper than 100 levels"},
       {"", "parse error at line 1, column 1"},
+      // A NUL byte ends nothing: whatever follows it is still part of the text.
+      {std::string("{\"a\": 1}\0anything", 17), "parse error at line 1, column 9: a NUL byte"},
+      {std::string("{\"a\":\n\0 1}", 10), "parse error at line 2, column 1: a NUL byte"},
   };
   for (const Case& c : cases) {
     nlohmann::json out;

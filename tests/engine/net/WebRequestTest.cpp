@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "engine/core/Behaviour.h"
@@ -159,6 +160,35 @@ TEST_F(WebRequestTest, RedirectsToHttpAreFollowed) {
   ASSERT_TRUE(WaitFor(r));
   EXPECT_TRUE(r->Succeeded()) << r->Error();
   EXPECT_EQ(r->Text(), "1.2\n");
+}
+
+TEST_F(WebRequestTest, ARedirectKeepsItsScheme) {
+  tools::FeedServer secure(tools::FeedServer::Scheme::Https);
+  std::string pem = (std::filesystem::temp_directory_path() / ("dd-net-" + std::to_string(getpid()) + ".pem")).string();
+  ASSERT_TRUE(secure.WriteCertificate(pem));
+  Settings().trustedCertificateFile = pem;
+  secure.Serve("/version.txt", "1.3");
+  secure.Route("/to-http", [this](auto&, httplib::Response& r) { r.set_redirect(server.Url("/version.txt")); });
+  secure.Route("/to-https", [&secure](auto&, httplib::Response& r) { r.set_redirect(secure.Url("/version.txt")); });
+  server.Route("/to-https", [&secure](auto&, httplib::Response& r) { r.set_redirect(secure.Url("/version.txt")); });
+  struct Case {
+    std::string url;
+    bool followed;
+  };
+  const Case cases[] = {
+      {secure.Url("/to-https"), true}, {secure.Url("/to-http"), false}, {server.Url("/to-https"), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    auto r = WebRequest::Get(c.url);
+    ASSERT_TRUE(WaitFor(r));
+    EXPECT_EQ(r->Succeeded(), c.followed) << r->Error();
+    if (!c.followed) {
+      EXPECT_EQ(r->GetResult(), WebRequest::Result::ConnectionError);
+      EXPECT_NE(r->Error().find("Redirect refused"), std::string::npos) << r->Error();
+      EXPECT_TRUE(r->Text().empty());
+    }
+  }
+  std::filesystem::remove(pem);
 }
 
 TEST_F(WebRequestTest, AStalledServerTimesOut) {

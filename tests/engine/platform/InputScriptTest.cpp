@@ -118,6 +118,12 @@ TEST(InputScriptParseTest, MalformedLinesNameTheirLine) {
     EXPECT_FALSE(InputScript::Parse(c.text, &error));
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
   }
+  // A huge token is quoted only in part, with the message's length.
+  std::string error;
+  EXPECT_FALSE(InputScript::Parse("at 1s " + std::string(10 * 1024 * 1024, 'w'), &error));
+  EXPECT_EQ(error.rfind("line 1: unknown action 'wwww", 0), 0u);
+  EXPECT_LT(error.size(), 300u) << error.size();
+  EXPECT_NE(error.find("... (10485777 bytes)"), std::string::npos) << error.substr(error.size() - 40);
 }
 
 TEST(InputScriptParseTest, AByteOrderMarkIsSkipped) {

@@ -49,6 +49,12 @@ TEST_F(ProjectFiles, BadProjectFilesKeepOnlyTheBuiltInLayers) {
     EXPECT_EQ(Layers::NameToLayer("Lava"), -1);
     EXPECT_EQ(Layers::NameToLayer("Default"), 0);
     EXPECT_TRUE(ProjectSettings::IgnoredCollisions().empty());
+    // Asked for the error, the caller reports it: nothing is logged.
+    log.Clear();
+    std::string error;
+    EXPECT_FALSE(ProjectSettings::Load(Write("project.json", c.text), error));
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_TRUE(log.Lines().empty());
   }
 }
 

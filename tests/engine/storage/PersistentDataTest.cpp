@@ -114,6 +114,24 @@ TEST(PersistentDataTest, FoldersAreCreatedListedAndDeletedRecursively) {
   EXPECT_TRUE(PersistentData::FileExists(root + "/a.txt"));
 }
 
+TEST(PersistentDataTest, AFolderInTheWayOfAFileIsKeptAsideAndTheWriteGoesOn) {
+  TempFolder temp;
+  LogCapture log;
+  std::string picture = temp / "Pictures/car_fill.png";
+  ASSERT_TRUE(PersistentData::CreateDirectory(picture + "/inside"));
+  ASSERT_TRUE(PersistentData::WriteAllText(picture + "/inside/keep.txt", "kept"));
+  ASSERT_TRUE(PersistentData::WriteAllBytes(picture, Bytes("png")));
+  EXPECT_EQ(PersistentData::ReadAllText(picture), "png");
+  EXPECT_EQ(PersistentData::ReadAllText(picture + ".corrupt/inside/keep.txt"), "kept");  // nothing is lost
+  EXPECT_TRUE(log.Contains("a folder stood where " + picture + " is written; kept it as " + picture + ".corrupt"));
+  // The next one in the way takes the next name.
+  ASSERT_TRUE(PersistentData::DeleteFile(picture));
+  ASSERT_TRUE(PersistentData::CreateDirectory(picture));
+  ASSERT_TRUE(PersistentData::WriteAllBytes(picture, Bytes("png2")));
+  EXPECT_TRUE(PersistentData::DirectoryExists(picture + ".corrupt.1"));
+  EXPECT_EQ(PersistentData::ReadAllText(picture), "png2");
+}
+
 // Interrupted atomic writes leave temporary files; the start removes them, inside the folder and beside
 // it for names appended to the folder's path, and nothing else.
 TEST(PersistentDataTest, StaleTemporariesAreRemovedAndNothingElse) {
@@ -122,10 +140,13 @@ TEST(PersistentDataTest, StaleTemporariesAreRemovedAndNothingElse) {
   PersistentData::SetPath(data);
   ASSERT_TRUE(PersistentData::CreateDirectory(data));
   std::string marker(PersistentData::TEMP_MARKER);
-  const std::vector<std::string> stale = {data + "/car.png" + marker + "12-0", data + "/preferences.json" + marker + "3-1",
-                                          data + "savedImage" + marker + "7-2"};
+  ASSERT_TRUE(PersistentData::CreateDirectory(data + "/MoreApps/XmlForThumbs"));
+  const std::vector<std::string> stale = {
+      data + "/car.png" + marker + "12-0", data + "/preferences.json" + marker + "3-1",
+      data + "savedImage" + marker + "7-2", data + "/MoreApps/XmlForThumbs/moreApps.xml" + marker + "9-4"};
   const std::vector<std::string> kept = {data + "/car.png", data + "/car.png.corrupt", data + "savedImage",
-                                         temp / ("other" + marker + "1-1")};
+                                         temp / ("other" + marker + "1-1"),
+                                         data + "/MoreApps/XmlForThumbs/moreApps.xml"};
   for (const std::string& f : stale) ASSERT_TRUE(PersistentData::WriteAllText(f, "x"));
   for (const std::string& f : kept) ASSERT_TRUE(PersistentData::WriteAllText(f, "x"));
   PersistentData::RemoveStaleTemporaries();

@@ -125,6 +125,7 @@ TEST_F(PreferencesTest, UnusableFileIsKeptAsideAndTheStoreStartsEmpty) {
       {"truncated", R"({"LAUNCH_COUNT": 4, "vers)"},
       {"array", "[1, 2, 3]"},
       {"empty", ""},
+      {"a NUL byte after the values", std::string("{\"LAUNCH_COUNT\": 4}\0{\"version\": \"2\"}", 36)},
   };
   int n = 0;
   for (const Case& c : cases) {

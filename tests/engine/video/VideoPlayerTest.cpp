@@ -1,5 +1,7 @@
 // The video player: preparing, playing frames into a render texture at the clip's rate, looping,
 // stopping, web sources, and the error callback for sources that cannot be played.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -281,6 +283,50 @@ TEST_F(VideoPlayerTest, ShutdownDuringASilentOpenDoesNotWait) {
   auto start = std::chrono::steady_clock::now();
   runtime.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VideoPlayerTest, AVideoFetchedBeforehandPlaysFromMemory) {
+  std::ifstream in(clip, std::ios::binary);
+  player->data =
+      std::make_shared<const std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  player->url = "https://promo.example.com/clip.mp4";  // names it only: nothing is asked of the web
+  auto target = std::make_shared<RenderTexture>(64, 48);
+  player->targetTexture = target;
+  player->Play();
+  ASSERT_TRUE(StepUntil([&] { return player->Frame() >= 2; })) << (errors.empty() ? "" : errors[0]);
+  EXPECT_EQ(ShownFrame(*target), player->Frame());
+  EXPECT_EQ(player->Width(), 64);
+}
+
+TEST_F(VideoPlayerTest, APipeIsRefusedAndStoppingNeverWaitsOnTheDecoder) {
+  std::string fifo = (folder / "video.fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A reader stuck in opening the pipe is set free after a while, so a player that waits for it
+  // fails this test instead of hanging it.
+  std::thread unblock([fifo] {
+    std::this_thread::sleep_for(2s);
+    for (int i = 0; i < 100; ++i) {
+      int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+      std::this_thread::sleep_for(10ms);
+    }
+  });
+  player->url = fifo;
+  player->Prepare();
+  Frames(3);
+  auto start = std::chrono::steady_clock::now();
+  player->Stop();
+  auto took = std::chrono::steady_clock::now() - start;
+  unblock.join();
+  EXPECT_LT(took, 500ms);
+  player->url = fifo;
+  player->Prepare();
+  ASSERT_TRUE(StepUntil([&] { return !errors.empty(); }));
+  EXPECT_NE(errors[0].find("not a plain file"), std::string::npos) << errors[0];
 }
 
 }  // namespace

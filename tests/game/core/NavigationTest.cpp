@@ -215,6 +215,12 @@ TEST_F(NavigationTest, FirstRunCountsOneLaunchAndHandsTheHomeSceneItsNode) {
   EXPECT_FALSE(BackButtonShown());
 }
 
+TEST_F(NavigationTest, ALaunchCountAtTheEdgeOfItsTypeStaysThere) {
+  engine::Preferences::SetInt("LAUNCH_COUNT", 2147483647);
+  StartHome();
+  EXPECT_EQ(GameManager::LaunchCount(), 2147483647);
+}
+
 TEST_F(NavigationTest, InterstitialRequestsAreGrantedAndLeaveThePendingAdCallbackAlone) {
   StartHome();
   GameManager* gm = GameManager::Instance();

@@ -251,6 +251,18 @@ class PickupTest : public DistanceCourseTest {
   }
 };
 
+TEST_F(PickupTest, ACoinTotalAtTheEdgeOfItsTypeStaysThereInsteadOfWrapping) {
+  Preferences::SetInt("Coins", 2147483000);
+  GameManagers& course = Course(1);
+  Pickup(game::ScoreType::Coin).Score = 1000;
+  Collector("CoinTrigger");
+  Frames(1);
+  DriveTo(10);
+  Frames(2);
+  EXPECT_EQ(course.Coins, 2147483647);
+  EXPECT_EQ(Preferences::GetInt("Coins"), 2147483647);
+}
+
 TEST_F(PickupTest, EveryContactOfTheCollectorPaysAgainWhileThePickupFades) {
   GameManagers& course = Course(1);
   game::ScoreItem& coin = Pickup(game::ScoreType::Coin);

@@ -180,5 +180,30 @@ TEST_F(BottomStripTest, ThreePicksAreAlwaysDistinctAndEachIconTakesEachPlace) {
   EXPECT_EQ(orders.size(), 6u);  // every order of the three turns up
 }
 
+TEST_F(BottomStripTest, AFeedOfThousandsOfIconsIsReadOnlyAsFarAsItsBound) {
+  ServeSite();
+  // 1,500 icons, all already in the cache: the pass reads the first hundred and lists the cache once.
+  std::string icons;
+  std::string picture = Site("icons/icon_boat.png");
+  engine::PersistentData::CreateDirectory(Thumbs());
+  for (int i = 0; i < 1500; ++i) {
+    std::string name = "icon_" + std::to_string(i) + ".png";
+    std::ofstream(Thumbs() + "/" + name, std::ios::binary) << picture;
+    icons += "<Bottom Imagelink=\"" + server.Url("/icons/" + name) +
+             "\" ImageClicklink=\"https://promo.play.example.com/store?id=" + std::to_string(i) + "\"/>";
+  }
+  engine::Preferences::SetString("version", "1.0");
+  engine::PersistentData::CreateDirectory(root + "/MoreApps/XmlForThumbs");
+  engine::PersistentData::WriteAllText(
+      root + "/MoreApps/XmlForThumbs/moreApps.xml",
+      "<LOAD>" + Img(1, "0.25", "topleft", "rocket") + "<Icon>" + icons + "</Icon></LOAD>");
+  StartGame();
+  GoToCarSelection();
+  EXPECT_EQ(Thumb().xmlContentBottoms.size(), MoreAppsThumb::MAX_ICONS);
+  EXPECT_TRUE(log.Contains("the feed has 1500 strip icons, the first 100 are used"));
+  for (const std::string& path : server.Requests()) EXPECT_EQ(path.find("/icons/"), std::string::npos) << path;
+  EXPECT_LT(slowestFrame, FRAME_BOUND);
+}
+
 }  // namespace
 }  // namespace plugin_test

@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +57,7 @@ class PluginTest : public testing_support::EngineTest {
 
   void SetUp() override {
     EngineTest::SetUp();
+    slowestFrame = {};
     std::string pattern = (std::filesystem::temp_directory_path() / "dd-plugin-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root = pattern;
@@ -131,15 +133,19 @@ class PluginTest : public testing_support::EngineTest {
     engine::Preferences::SetInt(game::PrivacyPolicyScreen::POLICY_STATUS, 1);
     ASSERT_TRUE(engine::SceneManager::Get().LoadScene(scene));
     ASSERT_TRUE(FramesUntil([] { return PluginManager::Instance() && game::GameManager::Instance(); }));
+    slowestFrame = {};  // the frames that loaded the scene do not count
   }
   static MoreAppsThumb& Thumb() { return *PluginManager::Instance()->MoreAppsThumb; }
   static engine::SceneObject* Button() { return Thumb().moreAppButton.Get(); }
 
-  // Steps frames until done holds, giving the request worker and the JVM real time between frames.
+  // Steps frames until done holds, giving the request worker and the JVM real time between frames;
+  // slowestFrame keeps the longest of them.
   bool FramesUntil(const std::function<bool()>& done, int limit = 1200) {
     for (int i = 0; i < limit; ++i) {
       if (done()) return true;
+      auto start = std::chrono::steady_clock::now();
       runtime->Step();
+      slowestFrame = std::max(slowestFrame, std::chrono::steady_clock::now() - start);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return done();
@@ -184,6 +190,11 @@ class PluginTest : public testing_support::EngineTest {
     return nullptr;
   }
 
+  // A frame that built a table of a hundred million slots lasted seconds; the game's own bound is 33 ms,
+  // this one leaves room for a busy machine, where the preferences' flush to disk alone can take
+  // hundreds of milliseconds.
+  static constexpr std::chrono::milliseconds FRAME_BOUND{1000};
+  std::chrono::steady_clock::duration slowestFrame{};
   tools::FeedServer server{tools::FeedServer::Scheme::Https};
   std::vector<std::string> opened;
   std::string root;

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "engine/net/WebRequest.h"
+#include "engine/storage/ImageCodec.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/game/plugin/PluginFixture.h"
 
@@ -15,6 +16,9 @@ using namespace std::chrono_literals;
 std::string Cache(const std::string& root, const std::string& path) { return root + "/MoreApps" + path; }
 
 class ThumbnailTest : public PluginTest {
+ public:
+  tools::FeedServer plain{tools::FeedServer::Scheme::Http};
+
  protected:
   int Index() { return engine::Preferences::GetInt("index", 0); }
   // The preferences file on disk: what the next start would read.
@@ -81,7 +85,8 @@ TEST_F(ThumbnailTest, TheVersionTextDecidesBetweenTheCachedFeedAndANewOne) {
     StartGame();
     ASSERT_TRUE(FramesUntil([] { return Thumb().readyToDisplay; }));
 
-    EXPECT_TRUE(log.Contains("versionInfo = " + c.served + " currentVersion = " + c.stored));
+    // A control byte of the text is logged as its escape.
+    EXPECT_TRUE(log.Contains("versionInfo = " + engine::Log::Outside(c.served) + " currentVersion = " + c.stored));
     EXPECT_EQ(log.Count("version not matched - download xml") - mismatches, c.downloads ? 1u : 0u);
     EXPECT_EQ(server.RequestCount(XML_PATH) - asked, c.downloads ? 1 : 0);
     EXPECT_EQ(engine::PersistentData::FileExists(Cache(root, "/Thumbs/icon_old.png")), !c.downloads);
@@ -102,6 +107,68 @@ TEST_F(ThumbnailTest, AStoredIndexPastTheTableIsResetAndSaved) {
   ASSERT_TRUE(Placed());
   EXPECT_EQ(Index(), 0);
   EXPECT_EQ(Saved().value("index", -1), 0);
+}
+
+TEST_F(ThumbnailTest, TheFeedsNumbersAreBoundedAndWhatWasClampedIsLogged) {
+  struct Case {
+    const char* name;
+    std::string images;
+    int storedIndex;
+    size_t slots;  // length of the rotation table
+    float side;    // of the thumbnail, in pixels of the 360-pixel-high screen
+    const char* logged;
+  };
+  auto img = [this](const std::string& priority, const std::string& scale, const std::string& app) {
+    std::string entry = Img(1, scale, "topleft", app);
+    entry.replace(entry.find("priority=\"1\""), 12, "priority=\"" + priority + "\"");
+    return entry;
+  };
+  const std::vector<Case> cases = {
+      {"a huge priority", img("100000000", "0.25", "rocket"), 0, 100, 0.25f * 360,
+       "thumbnail entry 1 has priority 100000000, taken as 100"},
+      {"two priorities at the type's edge", img("2147483647", "0.25", "rocket") + img("2147483647", "0.25", "boat"), 0,
+       200, 0.25f * 360, "thumbnail entry 2 has priority 2147483647, taken as 100"},
+      {"a negative priority", img("-5", "0.25", "rocket") + img("1", "0.25", "boat"), 0, 1, 0.25f * 360,
+       "thumbnail entry 1 has priority -5, taken as 0"},
+      {"a scale past the screen", img("1", "1000", "rocket"), 0, 1, 0.5f * 360,
+       "thumbnail entry 1 has scale 1000, taken as 0.5"},
+      {"a negative scale", img("1", "-2", "rocket"), 0, 1, 0.05f * 360,
+       "thumbnail entry 1 has scale -2, taken as 0.05"},
+      {"a stored index below 0", img("1", "0.25", "rocket"), -1, 1, 0.25f * 360,
+       "the stored \"index\" -1 is below 0, the rotation starts again"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    ServeSite();
+    server.Serve(XML_PATH, Feed(c.images), "application/xml");
+    engine::Preferences::SetInt("index", c.storedIndex);
+    StartGame();
+    ASSERT_TRUE(Placed());
+    EXPECT_TRUE(log.Contains(c.logged));
+    EXPECT_EQ(Thumb().priorities.size(), c.slots);
+    auto& rect = *engine::RectTransform::Of(&Button()->GetTransform());
+    EXPECT_FLOAT_EQ(rect.sizeDelta().x, c.side);
+    EXPECT_GE(Index(), 0);
+    EXPECT_LT(slowestFrame, FRAME_BOUND);
+  }
+}
+
+TEST_F(ThumbnailTest, ControlCharactersFromTheFeedCannotForgeLogLines) {
+  ServeSite();
+  std::string img = Img(1, "0.25", "topleft", "rocket");
+  std::string page = PageUrl("rocket");
+  img.replace(img.find(page), page.size(), page + "&#10;forged line&#27;[31m");
+  server.Serve(XML_PATH, Feed(img), "application/xml");
+  StartGame();
+  ASSERT_TRUE(Placed());
+  ASSERT_TRUE(FramesUntil([&] { return log.Contains("Redirecting to " + page + "\\nforged line\\x1b[31m"); }));
+  ASSERT_TRUE(FramesUntil([&] { return log.Contains("forged line\\x1b[31m did not load"); }));
+  for (const std::string& line : log.Lines()) {
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+  }
 }
 
 TEST_F(ThumbnailTest, AlignPicksTheCornerAndScaleTheSide) {
@@ -133,31 +200,58 @@ TEST_F(ThumbnailTest, AlignPicksTheCornerAndScaleTheSide) {
   }
 }
 
-TEST_F(ThumbnailTest, RedirectsKeepThePageLeaveTheGameOrGoBack) {
+TEST_F(ThumbnailTest, RedirectsKeepThePageGoBackOrLeaveTheGameOnlyThroughTheGate) {
   ServeSite();
   StartGame();
   ASSERT_TRUE(Placed());
   std::string page = Thumb().WebviewPageUrl();
-  int index = Index();
+  const std::string store = "https://promo.play.example.com/store?id=promo.rocket";
 
   // The web view asks about its own promotion page: it may load it.
   EXPECT_EQ(Thumb().RedirectURL(page), page);
   EXPECT_FALSE(Thumb().moreAppsClose);
 
-  // An address with "back" in it closes the web view and opens nothing.
+  // The page loading out of sight asks to go elsewhere: nothing opens, nothing asks a grown-up.
+  EXPECT_EQ(Thumb().RedirectURL(store), std::nullopt);
+  Frames(5);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(Gate(), nullptr);
+  EXPECT_EQ(Index(), 0);
+  EXPECT_FALSE(Thumb().moreAppsClose);
+  EXPECT_TRUE(log.Contains("the page loading out of sight asked for " + store + ", which is not opened"));
+
+  // On the screen, an address with "back" in it closes the web view and opens nothing.
+  OpenPage();
   EXPECT_EQ(Thumb().RedirectURL(server.Url("/pages/back")), std::nullopt);
   EXPECT_TRUE(opened.empty());
-  EXPECT_EQ(Index(), index);
+  EXPECT_EQ(Index(), 1);
   EXPECT_TRUE(Thumb().moreAppsClose);
   Frames(1);
   EXPECT_FALSE(Thumb().moreAppsClose);  // handed over as one event on the frame loop
 
-  // Any other address leaves the game without the feed host's prefix, and the rotation moves on.
-  EXPECT_EQ(Thumb().RedirectURL("https://promo.play.example.com/store?id=promo.rocket"), std::nullopt);
-  EXPECT_EQ(opened, std::vector<std::string>{"https://play.example.com/store?id=rocket"});
-  EXPECT_EQ(Thumb().targetUrl, "https://play.example.com/store?id=rocket");
-  EXPECT_EQ(Index(), index + 1);
+  // Any other address closes the page, asks the gate again, and leaves the game without the feed
+  // host's prefix once the gate is solved; the rotation moves on at once.
+  ASSERT_TRUE(Placed());
+  OpenPage();
+  EXPECT_EQ(Thumb().RedirectURL(store), std::nullopt);
   EXPECT_TRUE(Thumb().moreAppsClose);
+  EXPECT_EQ(Index(), 3);
+  EXPECT_EQ(Thumb().targetUrl, "https://play.example.com/store?id=rocket");
+  Frames(5);
+  EXPECT_TRUE(opened.empty());
+  SolveGate();
+  ASSERT_TRUE(FramesUntil([&] { return !opened.empty(); }));
+  EXPECT_EQ(opened, std::vector<std::string>{"https://play.example.com/store?id=rocket"});
+
+  // A gate given up opens nothing.
+  ASSERT_TRUE(Placed());
+  OpenPage();
+  Thumb().RedirectURL(store);
+  ASSERT_TRUE(FramesUntil([] { return Gate() && !Gate()->Answer().empty(); }));
+  Gate()->OnClose();
+  ASSERT_TRUE(FramesUntil([] { return !Gate(); }));
+  Frames(10);
+  EXPECT_EQ(opened.size(), 1u);
 }
 
 TEST_F(ThumbnailTest, FailingAnswersLeaveTheGameAsItWas) {
@@ -198,13 +292,49 @@ TEST_F(ThumbnailTest, FailingAnswersLeaveTheGameAsItWas) {
          engine::PersistentData::WriteAllText(Cache(t.root, "/XmlForThumbs/moreApps.xml"), "<LOAD><Img priority=");
          engine::Preferences::SetString("version", "1.0");
        },
-       false, "the feed cannot be read"},
+       true, "the cached feed cannot be read"},
+      {"a feed redirected to plain http",
+       [](ThumbnailTest& t) {
+         t.plain.Serve(XML_PATH, t.Feed(), "application/xml");
+         std::string target = t.plain.Url(XML_PATH);
+         t.server.Route(XML_PATH, [target](auto&, httplib::Response& r) { r.set_redirect(target); });
+       },
+       false, "Redirect refused"},
       {"a picture that does not decode",
        [](ThumbnailTest& t) {
          t.server.Serve("/pictures/thumb_rocket.png", "<html>not a picture</html>", "image/png");
          t.server.Serve(XML_PATH, t.Feed(t.Img(1, "0.25", "topleft", "rocket")), "application/xml");
        },
        false, "error = Cannot decode image"},
+      // Answers beyond a sane size are refused with their cause, and none costs a long frame.
+      {"a version text of 7 MB",
+       [](ThumbnailTest& t) { t.server.Serve(VERSION_PATH, std::string(7 * 1024 * 1024, '9')); }, true,
+       "Error: the version text did not come: Body larger than 256 bytes"},
+      {"a feed of a megabyte",
+       [](ThumbnailTest& t) {
+         std::string many;
+         while (many.size() < 1024 * 1024) many += t.Img(1, "0.25", "topleft", "rocket");
+         t.server.Serve(XML_PATH, t.Feed(many), "application/xml");
+       },
+       false, "Error: the feed did not come: Body larger than 524288 bytes"},
+      {"a cached feed of a megabyte",
+       [](ThumbnailTest& t) {
+         engine::PersistentData::CreateDirectory(Cache(t.root, "/XmlForThumbs"));
+         engine::PersistentData::WriteAllText(Cache(t.root, "/XmlForThumbs/moreApps.xml"),
+                                              t.Feed() + std::string(1024 * 1024, ' '));
+         engine::Preferences::SetString("version", "1.0");
+       },
+       true, "the cached feed cannot be read"},
+      {"a picture 4096 pixels square",
+       [](ThumbnailTest& t) {
+         engine::Image big;
+         big.width = big.height = 4096;
+         big.rgba.assign(size_t{4096} * 4096 * 4, 200);
+         auto png = engine::ImageCodec::EncodePng(big);
+         t.server.Serve("/pictures/thumb_rocket.png", std::string(png->begin(), png->end()), "image/png");
+         t.server.Serve(XML_PATH, t.Feed(t.Img(1, "0.25", "topleft", "rocket")), "application/xml");
+       },
+       false, "error = Picture of 4096x4096 is larger than 1024 on a side"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -228,9 +358,16 @@ TEST_F(ThumbnailTest, FailingAnswersLeaveTheGameAsItWas) {
       EXPECT_EQ(Thumb().moreAppButtonComp->onClick.ListenerCount(), 0u);
     }
     if (std::string(c.name) == "a cached feed that does not parse") {
-      EXPECT_TRUE(engine::PersistentData::FileExists(Cache(root, "/XmlForThumbs/moreApps.xml")));
+      // Dropped and fetched again, though the version text is the same.
+      EXPECT_EQ(ReadFile(Cache(root, "/XmlForThumbs/moreApps.xml")), Feed());
+      EXPECT_TRUE(log.Contains("it is dropped and fetched again"));
+    }
+    if (std::string(c.name) == "a feed redirected to plain http") {
+      EXPECT_FALSE(engine::PersistentData::FileExists(Cache(root, "/XmlForThumbs/moreApps.xml")));
     }
     EXPECT_TRUE(game::SceneBuilder::CurrentSceneDelegate());  // the home scene plays on
+    EXPECT_LT(engine::Preferences::GetString("version", "").size(), 300u);  // a version text is never kept whole
+    EXPECT_LT(slowestFrame, FRAME_BOUND);
   }
 }
 

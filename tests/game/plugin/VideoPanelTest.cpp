@@ -1,5 +1,7 @@
 // The more-apps video panel: blank until a video from the feed is prepared, then the app's name and
 // its video; a tap (after the gate) opens the app's store link with the panel's referral text.
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "engine/ui/RawImage.h"
@@ -26,9 +28,12 @@ class VideoPanelTest : public PluginTest {
     std::string clip = root + "/clip.mp4";
     std::string error;
     ASSERT_TRUE(testing_support::WriteClip(clip, {}, &error)) << error;
-    server.Serve("/videos/promo.mp4", ReadFile(clip), "video/mp4");
+    _clip = ReadFile(clip);
+    server.Serve("/videos/promo.mp4", _clip, "video/mp4");
     std::filesystem::remove(clip);
   }
+  // The clip every server of the test serves.
+  const std::string& Served() const { return _clip; }
   static std::string Link(const std::string& name, const std::string& video, const std::string& app) {
     return "<Link AppName=\"" + name + "\" VideoLink=\"" + video + "\" AppLink=\"" + app + "\"/>";
   }
@@ -58,8 +63,12 @@ class VideoPanelTest : public PluginTest {
     return FramesUntil([this] { return Panel().IsShowing(); });
   }
 
+  tools::FeedServer untrusted{tools::FeedServer::Scheme::HttpsUntrusted};
+  tools::FeedServer plain{tools::FeedServer::Scheme::Http};
+
  private:
   engine::Ref<MoreAppsVideo> _panel;
+  std::string _clip;
 };
 
 TEST_F(VideoPanelTest, TheOneEntryIsAlwaysChosenAndItsLinkCarriesTheReferral) {
@@ -132,6 +141,56 @@ TEST_F(VideoPanelTest, WithoutAPlayableEntryThePanelStaysBlankAndATapOpensNothin
     Frames(10);
     EXPECT_EQ(Gate(), nullptr);
     EXPECT_TRUE(opened.empty());
+  }
+}
+
+TEST_F(VideoPanelTest, OnlyAVideoOverCheckedHttpsIsPlayed) {
+  struct Case {
+    const char* name;
+    std::function<std::string(VideoPanelTest&)> videoLink;
+    const char* cause;
+  };
+  const std::vector<Case> cases = {
+      {"a server whose certificate is not trusted",
+       [](VideoPanelTest& t) { return t.untrusted.Url("/videos/promo.mp4"); }, "VideoLink error: SSL"},
+      {"plain http", [](VideoPanelTest& t) { return t.plain.Url("/videos/promo.mp4"); },
+       "VideoLink error: only https videos are played"},
+      {"an https address redirected to plain http",
+       [](VideoPanelTest& t) { return t.server.Url("/videos/to-http.mp4"); }, "VideoLink error: Redirect refused"},
+      {"a file on the device",
+       [](VideoPanelTest& t) {
+         std::string clip = t.root + "/clip.mp4";
+         std::string error;
+         testing_support::WriteClip(clip, {}, &error);
+         return clip;
+       },
+       "VideoLink error: only https videos are played"},
+      {"a pipe on the device",
+       [](VideoPanelTest& t) {
+         std::string fifo = t.root + "/video.fifo";
+         mkfifo(fifo.c_str(), 0600);
+         return "file://" + fifo;
+       },
+       "VideoLink error: only https videos are played"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    untrusted.Serve("/videos/promo.mp4", Served(), "video/mp4");
+    plain.Serve("/videos/promo.mp4", Served(), "video/mp4");
+    std::string target = plain.Url("/videos/promo.mp4");
+    server.Route("/videos/to-http.mp4", [target](auto&, httplib::Response& r) { r.set_redirect(target); });
+    ServeVideos(Link("Rocket Ride", c.videoLink(*this), "https://promo.play.example.com/store?id=rocket"));
+    size_t causes = log.Count(c.cause);
+    size_t ends = log.Count("Ganda XML");
+    StartGame();
+    MoreAppsVideo& panel = MakePanel();
+    ASSERT_TRUE(FramesUntil([&] { return log.Count("Ganda XML") > ends; }));
+    EXPECT_EQ(log.Count(c.cause), causes + 1);
+    EXPECT_FALSE(panel.IsShowing());
+    EXPECT_FALSE(panel.Owner().Find("AppName")->ActiveSelf());
+    EXPECT_LT(slowestFrame, FRAME_BOUND);
   }
 }
 

@@ -6,12 +6,20 @@ import java.net.URI;
 import java.net.http.HttpClient;
 import java.net.http.HttpRequest;
 import java.net.http.HttpResponse;
+import java.nio.ByteBuffer;
 import java.nio.charset.StandardCharsets;
 import java.security.KeyStore;
 import java.security.cert.CertificateException;
 import java.security.cert.CertificateFactory;
 import java.security.cert.X509Certificate;
 import java.time.Duration;
+import java.util.List;
+import java.util.concurrent.CompletableFuture;
+import java.util.concurrent.CompletionStage;
+import java.util.concurrent.ExecutionException;
+import java.util.concurrent.Flow;
+import java.util.concurrent.TimeUnit;
+import java.util.concurrent.TimeoutException;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 import javax.net.ssl.SSLContext;
@@ -34,7 +42,11 @@ public final class VorliPlugin {
   public static final String TRUSTED_CERTIFICATE_PROPERTY = "vorli.trustedCertificate";
 
   private static final int MAX_PAGE_BYTES = 1 << 20;
-  private static final Duration TIMEOUT = Duration.ofSeconds(10);
+  private static final int MAX_REDIRECTS = 5;
+  /** Each connect, answer and page body must come within this; a server that trickles is cut off. */
+  public static volatile long timeoutMillis = 10_000;
+  /** A page asked for on the screen that comes later than this after displayWebView is dropped. */
+  public static volatile long displayWaitMillis = 5_000;
   private static final Pattern TITLE = Pattern.compile("<title>(.*?)</title>", Pattern.CASE_INSENSITIVE | Pattern.DOTALL);
   private static final Pattern IMAGE = Pattern.compile("<img[^>]*\\ssrc=\"([^\"]*)\"", Pattern.CASE_INSENSITIVE);
   private static final Pattern LINK =
@@ -45,8 +57,11 @@ public final class VorliPlugin {
   private final Object lock = new Object();
   private HttpClient client;
   private WebViewCallback callback;
+  private String address;
   private Page loaded;
+  private boolean loading;
   private boolean shown;
+  private long shownAt;
   private int generation;
 
   /** A page as the panel shows it. */
@@ -57,9 +72,28 @@ public final class VorliPlugin {
     StringBuilder links = new StringBuilder();
   }
 
+  /** Why a page did not load. */
+  private static final class LoadFailure extends Exception {
+    LoadFailure(String message) {
+      super(message);
+    }
+  }
+
   public static synchronized VorliPlugin getInstance() {
     if (instance == null) instance = new VorliPlugin();
     return instance;
+  }
+
+  /** Does once, before the first page, what is slow only the first time (the client, a load's thread). */
+  public void prepare() {
+    try {
+      client();
+    } catch (Exception e) {
+      System.err.println("VorliPlugin: no web client: " + e);
+    }
+    Thread t = new Thread(() -> {}, "VorliPlugin prepare");
+    t.setDaemon(true);
+    t.start();
   }
 
   /** Loads url without showing it; pixelShift has no meaning on the desktop. */
@@ -67,7 +101,9 @@ public final class VorliPlugin {
     int gen;
     synchronized (lock) {
       callback = cb;
+      address = url;
       loaded = null;
+      loading = true;
       gen = ++generation;
     }
     navigate(url, cb, gen);
@@ -78,14 +114,28 @@ public final class VorliPlugin {
     displayWebView();
   }
 
-  /** Shows the page loaded last, or the one still loading as soon as it arrives. */
+  /**
+   * Shows the page loaded last, or the one still loading if it arrives within displayWaitMillis. A page
+   * whose load failed is loaded again.
+   */
   public void displayWebView() {
     Page page;
+    String again = null;
+    WebViewCallback cb;
+    int gen;
     synchronized (lock) {
       shown = true;
+      shownAt = System.nanoTime();
       page = loaded;
+      cb = callback;
+      if (page == null && !loading && address != null) {
+        again = address;
+        loading = true;
+      }
+      gen = generation;
     }
     if (page != null) show(page);
+    if (again != null) navigate(again, cb, gen);
   }
 
   public void closeWebView() {
@@ -122,19 +172,53 @@ public final class VorliPlugin {
   private void navigate(String url, WebViewCallback cb, int gen) {
     Thread t = new Thread(() -> {
       String target = cb == null ? url : cb.redirectURL(url);
-      if (target == null) return;
-      Page page = fetch(target);
-      if (page == null) return;
+      if (target == null) {
+        finished(gen);
+        return;
+      }
+      Page page;
+      try {
+        page = fetch(target);
+      } catch (LoadFailure e) {
+        if (finished(gen)) failed(target, e.getMessage());
+        return;
+      }
       boolean show;
+      boolean late = false;
       synchronized (lock) {
         if (gen != generation) return;  // a newer load replaced this one
         loaded = page;
+        loading = false;
         show = shown;
+        if (show && (System.nanoTime() - shownAt) / 1_000_000 > displayWaitMillis) {
+          show = false;
+          late = true;
+          shown = false;
+        }
       }
       if (show) show(page);
+      if (late) failed(target, "came more than " + displayWaitMillis + " ms after it was asked for and is not shown");
     }, "VorliPlugin web view");
     t.setDaemon(true);
     t.start();
+  }
+
+  /** Ends a load without a page; whether it was still the current one. */
+  private boolean finished(int gen) {
+    synchronized (lock) {
+      if (gen != generation) return false;
+      loading = false;
+      return true;
+    }
+  }
+
+  private void failed(String url, String cause) {
+    WebViewHost h = host;
+    if (h != null) {
+      h.pageFailed(url, cause);
+    } else {
+      System.err.println("VorliPlugin: " + url + ": " + cause);
+    }
   }
 
   private void show(Page page) {
@@ -142,23 +226,106 @@ public final class VorliPlugin {
     if (h != null) h.showPage(page.url, page.title, page.picture, page.links.toString());
   }
 
-  private Page fetch(String url) {
+  /** Loads a page, following the server's redirects as long as they stay on https. */
+  private Page fetch(String url) throws LoadFailure {
+    URI uri;
     try {
-      URI uri = URI.create(url);
-      HttpRequest request = HttpRequest.newBuilder(uri).timeout(TIMEOUT).GET().build();
-      HttpResponse<InputStream> response = client().send(request, HttpResponse.BodyHandlers.ofInputStream());
-      byte[] body;
-      try (InputStream in = response.body()) {
-        body = in.readNBytes(MAX_PAGE_BYTES);
+      uri = URI.create(url);
+    } catch (IllegalArgumentException e) {
+      throw new LoadFailure("not an address");
+    }
+    for (int hop = 0;; ++hop) {
+      HttpResponse<byte[]> response = send(uri);
+      int status = response.statusCode();
+      if (status == 301 || status == 302 || status == 303 || status == 307 || status == 308) {
+        String location = response.headers().firstValue("Location").orElse("");
+        if (location.isEmpty()) throw new LoadFailure("answered " + status + " without a Location");
+        if (hop >= MAX_REDIRECTS) throw new LoadFailure("more than " + MAX_REDIRECTS + " redirects");
+        URI next;
+        try {
+          next = uri.resolve(location.trim());
+        } catch (IllegalArgumentException e) {
+          throw new LoadFailure("redirect to a malformed address");
+        }
+        if (!"https".equalsIgnoreCase(next.getScheme()))
+          throw new LoadFailure("redirect to " + next.getScheme() + " refused, only https is followed");
+        uri = next;
+        continue;
       }
-      if (response.statusCode() >= 400) {
-        System.err.println("VorliPlugin: " + url + " answered " + response.statusCode());
-        return null;
-      }
-      return parse(uri, new String(body, StandardCharsets.UTF_8));
+      if (status >= 400) throw new LoadFailure("answered " + status);
+      return parse(uri, new String(response.body(), StandardCharsets.UTF_8));
+    }
+  }
+
+  /** One GET, its answer and its body (cut at MAX_PAGE_BYTES) all within timeoutMillis. */
+  private HttpResponse<byte[]> send(URI uri) throws LoadFailure {
+    long timeout = timeoutMillis;
+    CompletableFuture<HttpResponse<byte[]>> future = null;
+    try {
+      HttpRequest request = HttpRequest.newBuilder(uri).timeout(Duration.ofMillis(timeout)).GET().build();
+      future = client().sendAsync(request, info -> new Bounded(MAX_PAGE_BYTES));
+      return future.get(timeout, TimeUnit.MILLISECONDS);
+    } catch (TimeoutException e) {
+      future.cancel(true);
+      throw new LoadFailure("took longer than " + timeout + " ms");
+    } catch (ExecutionException e) {
+      Throwable cause = e.getCause() != null ? e.getCause() : e;
+      if (cause instanceof java.net.http.HttpTimeoutException) throw new LoadFailure("took longer than " + timeout + " ms");
+      throw new LoadFailure(cause.toString());
+    } catch (InterruptedException e) {
+      Thread.currentThread().interrupt();
+      throw new LoadFailure("interrupted");
+    } catch (LoadFailure e) {
+      throw e;
     } catch (Exception e) {
-      System.err.println("VorliPlugin: cannot load " + url + ": " + e);
-      return null;
+      throw new LoadFailure(e.toString());
+    }
+  }
+
+  /** A body kept up to a limit; the rest is not read. */
+  private static final class Bounded implements HttpResponse.BodySubscriber<byte[]> {
+    private final int limit;
+    private final java.io.ByteArrayOutputStream bytes = new java.io.ByteArrayOutputStream();
+    private final CompletableFuture<byte[]> result = new CompletableFuture<>();
+    private Flow.Subscription subscription;
+
+    Bounded(int limit) {
+      this.limit = limit;
+    }
+
+    @Override
+    public CompletionStage<byte[]> getBody() {
+      return result;
+    }
+
+    @Override
+    public void onSubscribe(Flow.Subscription s) {
+      subscription = s;
+      s.request(Long.MAX_VALUE);
+    }
+
+    @Override
+    public void onNext(List<ByteBuffer> buffers) {
+      for (ByteBuffer b : buffers) {
+        int n = Math.min(b.remaining(), limit - bytes.size());
+        byte[] chunk = new byte[n];
+        b.get(chunk);
+        bytes.write(chunk, 0, n);
+      }
+      if (bytes.size() >= limit) {
+        subscription.cancel();
+        result.complete(bytes.toByteArray());
+      }
+    }
+
+    @Override
+    public void onError(Throwable t) {
+      result.completeExceptionally(t);
+    }
+
+    @Override
+    public void onComplete() {
+      result.complete(bytes.toByteArray());
     }
   }
 
@@ -183,7 +350,8 @@ public final class VorliPlugin {
 
   private synchronized HttpClient client() throws Exception {
     if (client == null) {
-      HttpClient.Builder builder = HttpClient.newBuilder().connectTimeout(TIMEOUT).followRedirects(HttpClient.Redirect.NEVER);
+      HttpClient.Builder builder =
+          HttpClient.newBuilder().connectTimeout(Duration.ofMillis(timeoutMillis)).followRedirects(HttpClient.Redirect.NEVER);
       String extra = System.getProperty(TRUSTED_CERTIFICATE_PROPERTY, "");
       if (!extra.isEmpty()) builder.sslContext(trusting(extra));
       client = builder.build();

@@ -6,4 +6,7 @@ public interface WebViewHost {
   void showPage(String url, String title, String picture, String links);
 
   void hidePage();
+
+  /** A page could not be loaded or came too late to be shown; cause says why. */
+  void pageFailed(String url, String cause);
 }
