@@ -323,11 +323,12 @@ std::optional<engine::Vec2> App::LocateOnScreen(const std::string& name) {
   return object ? engine::ScreenLocation::Of(*object) : std::nullopt;
 }
 
-void App::AddFrameStats(engine::Runtime& runtime, engine::FrameStats& stats) {
+void App::AddFrameStats(engine::Runtime& runtime, engine::FrameStats& stats, double processSeconds, bool load) {
   const engine::FramePhaseTimes& t = runtime.LastFramePhases();
   auto* render = runtime.FindSystem<engine::RenderSystem>();
   double present = render ? std::min(render->LastFrameStats().presentSeconds, t.draw) : 0;
-  stats.Add({t.physics, t.behaviours, t.draw - present, present, t.other, t.wall});
+  stats.Add({t.physics, t.behaviours, t.draw - present, present, t.other, t.wall, processSeconds, load},
+            runtime.ActiveScene().Name());
 }
 
 // The heap with the parts a leak check must not count: the frame record of --stats grows with every
@@ -389,9 +390,13 @@ int App::Loop(engine::Runtime& runtime, engine::InputScript* script) {
       if (watch->Stuck()) break;
     }
     auto start = std::chrono::steady_clock::now();
+    const double processStart = engine::ProcessInfo::CpuSeconds();
+    const bool loading = engine::SceneManager::Get().IsLoading();
     runtime.Step();
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (!_options.statsFile.empty()) AddFrameStats(runtime, stats);
+    if (!_options.statsFile.empty())
+      AddFrameStats(runtime, stats, engine::ProcessInfo::CpuSeconds() - processStart,
+                    loading || engine::SceneManager::Get().IsLoading());
     if (watch && ms > SLOW_FRAME_MS)
       engine::Log::Write("Autoplay: slow frame ", frame + 1, ": ", static_cast<int>(ms), " ms");
     if (ms > slowest) {

@@ -202,15 +202,17 @@ bool DrawContext::DrawDirect(const Texture* texture, const std::array<Point, 4>&
   PixelRect dst{static_cast<int>(tl.x), static_cast<int>(tl.y), static_cast<int>(br.x - tl.x),
                 static_cast<int>(br.y - tl.y)};
   if (_pendingClear) {
-    // Every pixel of the target is written without blending: the clear would not show.
-    const bool writesAll = _clips.empty() && dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= _width &&
-                           dst.y + dst.h >= _height && color.a == 255 && (!texture || opaque) &&
-                           (!texture || (u1 * texture->Width() - static_cast<int>(u0 * texture->Width()) >= 1 &&
-                                         v1 * texture->Height() - static_cast<int>(v0 * texture->Height()) >= 1));
-    if (writesAll)
+    // Every pixel of the rectangle is written without blending: the clear would not show there, so
+    // only the rest of the target is cleared (nothing, for a full-screen background).
+    const bool writesOver = _clips.empty() && color.a == 255 && (!texture || opaque) &&
+                            (!texture || (u1 * texture->Width() - static_cast<int>(u0 * texture->Width()) >= 1 &&
+                                          v1 * texture->Height() - static_cast<int>(v0 * texture->Height()) >= 1));
+    if (writesOver) {
+      _raster->ClearOutside(dst, *_pendingClear);
       _pendingClear.reset();
-    else
+    } else {
       ResolveClear();
+    }
   }
   if (!texture) {
     // A fill keeps at least one pixel of a rectangle that is not empty.

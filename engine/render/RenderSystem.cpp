@@ -227,6 +227,7 @@ bool RenderSystem::DrawToTextureDirect(SDL_Renderer* renderer, Camera& camera) {
   context.SetRasterOnly(true);
   DrawItems(context, camera);
   _stats.quads += context.QuadCount();
+  _stats.sampledPixels += raster.SampledPixels();
   if (!context.MissedRaster()) return true;
   if (!clears) std::copy(_keptPixels.begin(), _keptPixels.end(), px.begin());
   return false;
@@ -318,6 +319,7 @@ void RenderSystem::DrawScreen(SDL_Renderer* renderer, int width, int height) {
   context.Flush();
   _stats.quads += context.QuadCount();
   _stats.drawCalls += context.DrawCalls();
+  _stats.sampledPixels += raster.SampledPixels();
 }
 
 void RenderSystem::OnDraw() {

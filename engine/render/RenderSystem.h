@@ -34,6 +34,7 @@ struct RenderStats {
   int quads = 0;      // quads sent to the renderer (screen and camera targets)
   int drawCalls = 0;
   int uploads = 0;            // textures whose pixels went to the renderer
+  int64_t sampledPixels = 0;  // pixels the raster stretched or sampled afresh (not laid over from kept pictures)
   double presentSeconds = 0;  // handing the frame to the screen, in processor time (part of the drawing phase)
 };
 
