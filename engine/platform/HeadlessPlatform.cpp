@@ -79,6 +79,10 @@ class HeadlessPlatform final : public Platform {
 
 }  // namespace
 
+void Platform::Present() {
+  if (SDL_Renderer* renderer = Renderer()) SDL_RenderPresent(renderer);
+}
+
 std::unique_ptr<Platform> CreateHeadlessPlatform(const PlatformOptions& options) {
   return std::make_unique<HeadlessPlatform>(options);
 }

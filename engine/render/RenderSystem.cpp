@@ -46,9 +46,10 @@ std::optional<SoftwareRaster::Target> ScreenPixels(Platform& platform) {
   SDL_Surface* surface = platform.SoftwareSurface();
   if (!surface || SDL_MUSTLOCK(surface)) return std::nullopt;
   SoftwareRaster::Layout layout;
-  if (surface->format->format == SDL_PIXELFORMAT_RGBA32)
+  // A window's surface often has no alpha (XRGB); its fourth byte is then written and never shown.
+  if (surface->format->format == SDL_PIXELFORMAT_RGBA32 || surface->format->format == SDL_PIXELFORMAT_XBGR8888)
     layout = SoftwareRaster::Layout::Rgba;
-  else if (surface->format->format == SDL_PIXELFORMAT_BGRA32)
+  else if (surface->format->format == SDL_PIXELFORMAT_BGRA32 || surface->format->format == SDL_PIXELFORMAT_XRGB8888)
     layout = SoftwareRaster::Layout::Bgra;
   else
     return std::nullopt;
@@ -331,7 +332,7 @@ void RenderSystem::OnDraw() {
     return;
   }
   Vec2 size = platform.ScreenSize();
-  _textures.Bind(renderer, size, platform.IsHeadless());
+  _textures.Bind(renderer, size, platform.RebuildsRendererOnResize());
   for (uint64_t serial : Texture::TakeDestroyedSerials()) _textures.Forget(serial);
   _textures.BeginFrame();
   _stats = {};
@@ -344,7 +345,7 @@ void RenderSystem::OnDraw() {
   SDL_RenderFlush(renderer);
   Capture();
   double presentStart = ProcessInfo::ThreadCpuSeconds();
-  SDL_RenderPresent(renderer);
+  platform.Present();
   _stats.presentSeconds = ProcessInfo::ThreadCpuSeconds() - presentStart;
   _stats.uploads = _textures.UploadsThisFrame();
   _stretches.EndFrame();
