@@ -208,6 +208,7 @@ std::optional<int> App::ParseCommandLine(int argc, char** argv) {
 
 int App::Run() {
   const Options& o = _options;
+  engine::ProcessInfo::ReturnLargeBlocksWhenFreed();
   if (!o.logFile.empty() && !OpenLogFile(o.logFile)) return Fail("cannot open the log file " + o.logFile);
   std::string content = o.contentDir.empty() ? DefaultContentFolder() : o.contentDir;
   if (!IsFolder(content)) return Fail("content folder not found: " + content + " (use --content DIR)");

@@ -38,6 +38,13 @@ uint64_t HeapInUseBytes() {
 #endif
 }
 
+void ReturnLargeBlocksWhenFreed() {
+#if !defined(DD_ADDRESS_SANITIZER) && defined(__GLIBC__)
+  constexpr int LARGE_BLOCK_BYTES = 256 * 1024;
+  mallopt(M_MMAP_THRESHOLD, LARGE_BLOCK_BYTES);
+#endif
+}
+
 double CpuSeconds() {
   // The process's clock counts user and system time of every thread, finer than the usage report.
   timespec t{};

@@ -13,10 +13,10 @@
 namespace engine {
 
 struct DrawContext::Batch {
-  SDL_Texture* texture = nullptr;
-  bool blend = true;
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
+  SDL_Texture* texture = nullptr;
+  bool blend = true;
 };
 
 namespace {
@@ -77,8 +77,23 @@ bool SplitCells(float a, float b, std::vector<Span>& out) {
 
 }  // namespace
 
+namespace {
+
+// Batches of contexts that have gone, kept with their room for the next (a context is made every frame).
+thread_local std::vector<std::unique_ptr<DrawContext::Batch>> t_spareBatches;
+
+}  // namespace
+
 DrawContext::DrawContext(SDL_Renderer* renderer, GpuTextureCache& textures, int width, int height, const Camera* camera)
-    : _renderer(renderer), _textures(textures), _width(width), _height(height), _batch(std::make_unique<Batch>()) {
+    : _renderer(renderer), _textures(textures), _width(width), _height(height) {
+  if (t_spareBatches.empty()) {
+    _batch = std::make_unique<Batch>();
+  } else {
+    _batch = std::move(t_spareBatches.back());
+    t_spareBatches.pop_back();
+    _batch->texture = nullptr;
+    _batch->blend = true;
+  }
   SetCamera(camera);
   if (_renderer) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
@@ -86,6 +101,8 @@ DrawContext::DrawContext(SDL_Renderer* renderer, GpuTextureCache& textures, int 
 DrawContext::~DrawContext() {
   Flush();
   if (!_clips.empty() && _renderer) SDL_RenderSetClipRect(_renderer, nullptr);
+  constexpr size_t MAX_SPARE_BATCHES = 4;
+  if (t_spareBatches.size() < MAX_SPARE_BATCHES) t_spareBatches.push_back(std::move(_batch));
 }
 
 void DrawContext::SetCamera(const Camera* camera) {

@@ -330,7 +330,8 @@ constexpr int MIN_RUN = 16;
 
 void FindRuns(const uint8_t* pixels, int w, int h, std::vector<int32_t>& runs) {
   runs.assign(static_cast<size_t>(h), 0);
-  std::vector<int32_t> row;
+  static thread_local std::vector<int32_t> t_runRow;
+  std::vector<int32_t>& row = t_runRow;
   for (int y = 0; y < h; ++y) {
     const uint8_t* p = pixels + static_cast<size_t>(y) * w * 4;
     row.clear();

@@ -27,7 +27,9 @@ class StretchCache {
     bool operator==(const Key&) const = default;
   };
   static constexpr size_t DEFAULT_BUDGET_BYTES = size_t{96} << 20;
-  static constexpr int IDLE_FRAMES = 120;
+  // Undrawn this long (half a second at 60 frames a second), a picture is dropped: a camera's zoom
+  // leaves one picture behind at every size it passed through.
+  static constexpr int IDLE_FRAMES = 30;
 
   // The stretched pixels (RGBA rows of dw pixels, top row first), built now by fill(uint8_t* pixels)
   // when the key was asked for in an earlier frame; nullptr the first time, when the caller stretches
