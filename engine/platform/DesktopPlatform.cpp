@@ -58,6 +58,12 @@ std::string RendererDevice(SDL_Renderer* renderer) {
 
 }  // namespace
 
+bool CopyFrame(SDL_Surface& frame, SDL_Surface& window) {
+  // SDL's copy reorders the bytes with vector code, faster than a plain loop (see bench/window_present).
+  SDL_SetSurfaceBlendMode(&frame, SDL_BLENDMODE_NONE);
+  return SDL_BlitSurface(&frame, nullptr, &window, nullptr) == 0;
+}
+
 bool IsSoftwareRendererName(const std::string& device) {
   std::string d = device;
   for (char& c : d) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -169,30 +175,6 @@ class DesktopPlatform final : public Platform {
     SDL_GetRendererOutputSize(_renderer, &w, &h);
     rgba.resize(static_cast<size_t>(w) * h * 4);
     return SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4) == 0;
-  }
-  // The frame into the window's surface: rows as they are, or with red and blue swapped for the usual
-  // XRGB window; any other layout (or a window of another size, until the frame is remade) through SDL.
-  static bool CopyFrame(SDL_Surface& frame, SDL_Surface& window) {
-    const Uint32 format = window.format->format;
-    const bool same = format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_XBGR8888;
-    const bool swapped = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_XRGB8888;
-    if ((!same && !swapped) || window.w != frame.w || window.h != frame.h || SDL_MUSTLOCK(&window)) {
-      SDL_SetSurfaceBlendMode(&frame, SDL_BLENDMODE_NONE);
-      return SDL_BlitSurface(&frame, nullptr, &window, nullptr) == 0;
-    }
-    for (int y = 0; y < frame.h; ++y) {
-      const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(frame.pixels) + y * frame.pitch);
-      auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(window.pixels) + y * window.pitch);
-      if (same) {
-        std::memcpy(out, in, static_cast<size_t>(frame.w) * 4);
-        continue;
-      }
-      for (int x = 0; x < frame.w; ++x) {
-        const uint32_t p = in[x];
-        out[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-      }
-    }
-    return true;
   }
   void DropFrameSurface() {
     if (!_software) return;
