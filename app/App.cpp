@@ -333,9 +333,8 @@ void App::AddFrameStats(engine::Runtime& runtime, engine::FrameStats& stats, dou
 }
 
 // The heap with the parts a leak check must not count: the frame record of --stats grows with every
-// frame (the measurement's, not the game's); assets stay loaded for the run once a screen has used them,
-// so the first visit of a place late in a run raises the heap for good; the pictures kept for drawing
-// follow what was on screen lately.
+// frame (the measurement's, not the game's); the assets the store holds follow the scenes visited (and
+// what the game keeps for the run); the pictures kept for drawing follow what was on screen lately.
 void App::LogHeap(engine::Runtime& runtime, const engine::FrameStats& stats) {
   auto* render = runtime.FindSystem<engine::RenderSystem>();
   engine::Log::Write("Autoplay: heap in use ", engine::ProcessInfo::HeapInUseBytes() / 1024, " KB, of which ",
