@@ -150,13 +150,7 @@ class DesktopPlatform final : public Platform {
     // order of textures, so the engine's raster copies pictures without reordering their bytes.
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(_window, &w, &h);
-    _surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_ABGR8888);
-    if (!_surface) {
-      Log::Write("Window: the frame's surface could not be made: ", SDL_GetError());
-      return nullptr;
-    }
-    _renderer = SDL_CreateSoftwareRenderer(_surface);
-    if (!_renderer) Log::Write("Window: the software renderer could not start: ", SDL_GetError());
+    _renderer = CreateProcessorFrame(std::max(w, 1), std::max(h, 1), &_surface, "Window");
     return _renderer;
   }
   SDL_Surface* SoftwareSurface() override { return _software && _renderer ? _surface : nullptr; }
