@@ -213,6 +213,7 @@ std::optional<int> App::ParseCommandLine(int argc, char** argv) {
 
 int App::Run() {
   const Options& o = _options;
+  engine::ProcessInfo::ReturnLargeBlocksWhenFreed();
   if (!o.logFile.empty() && !OpenLogFile(o.logFile)) return Fail("cannot open the log file " + o.logFile);
   std::string content = o.contentDir.empty() ? DefaultContentFolder() : o.contentDir;
   if (!IsFolder(content)) return Fail("content folder not found: " + content + " (use --content DIR)");
@@ -334,17 +335,17 @@ std::optional<engine::Vec2> App::LocateOnScreen(const std::string& name) {
   return object ? engine::ScreenLocation::Of(*object) : std::nullopt;
 }
 
-void App::AddFrameStats(engine::Runtime& runtime, engine::FrameStats& stats) {
+void App::AddFrameStats(engine::Runtime& runtime, engine::FrameStats& stats, double processSeconds, bool load) {
   const engine::FramePhaseTimes& t = runtime.LastFramePhases();
   auto* render = runtime.FindSystem<engine::RenderSystem>();
   double present = render ? std::min(render->LastFrameStats().presentSeconds, t.draw) : 0;
-  stats.Add({t.physics, t.behaviours, t.draw - present, present, t.other, t.wall});
+  stats.Add({t.physics, t.behaviours, t.draw - present, present, t.other, t.wall, processSeconds, load},
+            runtime.ActiveScene().Name());
 }
 
 // The heap with the parts a leak check must not count: the frame record of --stats grows with every
-// frame (the measurement's, not the game's); assets stay loaded for the run once a screen has used them,
-// so the first visit of a place late in a run raises the heap for good; the pictures kept for drawing
-// follow what was on screen lately.
+// frame (the measurement's, not the game's); the assets the store holds follow the scenes visited (and
+// what the game keeps for the run); the pictures kept for drawing follow what was on screen lately.
 void App::LogHeap(engine::Runtime& runtime, const engine::FrameStats& stats) {
   auto* render = runtime.FindSystem<engine::RenderSystem>();
   engine::Log::Write("Autoplay: heap in use ", engine::ProcessInfo::HeapInUseBytes() / 1024, " KB, of which ",
@@ -400,9 +401,13 @@ int App::Loop(engine::Runtime& runtime, engine::InputScript* script) {
       if (watch->Stuck()) break;
     }
     auto start = std::chrono::steady_clock::now();
+    const double processStart = engine::ProcessInfo::CpuSeconds();
+    const bool loading = engine::SceneManager::Get().IsLoading();
     runtime.Step();
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (!_options.statsFile.empty()) AddFrameStats(runtime, stats);
+    if (!_options.statsFile.empty())
+      AddFrameStats(runtime, stats, engine::ProcessInfo::CpuSeconds() - processStart,
+                    loading || engine::SceneManager::Get().IsLoading());
     if (watch && ms > SLOW_FRAME_MS)
       engine::Log::Write("Autoplay: slow frame ", frame + 1, ": ", static_cast<int>(ms), " ms");
     if (ms > slowest) {

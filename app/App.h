@@ -71,7 +71,8 @@ class App {
   static std::optional<engine::Vec2> LocateOnScreen(const std::string& name);
   // Returns the exit status of the run's own checks: a failed script or a stuck autoplay.
   int Loop(engine::Runtime& runtime, engine::InputScript* script);
-  static void AddFrameStats(engine::Runtime& runtime, engine::FrameStats& stats);
+  // processSeconds: the process's processor time in the frame (all threads); load: a scene load ran.
+  static void AddFrameStats(engine::Runtime& runtime, engine::FrameStats& stats, double processSeconds, bool load);
   // Once a minute of automatic play: the heap in use and the parts of it soak runs leave out.
   static void LogHeap(engine::Runtime& runtime, const engine::FrameStats& stats);
 

@@ -1,13 +1,17 @@
 // A whole frame of the course "Level" as the game ships it, headless at 1280x720 with the software
 // renderer: the red car driven with the gas held (physics steps with the car's handlers and the course's
 // contacts, behaviours, the follow camera, particles, the road strips, sprites and the pedals' canvas).
-// Reports the median frame CPU time of the main thread (goal: 4 ms or less) and, separately, the
-// level's physics step (goal: 1 ms or less).
+// Reports the median frame CPU time of the main thread (goal: 4 ms or less), separately the level's
+// physics step (goal: 1 ms or less), and the heap allocations a frame of steady driving makes (goal:
+// none: the drawing keeps what it needs from frame to frame).
 #include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/assets/AssetStore.h"
@@ -26,6 +30,27 @@
 #include "game/driving/LevelManager.h"
 
 using namespace engine;
+
+// Every allocation of the process through operator new is counted (the engine and the game allocate
+// through it; C libraries' own mallocs are not seen).
+namespace {
+std::atomic<int64_t> g_allocations{0};
+}  // namespace
+
+// The replacements pair malloc with free themselves; the compiler sees only the inlined halves.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t bytes) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(bytes ? bytes : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](size_t bytes) { return operator new(bytes); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -80,6 +105,24 @@ void LevelFrame(benchmark::State& state) {
   Finish(rt);
 }
 
+void LevelAllocations(benchmark::State& state) {
+  auto rt = DrivingLevel(300);
+  std::vector<int64_t> counts;
+  for (auto _ : state) {
+    const int64_t before = g_allocations.load();
+    rt->Step();
+    counts.push_back(g_allocations.load() - before);
+  }
+  std::sort(counts.begin(), counts.end());
+  state.counters["median_per_frame"] = static_cast<double>(counts[counts.size() / 2]);
+  state.counters["p90_per_frame"] = static_cast<double>(counts[counts.size() * 9 / 10]);
+  state.counters["max_per_frame"] = static_cast<double>(counts.back());
+  int64_t total = 0;
+  for (int64_t c : counts) total += c;
+  state.counters["mean_per_frame"] = static_cast<double>(total) / static_cast<double>(counts.size());
+  Finish(rt);
+}
+
 void LevelPhysicsStep(benchmark::State& state) {
   auto rt = DrivingLevel(300);
   auto& physics = rt->System<PhysicsSystem2D>();
@@ -100,6 +143,8 @@ void LevelPhysicsStep(benchmark::State& state) {
 
 // 1200 frames: twenty seconds of the drive, over the hills, the jump and the obstacles.
 BENCHMARK(LevelFrame)->Name("Level/Frame1280x720")->Iterations(1200)->UseManualTime()->Unit(benchmark::kMillisecond);
+// 600 frames of steady driving after five seconds on the road.
+BENCHMARK(LevelAllocations)->Name("Level/AllocationsPerFrame")->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelPhysicsStep)
     ->Name("Level/PhysicsStep")
     ->Iterations(1000)

@@ -73,6 +73,29 @@ size_t AssetStore::LoadedBytes() const {
   return bytes;
 }
 
+size_t AssetStore::ReleaseUnused() {
+  size_t released = 0;
+  // A template lets go of its pictures as it goes: those may be free in turn, so again until nothing is.
+  for (bool again = true; again;) {
+    again = false;
+    for (auto& [guid, slot] : _slots)
+      if (slot->asset && !slot->loading && !slot->building && slot->asset.use_count() == 1) {
+        slot->asset.reset();
+        ++released;
+        again = true;
+      }
+  }
+  return released;
+}
+
+void AssetStore::OnEndOfFrame() {
+  const Scene* active = &Runtime::Get().ActiveScene();
+  if (active == _activeScene) return;
+  // The scene left has unloaded (its objects are gone), the new one holds what it uses.
+  if (_activeScene) ReleaseUnused();
+  _activeScene = active;
+}
+
 // ---- messages -----------------------------------------------------------------------------------
 
 std::string AssetStore::Describe(const CatalogEntry& entry) {

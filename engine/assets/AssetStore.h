@@ -1,7 +1,9 @@
 // The addressable asset store: loads the assets listed in the catalogue by address, by GUID reference
 // or by label, reading and decoding on a worker thread and reporting on the main thread in a later
-// frame phase. A loaded asset stays loaded for the run and every request for it shares it; requests
-// made while it loads share that one load. The store is also the content's asset resolver, so asset
+// frame phase. Every request for a loaded asset shares it; requests made while it loads share that
+// one load. When the active scene changes, the store lets go of the assets nothing else holds any more
+// (a shared pointer held anywhere keeps its asset, so an asset in use is never freed); they are loaded
+// again when asked for. The store is also the content's asset resolver, so asset
 // fields in scenes, templates and data assets resolve through the same catalogue and cache.
 #pragma once
 
@@ -73,8 +75,14 @@ class AssetStore final : public EngineSystem, public AssetResolver {
   std::shared_ptr<Asset> Resolve(const std::string& key, std::type_index type, std::string& error) override;
 
   bool IsLoaded(const std::string& key);
-  // The heap the loaded assets' contents take (pixels, samples); they stay loaded for the run.
+  // The heap the loaded assets' contents take (pixels, samples).
   size_t LoadedBytes() const;
+  // Lets go of every loaded asset that nothing but the store holds (and, in turn, of what only those
+  // held, a template's pictures): freed now, loaded again when asked for. Assets still loading stay.
+  // Returns how many were let go. Called when the active scene changes.
+  size_t ReleaseUnused();
+
+  void OnEndOfFrame() override;
   // Files read so far, on any thread.
   int FilesRead() const { return _filesRead; }
 
@@ -112,7 +120,8 @@ class AssetStore final : public EngineSystem, public AssetResolver {
   AssetCatalog _catalog;
   bool _catalogRead = false;
   std::vector<std::string> _catalogProblems;
-  std::map<std::string, std::unique_ptr<Slot>> _slots;  // by GUID; never removed
+  std::map<std::string, std::unique_ptr<Slot>> _slots;  // by GUID; never removed (an asset let go leaves its slot)
+  const Scene* _activeScene = nullptr;  // the active scene at the last end of frame
   AssetWorker _worker;
   std::atomic<int> _filesRead = 0;
   std::vector<std::shared_ptr<SceneAddressLoad>> _sceneLoads;  // kept until the scene manager reports

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <iomanip>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 namespace {
@@ -25,9 +26,18 @@ FrameStats::Summary FrameStats::Summarise(double (*measure)(const Frame&)) const
   return {Percentile(ms, 0.5), Percentile(ms, 0.95), Percentile(ms, 0.99), ms.back()};
 }
 
-int FrameStats::FramesOver(double milliseconds, bool wall) const {
+void FrameStats::Add(const Frame& frame, const std::string& scene) {
+  _frames.push_back(frame);
+  const double total = frame.Total();
+  if (_slowest.size() == SLOWEST_KEPT && total <= _slowest.back().frame.Total()) return;
+  auto at = std::find_if(_slowest.begin(), _slowest.end(), [&](const Slow& s) { return total > s.frame.Total(); });
+  _slowest.insert(at, {static_cast<int64_t>(_frames.size()), scene, frame});
+  if (_slowest.size() > SLOWEST_KEPT) _slowest.pop_back();
+}
+
+int FrameStats::FramesOver(double milliseconds, bool wall, bool outsideLoads) const {
   return static_cast<int>(std::count_if(_frames.begin(), _frames.end(), [&](const Frame& f) {
-    return (wall ? f.wall : f.Total()) * 1000.0 > milliseconds;
+    return (wall ? f.wall : f.Total()) * 1000.0 > milliseconds && !(outsideLoads && f.load);
   }));
 }
 
@@ -43,6 +53,7 @@ void FrameStats::WriteJson(std::ostream& out, uint64_t peakRssBytes, double cpuS
       {"draw", [](const Frame& f) { return f.draw; }},
       {"present", [](const Frame& f) { return f.present; }},
       {"frameWall", [](const Frame& f) { return f.wall; }},
+      {"processCpu", [](const Frame& f) { return f.process; }},
   };
   out << std::fixed << std::setprecision(3);
   out << "{\n  \"frames\": " << _frames.size() << ",\n";
@@ -52,9 +63,22 @@ void FrameStats::WriteJson(std::ostream& out, uint64_t peakRssBytes, double cpuS
         << ", \"max\": " << s.max << "},\n";
   }
   out << "  \"framesOver16.7ms\": " << FramesOver(BUDGET_MS) << ",\n";
+  out << "  \"framesOver16.7msOutsideLoads\": " << FramesOver(BUDGET_MS, false, true) << ",\n";
+  out << "  \"framesOver33ms\": " << FramesOver(2 * BUDGET_MS) << ",\n";
   out << "  \"framesOver700ms\": " << FramesOver(HITCH_MS) << ",\n";
   out << "  \"wallFramesOver16.7ms\": " << FramesOver(BUDGET_MS, true) << ",\n";
   out << "  \"wallFramesOver700ms\": " << FramesOver(HITCH_MS, true) << ",\n";
+  out << "  \"slowestFrames\": [";
+  for (size_t i = 0; i < _slowest.size(); ++i) {
+    const Slow& s = _slowest[i];
+    const Frame& f = s.frame;
+    out << (i ? ",\n" : "\n") << "    {\"frame\": " << s.number << ", \"scene\": " << nlohmann::json(s.scene).dump()
+        << ", \"ms\": " << f.Total() * 1e3 << ", \"physics\": " << f.physics * 1e3
+        << ", \"behaviours\": " << f.behaviours * 1e3 << ", \"draw\": " << f.draw * 1e3
+        << ", \"present\": " << f.present * 1e3 << ", \"other\": " << f.other * 1e3 << ", \"wall\": " << f.wall * 1e3
+        << ", \"processCpu\": " << f.process * 1e3 << ", \"load\": " << (f.load ? "true" : "false") << "}";
+  }
+  out << (_slowest.empty() ? "],\n" : "\n  ],\n");
   out << "  \"processCpuSeconds\": " << cpuSeconds << ",\n";
   out << "  \"peakRssBytes\": " << peakRssBytes << "\n}\n";
 }

@@ -1,11 +1,18 @@
 // The desktop platform on SDL2: a resizable window (F11 toggles fullscreen), keyboard, mouse as the
-// primary pointer, touches from finger events, real audio output and the OS's network state.
+// primary pointer, touches from finger events, real audio output and the OS's network state. Frames are
+// drawn by SDL's accelerated renderer on a graphics processor; where that renderer is itself software
+// (Mesa's llvmpipe, softpipe or swrast, as under Xvfb, in a VM or on an old laptop) the window's own
+// frame is drawn on the processor instead, as headless (into a surface of the window's size, by the
+// engine's raster), and copied into the window's own surface when presented.
 #include <SDL2/SDL.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "engine/core/Input.h"
@@ -34,6 +41,39 @@ Key MapKey(SDL_Keycode k) {
   return Key::Unknown;
 }
 
+// The name of the device the renderer draws with: SDL's own name for its renderer, and for an OpenGL
+// one the driver's GL_RENDERER string (the renderer's context is current just after it is made).
+std::string RendererDevice(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return {};
+  std::string name = info.name ? info.name : "";
+  if (name.rfind("opengl", 0) == 0) {
+    constexpr unsigned GL_RENDERER_NAME = 0x1F01;  // GL_RENDERER
+    using GetString = const unsigned char* (*)(unsigned);
+    if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
+      if (const unsigned char* device = get(GL_RENDERER_NAME)) name += std::string(" on ") + reinterpret_cast<const char*>(device);
+  }
+  return name;
+}
+
+}  // namespace
+
+bool CopyFrame(SDL_Surface& frame, SDL_Surface& window) {
+  // SDL's copy reorders the bytes with vector code, faster than a plain loop (see bench/window_present).
+  SDL_SetSurfaceBlendMode(&frame, SDL_BLENDMODE_NONE);
+  return SDL_BlitSurface(&frame, nullptr, &window, nullptr) == 0;
+}
+
+bool IsSoftwareRendererName(const std::string& device) {
+  std::string d = device;
+  for (char& c : d) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software"})
+    if (d.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+namespace {
+
 class DesktopPlatform final : public Platform {
  public:
   static constexpr int DEFAULT_FRAME_RATE = 60;
@@ -51,12 +91,24 @@ class DesktopPlatform final : public Platform {
       return;
     }
     _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
-    if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    std::string device = _renderer ? RendererDevice(_renderer) : "none";
+    if (!_renderer || IsSoftwareRendererName(device)) {
+      // No graphics processor (or one emulated on the processor, which costs far more than drawing the
+      // frame there directly).
+      Log::Write("Window: the renderer ", device, " is no graphics processor; drawing on the processor");
+      if (_renderer) SDL_DestroyRenderer(_renderer);
+      _renderer = nullptr;
+      _software = true;
+      // Left to itself SDL would show the window's surface through a texture of that same renderer.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      Renderer();
+    }
     if (!_renderer) Log::Write("Renderer could not start: ", SDL_GetError());
     _start = SDL_GetPerformanceCounter();
   }
   ~DesktopPlatform() override {
     CloseAudio();
+    DropFrameSurface();
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
     SDL_Quit();
@@ -76,9 +128,12 @@ class DesktopPlatform final : public Platform {
     // Without a rate set by the game a window still keeps to the display's usual rate, rather than
     // drawing as fast as the processor allows.
     if (fps <= 0) fps = DEFAULT_FRAME_RATE;
+    // Slept through, not spun: the kernel's timers wake the thread within a fraction of a
+    // millisecond, and a frame's wait must cost no processor time.
     double target = frameStart + 1.0 / fps;
+    constexpr double WAKE_EARLY = 0.0002;
     double left = target - Now();
-    if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+    if (left > WAKE_EARLY) std::this_thread::sleep_for(std::chrono::duration<double>(left - WAKE_EARLY));
     while (Now() < target) std::this_thread::yield();
   }
   Vec2 ScreenSize() const override {
@@ -89,13 +144,40 @@ class DesktopPlatform final : public Platform {
   void SetScreenSize(int w, int h) override {
     if (_window) SDL_SetWindowSize(_window, w, h);
   }
-  SDL_Renderer* Renderer() override { return _renderer; }
+  SDL_Renderer* Renderer() override {
+    if (_renderer || !_software) return _renderer;
+    // Drawn on the processor: a software renderer over a surface of the window's size, in the byte
+    // order of textures, so the engine's raster copies pictures without reordering their bytes.
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(_window, &w, &h);
+    _renderer = CreateProcessorFrame(std::max(w, 1), std::max(h, 1), &_surface, "Window");
+    return _renderer;
+  }
+  SDL_Surface* SoftwareSurface() override { return _software && _renderer ? _surface : nullptr; }
+  bool RebuildsRendererOnResize() const override { return _software; }
+  void Present() override {
+    if (!_software) {
+      if (_renderer) SDL_RenderPresent(_renderer);
+      return;
+    }
+    SDL_Surface* window = SDL_GetWindowSurface(_window);
+    if (!window || !_surface || !CopyFrame(*_surface, *window)) return;
+    SDL_UpdateWindowSurface(_window);
+  }
   bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) override {
     if (!_renderer) return false;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
     rgba.resize(static_cast<size_t>(w) * h * 4);
     return SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4) == 0;
   }
+  void DropFrameSurface() {
+    if (!_software) return;
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_surface) SDL_FreeSurface(_surface);
+    _renderer = nullptr;
+    _surface = nullptr;
+  }
+
   bool OpenAudio(int rate, AudioCallback callback) override {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       Log::Write("Audio could not start: ", SDL_GetError());
@@ -152,6 +234,10 @@ class DesktopPlatform final : public Platform {
     InputEvent ie{};
     switch (e.type) {
       case SDL_QUIT: _quit = true; return;
+      case SDL_WINDOWEVENT:
+        // Drawn on the processor, the frame's surface follows the window's size (remade on next use).
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) DropFrameSurface();
+        return;
       case SDL_KEYDOWN:
         if (e.key.repeat) return;
         if (e.key.keysym.sym == SDLK_F11) {
@@ -197,6 +283,8 @@ class DesktopPlatform final : public Platform {
 
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
+  bool _software = false;  // frames drawn on the processor into _surface, copied into the window's
+  SDL_Surface* _surface = nullptr;
   Uint64 _start = 0;
   bool _quit = false;
   bool _fullscreen = false;

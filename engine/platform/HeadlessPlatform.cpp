@@ -36,13 +36,7 @@ class HeadlessPlatform final : public Platform {
   }
   SDL_Renderer* Renderer() override {
     if (_renderer) return _renderer;
-    _surface = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (!_surface) {
-      Log::Write("Headless surface failed: ", SDL_GetError());
-      return nullptr;
-    }
-    _renderer = SDL_CreateSoftwareRenderer(_surface);
-    if (!_renderer) Log::Write("Software renderer failed: ", SDL_GetError());
+    _renderer = CreateProcessorFrame(_width, _height, &_surface, "Headless");
     return _renderer;
   }
   SDL_Surface* SoftwareSurface() override { return _renderer ? _surface : nullptr; }
@@ -78,6 +72,21 @@ class HeadlessPlatform final : public Platform {
 };
 
 }  // namespace
+
+SDL_Renderer* CreateProcessorFrame(int width, int height, SDL_Surface** surface, const char* who) {
+  *surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+  if (!*surface) {
+    Log::Write(who, ": the frame's surface could not be made: ", SDL_GetError());
+    return nullptr;
+  }
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(*surface);
+  if (!renderer) Log::Write(who, ": the software renderer could not start: ", SDL_GetError());
+  return renderer;
+}
+
+void Platform::Present() {
+  if (SDL_Renderer* renderer = Renderer()) SDL_RenderPresent(renderer);
+}
 
 std::unique_ptr<Platform> CreateHeadlessPlatform(const PlatformOptions& options) {
   return std::make_unique<HeadlessPlatform>(options);

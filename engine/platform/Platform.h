@@ -41,11 +41,16 @@ class Platform {
   // Narrows the safe area (origin bottom left, pixels), as a phone with a notch would; headless only.
   virtual void SetSafeArea(const Rect& /*area*/) {}
   virtual void SetScreenSize(int width, int height) = 0;
-  // SDL renderer that presents frames: accelerated in a window, software over a surface headless.
+  // SDL renderer that presents frames: accelerated in a window on a graphics processor, software over
+  // the window's surface without one, software over a surface headless.
   virtual SDL_Renderer* Renderer() = 0;
   // The pixels the software renderer draws into, for drawing there directly; nullptr when frames are
   // drawn by a graphics processor (or not at all).
   virtual SDL_Surface* SoftwareSurface() { return nullptr; }
+  // Whether the renderer is made again when the screen changes size (possibly at the same address).
+  virtual bool RebuildsRendererOnResize() const { return IsHeadless(); }
+  // Shows the frame drawn since the last one.
+  virtual void Present();
   // Copies the last presented frame as RGBA rows, top row first; false when nothing was drawn.
   virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
   // Starts real audio output, pulling mixed frames from the callback (interleaved stereo floats).
@@ -59,6 +64,17 @@ class Platform {
 };
 
 std::unique_ptr<Platform> CreateHeadlessPlatform(const PlatformOptions& options = {});
+// Whether a renderer's device name (SDL's renderer name, with the OpenGL driver's for an OpenGL one)
+// names drawing on the processor: SDL's "software", or Mesa's llvmpipe, softpipe or swrast.
+bool IsSoftwareRendererName(const std::string& device);
+// For platforms that draw on the processor: a surface of the size in the textures' byte order (SDL's
+// ABGR8888) and SDL's software renderer over it; nullptr (and a line naming who asked) when either
+// cannot be made. The surface, if made, is the caller's to free.
+SDL_Renderer* CreateProcessorFrame(int width, int height, SDL_Surface** surface, const char* who);
+// A frame drawn on the processor (RGBA bytes, SDL's ABGR8888) into a window's surface, in whatever
+// byte order the window has (XRGB under X); a window of another size (until the frame is remade)
+// gets the part that fits. False when SDL fails.
+bool CopyFrame(SDL_Surface& frame, SDL_Surface& window);
 std::unique_ptr<Platform> CreateDesktopPlatform(const PlatformOptions& options);
 
 }  // namespace engine

@@ -38,11 +38,18 @@ uint64_t HeapInUseBytes() {
 #endif
 }
 
+void ReturnLargeBlocksWhenFreed() {
+#if !defined(DD_ADDRESS_SANITIZER) && defined(__GLIBC__)
+  constexpr int LARGE_BLOCK_BYTES = 256 * 1024;
+  mallopt(M_MMAP_THRESHOLD, LARGE_BLOCK_BYTES);
+#endif
+}
+
 double CpuSeconds() {
-  rusage usage{};
-  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  // The process's clock counts user and system time of every thread, finer than the usage report.
+  timespec t{};
+  if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return 0;
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 double ThreadCpuSeconds() {

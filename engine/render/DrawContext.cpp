@@ -13,10 +13,10 @@
 namespace engine {
 
 struct DrawContext::Batch {
-  SDL_Texture* texture = nullptr;
-  bool blend = true;
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
+  SDL_Texture* texture = nullptr;
+  bool blend = true;
 };
 
 namespace {
@@ -77,8 +77,23 @@ bool SplitCells(float a, float b, std::vector<Span>& out) {
 
 }  // namespace
 
+namespace {
+
+// Batches of contexts that have gone, kept with their room for the next (a context is made every frame).
+thread_local std::vector<std::unique_ptr<DrawContext::Batch>> t_spareBatches;
+
+}  // namespace
+
 DrawContext::DrawContext(SDL_Renderer* renderer, GpuTextureCache& textures, int width, int height, const Camera* camera)
-    : _renderer(renderer), _textures(textures), _width(width), _height(height), _batch(std::make_unique<Batch>()) {
+    : _renderer(renderer), _textures(textures), _width(width), _height(height) {
+  if (t_spareBatches.empty()) {
+    _batch = std::make_unique<Batch>();
+  } else {
+    _batch = std::move(t_spareBatches.back());
+    t_spareBatches.pop_back();
+    _batch->texture = nullptr;
+    _batch->blend = true;
+  }
   SetCamera(camera);
   if (_renderer) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
@@ -86,6 +101,8 @@ DrawContext::DrawContext(SDL_Renderer* renderer, GpuTextureCache& textures, int 
 DrawContext::~DrawContext() {
   Flush();
   if (!_clips.empty() && _renderer) SDL_RenderSetClipRect(_renderer, nullptr);
+  constexpr size_t MAX_SPARE_BATCHES = 4;
+  if (t_spareBatches.size() < MAX_SPARE_BATCHES) t_spareBatches.push_back(std::move(_batch));
 }
 
 void DrawContext::SetCamera(const Camera* camera) {
@@ -202,15 +219,17 @@ bool DrawContext::DrawDirect(const Texture* texture, const std::array<Point, 4>&
   PixelRect dst{static_cast<int>(tl.x), static_cast<int>(tl.y), static_cast<int>(br.x - tl.x),
                 static_cast<int>(br.y - tl.y)};
   if (_pendingClear) {
-    // Every pixel of the target is written without blending: the clear would not show.
-    const bool writesAll = _clips.empty() && dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= _width &&
-                           dst.y + dst.h >= _height && color.a == 255 && (!texture || opaque) &&
-                           (!texture || (u1 * texture->Width() - static_cast<int>(u0 * texture->Width()) >= 1 &&
-                                         v1 * texture->Height() - static_cast<int>(v0 * texture->Height()) >= 1));
-    if (writesAll)
+    // Every pixel of the rectangle is written without blending: the clear would not show there, so
+    // only the rest of the target is cleared (nothing, for a full-screen background).
+    const bool writesOver = _clips.empty() && color.a == 255 && (!texture || opaque) &&
+                            (!texture || (u1 * texture->Width() - static_cast<int>(u0 * texture->Width()) >= 1 &&
+                                          v1 * texture->Height() - static_cast<int>(v0 * texture->Height()) >= 1));
+    if (writesOver) {
+      _raster->ClearOutside(dst, *_pendingClear);
       _pendingClear.reset();
-    else
+    } else {
       ResolveClear();
+    }
   }
   if (!texture) {
     // A fill keeps at least one pixel of a rectangle that is not empty.

@@ -91,8 +91,10 @@ class DrawContext {
   int QuadCount() const { return _quads; }
   int DrawCalls() const { return _drawCalls; }
 
- private:
+ public:
   struct Batch;
+
+ private:
   struct Point {
     float x, y;
   };

@@ -46,9 +46,10 @@ std::optional<SoftwareRaster::Target> ScreenPixels(Platform& platform) {
   SDL_Surface* surface = platform.SoftwareSurface();
   if (!surface || SDL_MUSTLOCK(surface)) return std::nullopt;
   SoftwareRaster::Layout layout;
-  if (surface->format->format == SDL_PIXELFORMAT_RGBA32)
+  // A window's surface often has no alpha (XRGB); its fourth byte is then written and never shown.
+  if (surface->format->format == SDL_PIXELFORMAT_RGBA32 || surface->format->format == SDL_PIXELFORMAT_XBGR8888)
     layout = SoftwareRaster::Layout::Rgba;
-  else if (surface->format->format == SDL_PIXELFORMAT_BGRA32)
+  else if (surface->format->format == SDL_PIXELFORMAT_BGRA32 || surface->format->format == SDL_PIXELFORMAT_XRGB8888)
     layout = SoftwareRaster::Layout::Bgra;
   else
     return std::nullopt;
@@ -96,20 +97,32 @@ void RenderSystem::RemoveCamera(Camera* camera) {
   ++_cameraVersion;
 }
 
-std::vector<Camera*> RenderSystem::Cameras() const {
+std::vector<Camera*> RenderSystem::Cameras() const { return CamerasInOrder(); }
+
+const std::vector<Camera*>& RenderSystem::CamerasInOrder() const {
+  // Asked several times a frame: the order is worked out once a frame, or when a camera comes or goes.
+  if (_orderVersion == _cameraVersion && _orderFrame == Time::frameCount()) return _ordered;
   std::vector<std::pair<std::vector<int>, Camera*>> ordered;
   for (Camera* c : _cameras) ordered.push_back({HierarchyPath(c->Owner()), c});
   std::sort(ordered.begin(), ordered.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  std::vector<Camera*> out;
-  for (auto& [path, c] : ordered) out.push_back(c);
-  return out;
+  bool same = ordered.size() == _ordered.size();
+  for (size_t i = 0; same && i < ordered.size(); ++i) same = ordered[i].second == _ordered[i];
+  if (!same) {
+    _ordered.clear();
+    for (auto& [path, c] : ordered) _ordered.push_back(c);
+    _byDepth = _ordered;
+    std::stable_sort(_byDepth.begin(), _byDepth.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  }
+  _orderVersion = _cameraVersion;
+  _orderFrame = Time::frameCount();
+  return _ordered;
 }
 
 Camera* RenderSystem::MainCamera() {
   // Asked many times a frame (pointer conversions); the answer is kept for the frame.
   if (_mainVersion == _cameraVersion && _mainFrame == Time::frameCount()) return _main;
   _main = nullptr;
-  std::vector<Camera*> all = Cameras();
+  const std::vector<Camera*>& all = CamerasInOrder();
   for (Camera* c : all)
     if (c->Owner().CompareTag(Camera::MAIN_CAMERA_TAG)) {
       _main = c;
@@ -121,10 +134,11 @@ Camera* RenderSystem::MainCamera() {
   return _main;
 }
 
-std::vector<Camera*> RenderSystem::CamerasByDepth() const {
-  std::vector<Camera*> all = Cameras();
-  std::stable_sort(all.begin(), all.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-  return all;
+const std::vector<Camera*>& RenderSystem::CamerasByDepth() {
+  CamerasInOrder();
+  // A camera's depth may change from frame to frame.
+  std::stable_sort(_byDepth.begin(), _byDepth.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  return _byDepth;
 }
 
 // ---- masks
@@ -144,7 +158,9 @@ void RenderSystem::AddParticleSystem(ParticleSystem* system) {
 void RenderSystem::RemoveParticleSystem(ParticleSystem* system) { std::erase(_particles, system); }
 
 void RenderSystem::OnAnimate(float deltaTime) {
-  std::vector<ParticleSystem*> live = _particles;
+  // A system may remove another (or itself) as it runs.
+  std::vector<ParticleSystem*>& live = _liveParticles;
+  live.assign(_particles.begin(), _particles.end());
   for (ParticleSystem* p : live)
     if (std::find(_particles.begin(), _particles.end(), p) != _particles.end()) p->Simulate(deltaTime);
 }
@@ -227,6 +243,7 @@ bool RenderSystem::DrawToTextureDirect(SDL_Renderer* renderer, Camera& camera) {
   context.SetRasterOnly(true);
   DrawItems(context, camera);
   _stats.quads += context.QuadCount();
+  _stats.sampledPixels += raster.SampledPixels();
   if (!context.MissedRaster()) return true;
   if (!clears) std::copy(_keptPixels.begin(), _keptPixels.end(), px.begin());
   return false;
@@ -275,7 +292,8 @@ void RenderSystem::DrawToTexture(SDL_Renderer* renderer, Camera& camera) {
 }
 
 void RenderSystem::DrawScreen(SDL_Renderer* renderer, int width, int height) {
-  std::vector<Camera*> screenCameras;
+  std::vector<Camera*>& screenCameras = _screenCameras;
+  screenCameras.clear();
   for (Camera* c : CamerasByDepth())
     if (!c->targetTexture) screenCameras.push_back(c);
   // The first camera's clear starts the frame, so passes under the world stay visible.
@@ -318,6 +336,7 @@ void RenderSystem::DrawScreen(SDL_Renderer* renderer, int width, int height) {
   context.Flush();
   _stats.quads += context.QuadCount();
   _stats.drawCalls += context.DrawCalls();
+  _stats.sampledPixels += raster.SampledPixels();
 }
 
 void RenderSystem::OnDraw() {
@@ -329,7 +348,10 @@ void RenderSystem::OnDraw() {
     return;
   }
   Vec2 size = platform.ScreenSize();
-  _textures.Bind(renderer, size, platform.IsHeadless());
+  _textures.Bind(renderer, size, platform.RebuildsRendererOnResize());
+  // What a frame needs kept: a few screens of pictures (a background stretched past the screen's
+  // edges, the layers over it, the buttons), however many pictures the game has.
+  _stretches.SetBudget(std::max(MIN_STRETCH_BUDGET, static_cast<size_t>(size.x * size.y) * 4 * STRETCH_BUDGET_SCREENS));
   for (uint64_t serial : Texture::TakeDestroyedSerials()) _textures.Forget(serial);
   _textures.BeginFrame();
   _stats = {};
@@ -342,7 +364,7 @@ void RenderSystem::OnDraw() {
   SDL_RenderFlush(renderer);
   Capture();
   double presentStart = ProcessInfo::ThreadCpuSeconds();
-  SDL_RenderPresent(renderer);
+  platform.Present();
   _stats.presentSeconds = ProcessInfo::ThreadCpuSeconds() - presentStart;
   _stats.uploads = _textures.UploadsThisFrame();
   _stretches.EndFrame();

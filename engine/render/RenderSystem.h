@@ -34,6 +34,7 @@ struct RenderStats {
   int quads = 0;      // quads sent to the renderer (screen and camera targets)
   int drawCalls = 0;
   int uploads = 0;            // textures whose pixels went to the renderer
+  int64_t sampledPixels = 0;  // pixels the raster stretched or sampled afresh (not laid over from kept pictures)
   double presentSeconds = 0;  // handing the frame to the screen, in processor time (part of the drawing phase)
 };
 
@@ -115,13 +116,22 @@ class RenderSystem final : public EngineSystem {
   // it shows something the raster does not draw.
   bool DrawToTextureDirect(SDL_Renderer* renderer, Camera& camera);
   void DrawScreen(SDL_Renderer* renderer, int width, int height);
-  std::vector<Camera*> CamerasByDepth() const;
+  // Enabled cameras in hierarchy order (what Cameras() returns), kept for the frame.
+  const std::vector<Camera*>& CamerasInOrder() const;
+  const std::vector<Camera*>& CamerasByDepth();
   void Capture();
   bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
+  static constexpr size_t STRETCH_BUDGET_SCREENS = 5;
+  static constexpr size_t MIN_STRETCH_BUDGET = size_t{8} << 20;
   GpuTextureCache _textures;
   StretchCache _stretches;
   std::vector<Camera*> _cameras;
+  mutable std::vector<Camera*> _ordered, _byDepth;
+  mutable uint64_t _orderVersion = 0;
+  mutable int64_t _orderFrame = -1;
+  std::vector<Camera*> _screenCameras;
+  std::vector<ParticleSystem*> _liveParticles;
   uint64_t _cameraVersion = 1;
   Camera* _main = nullptr;
   uint64_t _mainVersion = 0;

@@ -265,6 +265,8 @@ void RunRow(uint8_t* d, const uint8_t* s, int n, const uint8_t m[4], bool modula
 
 thread_local std::vector<uint8_t> t_row;       // one converted or scaled source row
 thread_local std::vector<uint8_t> t_lines[2];  // bilinear: two source rows interpolated horizontally
+thread_local std::vector<uint8_t> t_fillRow;   // a row of a picture being kept
+thread_local std::vector<int> t_pairs;         // bilinear: texel pairs and weights across a stretch
 
 uint8_t* Scratch(std::vector<uint8_t>& v, int pixels) {
   if (v.size() < static_cast<size_t>(pixels) * 4) v.resize(static_cast<size_t>(pixels) * 4);
@@ -328,7 +330,8 @@ constexpr int MIN_RUN = 16;
 
 void FindRuns(const uint8_t* pixels, int w, int h, std::vector<int32_t>& runs) {
   runs.assign(static_cast<size_t>(h), 0);
-  std::vector<int32_t> row;
+  static thread_local std::vector<int32_t> t_runRow;
+  std::vector<int32_t>& row = t_runRow;
   for (int y = 0; y < h; ++y) {
     const uint8_t* p = pixels + static_cast<size_t>(y) * w * 4;
     row.clear();
@@ -373,15 +376,18 @@ class Stretch {
         _ly(src.h, dst.h) {
     if (!linear) return;
     // Horizontal texel pairs and weights are the same for every row.
-    _pairs.resize(static_cast<size_t>(dst.w) * 3);
+    if (t_pairs.size() < static_cast<size_t>(dst.w) * 3) t_pairs.resize(static_cast<size_t>(dst.w) * 3);
+    _pairs = t_pairs.data();
     for (int i = 0; i < dst.w; ++i) _lx.At(i, _pairs[i * 3], _pairs[i * 3 + 1], _pairs[i * 3 + 2]);
   }
-  // Row y of the destination, all dst.w pixels of it.
-  void Row(int y, uint8_t* out) const {
+  // Pixels from..from + count of row y of the destination, into out.
+  void Row(int y, uint8_t* out, int from, int count) const {
+    const int end = from + count;
+    out -= static_cast<ptrdiff_t>(from) * 4;
     if (!_linear) {
       const auto* line = reinterpret_cast<const uint32_t*>(Texel(_src.x, _src.y + _ny.At(y)));
       auto* o = reinterpret_cast<uint32_t*>(out);
-      for (int i = 0; i < _dst.w; ++i) o[i] = line[_nx.At(i)];
+      for (int i = from; i < end; ++i) o[i] = line[_nx.At(i)];
       return;
     }
     int iy0, iy1, fy;
@@ -389,7 +395,7 @@ class Stretch {
     const unsigned wTop = static_cast<unsigned>(FRAC_ONE - fy), wBottom = static_cast<unsigned>(fy);
     const uint8_t* top = Texel(_src.x, _src.y + iy0);
     const uint8_t* bottom = Texel(_src.x, _src.y + iy1);
-    int i = 0;
+    int i = from;
 #if defined(__SSE2__)
     if (!SoftwareRaster::PlainLoops()) {
       const __m128i zero = _mm_setzero_si128();
@@ -400,7 +406,7 @@ class Stretch {
         std::memcpy(&v, p, 4);
         return _mm_cvtsi32_si128(v);
       };
-      for (; i < _dst.w; ++i) {
+      for (; i < end; ++i) {
         const int a = _pairs[i * 3] * 4, b = _pairs[i * 3 + 1] * 4;
         const short wRight = static_cast<short>(_pairs[i * 3 + 2]), wLeft = static_cast<short>(FRAC_ONE - wRight);
         // Left and right texels side by side, top row and bottom row, as 16-bit lanes.
@@ -418,7 +424,7 @@ class Stretch {
       }
     }
 #endif
-    for (; i < _dst.w; ++i) {
+    for (; i < end; ++i) {
       const int a = _pairs[i * 3] * 4, b = _pairs[i * 3 + 1] * 4;
       const unsigned wRight = static_cast<unsigned>(_pairs[i * 3 + 2]), wLeft = FRAC_ONE - wRight;
       uint8_t* o = out + i * 4;
@@ -437,7 +443,7 @@ class Stretch {
   bool _linear;
   NearestAxis _nx, _ny;
   LinearAxis _lx, _ly;
-  std::vector<int> _pairs;
+  int* _pairs = nullptr;  // one stretch at a time per thread
 };
 
 }  // namespace
@@ -462,6 +468,26 @@ void SoftwareRaster::Clear(Color32 color) {
   uint32_t packed;
   std::memcpy(&packed, c, 4);
   for (int y = 0; y < _target.height; ++y) FillRow(Pixel(0, y), _target.width, packed);
+}
+
+void SoftwareRaster::ClearOutside(PixelRect keep, Color32 color) {
+  if (!_target.pixels) return;
+  const PixelRect all{0, 0, _target.width, _target.height};
+  keep = keep.Intersect(all);
+  if (keep.Empty()) return Clear(color);
+  uint8_t c[4] = {color.r, color.g, color.b, color.a};
+  if (_target.layout == Layout::Bgra) std::swap(c[0], c[2]);
+  uint32_t packed;
+  std::memcpy(&packed, c, 4);
+  // The rows above and below the rectangle whole, then the sides of the rows it crosses.
+  for (int y = 0; y < all.h; ++y) {
+    if (y < keep.y || y >= keep.y + keep.h) {
+      FillRow(Pixel(0, y), all.w, packed);
+      continue;
+    }
+    FillRow(Pixel(0, y), keep.x, packed);
+    FillRow(Pixel(keep.x + keep.w, y), all.w - keep.x - keep.w, packed);
+  }
 }
 
 void SoftwareRaster::FillRect(PixelRect dst, Color32 color) {
@@ -499,10 +525,16 @@ void SoftwareRaster::Blit(const Source& source, PixelRect src, PixelRect dst, Co
   if (!_target.pixels || !source.pixels) return;
   src = src.Intersect({0, 0, source.width, source.height});
   if (src.Empty() || dst.Empty()) return;
-  if (src.w == dst.w && src.h == dst.h)
+  if (src.w == dst.w && src.h == dst.h) {
     Copy(source, src, dst, modulate, blend, linear);
-  else
+  } else if (dst.x < 0 || dst.y < 0 || dst.x + dst.w > _target.width || dst.y + dst.h > _target.height) {
+    // Past the edge of the target SDL stretches the whole picture first (untinted, unblended) and then
+    // copies the part on the target 1:1, so the picture keeps its proportions however far it reaches
+    // out; kept that way, a picture scrolling past the edge is stretched once.
+    Copy(source, src, dst, modulate, blend, linear, true);
+  } else {
     BlitScaled(source, src, dst, modulate, blend, linear);
+  }
 }
 
 void SoftwareRaster::BlitScaled(const Source& source, PixelRect src, PixelRect dst, Color32 modulate, bool blend,
@@ -527,8 +559,33 @@ void SoftwareRaster::BlitScaled(const Source& source, PixelRect src, PixelRect d
   Copy(source, src, dst, modulate, blend, linear);
 }
 
+namespace {
+
+// Nearest stretches always take the modulating blender, even untinted (as SDL's do); linear ones, and
+// those stretched whole first, are copied after, as 1:1 copies are.
+bool ModulatesRows(bool scaled, bool linear, bool mod, bool blend, bool stretchedFirst) {
+  return scaled && !linear && !stretchedFirst ? mod || blend : mod;
+}
+
+}  // namespace
+
+StretchCache::Key SoftwareRaster::StretchKey(const Source& source, PixelRect src, PixelRect dst, Color32 modulate,
+                                             bool blend, bool linear, bool stretchedFirst) {
+  const bool scaled = src.w != dst.w || src.h != dst.h;
+  const bool modulateRows =
+      ModulatesRows(scaled, linear, modulate != Color32{255, 255, 255, 255}, blend, stretchedFirst);
+  // Tinted pictures are kept tinted (and premultiplied when blended), so drawing them is one multiply
+  // per channel; stretched ones are kept stretched.
+  const Kept kind = !modulateRows ? Kept::Picture : blend ? Kept::Premultiplied : Kept::Tinted;
+  const uint32_t tint = modulateRows ? uint32_t{modulate.r} | uint32_t{modulate.g} << 8 |
+                                           uint32_t{modulate.b} << 16 | uint32_t{modulate.a} << 24
+                                     : 0;
+  return {source.serial, source.version, src.x, src.y, src.w, src.h, dst.w, dst.h, linear, tint,
+          static_cast<uint8_t>(kind)};
+}
+
 void SoftwareRaster::Copy(const Source& source, PixelRect src, PixelRect dst, Color32 modulate, bool blend,
-                          bool linear) {
+                          bool linear, bool stretchedFirst) {
   PixelRect r = dst.Intersect(_clip);
   if (r.Empty()) return;
   const bool scaled = src.w != dst.w || src.h != dst.h;
@@ -537,45 +594,33 @@ void SoftwareRaster::Copy(const Source& source, PixelRect src, PixelRect dst, Co
   uint8_t mm[4] = {modulate.r, modulate.g, modulate.b, modulate.a};
   // What each row goes through. Nearest stretches always take the modulating blender, even untinted
   // (as SDL's do); linear ones are stretched first and copied after, as 1:1 copies are.
-  const bool modulateRows = scaled && !linear ? mod || blend : mod;
+  const bool modulateRows = ModulatesRows(scaled, linear, mod, blend, stretchedFirst);
   const int x0 = r.x - dst.x, y0 = r.y - dst.y;
   std::optional<Stretch> stretch;
-  if (scaled) stretch.emplace(source, src, dst, linear);
   // Row y of the picture at its drawn size, all dst.w pixels (RGBA); scratch holds it when made.
-  auto pictureRow = [&](int y, uint8_t* scratch) -> const uint8_t* {
-    if (!scaled) return source.pixels + static_cast<size_t>(src.y + y) * source.pitch + src.x * 4;
-    stretch->Row(y, scratch);
+  // Pixels from..from + count of it, where a stretched row lands in scratch.
+  auto pictureRow = [&](int y, uint8_t* scratch, int from, int count) -> const uint8_t* {
+    if (!scaled) return source.pixels + static_cast<size_t>(src.y + y) * source.pitch + (src.x + from) * 4;
+    if (!stretch) stretch.emplace(source, src, dst, linear);
+    stretch->Row(y, scratch, from, count);
+    _sampled += count;
     return scratch;
   };
   const uint8_t* kept = nullptr;
   std::vector<int32_t>* runs = nullptr;
-  enum class Kept { Picture, Tinted, Premultiplied } kind = Kept::Picture;
+  Kept kind = Kept::Picture;
   if (_cache && source.serial && (scaled || modulateRows)) {
-    // Tinted pictures are kept tinted (and premultiplied when blended), so drawing them is one
-    // multiply per channel; stretched ones are kept stretched.
-    kind = !modulateRows ? Kept::Picture : blend ? Kept::Premultiplied : Kept::Tinted;
-    uint32_t tint =
-        modulateRows ? uint32_t{mm[0]} | uint32_t{mm[1]} << 8 | uint32_t{mm[2]} << 16 | uint32_t{mm[3]} << 24 : 0;
-    StretchCache::Key key{source.serial,
-                          source.version,
-                          src.x,
-                          src.y,
-                          src.w,
-                          src.h,
-                          dst.w,
-                          dst.h,
-                          linear,
-                          tint,
-                          static_cast<uint8_t>(kind)};
+    const StretchCache::Key key = StretchKey(source, src, dst, modulate, blend, linear, stretchedFirst);
+    kind = static_cast<Kept>(key.form);
     kept = _cache->Get(
         key,
         [&](uint8_t* pixels) {
-          std::vector<uint8_t> line(static_cast<size_t>(dst.w) * 4);
+          uint8_t* line = Scratch(t_fillRow, dst.w);
           for (int y = 0; y < dst.h; ++y) {
             uint8_t* out = pixels + static_cast<size_t>(y) * dst.w * 4;
-            const uint8_t* in = pictureRow(y, line.data());
+            const uint8_t* in = pictureRow(y, line, 0, dst.w);
             if (kind == Kept::Picture)
-              std::memcpy(out, in, line.size());
+              std::memcpy(out, in, static_cast<size_t>(dst.w) * 4);
             else if (kind == Kept::Tinted)
               ModulateRow(out, in, dst.w, mm);
             else
@@ -591,7 +636,7 @@ void SoftwareRaster::Copy(const Source& source, PixelRect src, PixelRect dst, Co
   uint8_t* row = Scratch(t_row, dst.w);
   for (int y = 0; y < r.h; ++y) {
     const uint8_t* line =
-        kept ? kept + (static_cast<size_t>(y0 + y) * dst.w + x0) * 4 : pictureRow(y0 + y, row) + x0 * 4;
+        kept ? kept + (static_cast<size_t>(y0 + y) * dst.w + x0) * 4 : pictureRow(y0 + y, row + x0 * 4, x0, r.w);
     if (swap) {
       if (line != row + x0 * 4) std::memcpy(row + x0 * 4, line, static_cast<size_t>(r.w) * 4);
       line = row + x0 * 4;
@@ -827,6 +872,7 @@ void SoftwareRaster::BlitTurned(const Source& source, const Corner at[3], const 
       for (int y = box.y; y < box.y + box.h; ++y) {
         const RowSpan r = rowSpan(y);
         if (r.n > 0) sampleRow(pixels + (static_cast<size_t>(y - box.y) * box.w + (r.first - box.x)) * 4, r);
+        _sampled += r.n;
       }
     });
   }
@@ -839,6 +885,7 @@ void SoftwareRaster::BlitTurned(const Source& source, const Corner at[3], const 
       line = kept + (static_cast<size_t>(y - box.y) * box.w + (r.first - box.x)) * 4;
     } else {
       sampleRow(row, r);
+      _sampled += r.n;
     }
     RunRow(Pixel(r.first, y), line, r.n, mm, mod, blend, _plain);
   }

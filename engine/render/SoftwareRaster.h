@@ -9,10 +9,9 @@
 #include <cstdint>
 
 #include "engine/render/Color32.h"
+#include "engine/render/StretchCache.h"
 
 namespace engine {
-
-class StretchCache;
 
 struct PixelRect {
   int x = 0, y = 0, w = 0, h = 0;
@@ -51,6 +50,8 @@ class SoftwareRaster {
 
   // Every pixel of the target set to the colour, its alpha included (the clip does not apply).
   void Clear(Color32 color);
+  // The same, except inside the rectangle (which is left as it is).
+  void ClearOutside(PixelRect keep, Color32 color);
   // A colour over the rectangle: stored as it is when opaque, blended "over" otherwise.
   void FillRect(PixelRect dst, Color32 color);
   // The source rectangle (top-left origin in the picture as shown) onto the destination, stretched
@@ -69,6 +70,9 @@ class SoftwareRaster {
   void BlitTurned(const Source& source, const Corner at[3], const Corner texel[3], Color32 modulate, bool blend,
                   bool linear);
 
+  // Pixels stretched or sampled from a texture so far (kept pictures laid over again count nothing).
+  int64_t SampledPixels() const { return _sampled; }
+
   // Whether the plain fallback runs instead of the fast loops (tests compare the two).
   static void UsePlainLoops(bool plain) { _plain = plain; }
   static bool PlainLoops() { return _plain; }
@@ -77,14 +81,22 @@ class SoftwareRaster {
   uint8_t* Pixel(int x, int y) const {
     return _target.pixels + static_cast<ptrdiff_t>(y) * _target.pitch + static_cast<ptrdiff_t>(x) * 4;
   }
+  // How a kept picture holds its pixels (the cache key's form).
+  enum class Kept : uint8_t { Picture, Tinted, Premultiplied };
+  // The cache key of src stretched onto dst; stretchedFirst: stretched whole before it is laid over.
+  static StretchCache::Key StretchKey(const Source& source, PixelRect src, PixelRect dst, Color32 modulate, bool blend,
+                                      bool linear, bool stretchedFirst);
   // Clips a stretched copy as SDL does, then copies.
   void BlitScaled(const Source& source, PixelRect src, PixelRect dst, Color32 modulate, bool blend, bool linear);
-  // src onto dst (already clipped for stretches), from what the cache keeps when it can.
-  void Copy(const Source& source, PixelRect src, PixelRect dst, Color32 modulate, bool blend, bool linear);
+  // src onto dst (already clipped for stretches, unless stretchedFirst: stretched whole, then laid
+  // over 1:1), from what the cache keeps when it can.
+  void Copy(const Source& source, PixelRect src, PixelRect dst, Color32 modulate, bool blend, bool linear,
+            bool stretchedFirst = false);
 
   Target _target;
   PixelRect _clip;
   StretchCache* _cache = nullptr;
+  int64_t _sampled = 0;
   static inline bool _plain = false;
 };
 

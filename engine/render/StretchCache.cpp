@@ -1,6 +1,14 @@
 #include "engine/render/StretchCache.h"
 
+#include <functional>
+
 namespace engine {
+namespace {
+
+// Entries dropped and kept for reuse at most; more are freed.
+constexpr size_t MAX_SPARE = 256;
+
+}  // namespace
 
 size_t StretchCache::KeyHash::operator()(const Key& k) const {
   size_t h = std::hash<uint64_t>()(k.serial) ^ (std::hash<uint64_t>()(k.version) << 1);
@@ -9,15 +17,31 @@ size_t StretchCache::KeyHash::operator()(const Key& k) const {
   return h ^ std::hash<uint64_t>()(k.shape);
 }
 
-const uint8_t* StretchCache::Get(const Key& key, const std::function<void(uint8_t*)>& fill,
-                                 std::vector<int32_t>** runs) {
+StretchCache::Entry& StretchCache::Insert(const Key& key) {
+  if (_spareOrder.empty())
+    _recent.push_front(key);
+  else {
+    _recent.splice(_recent.begin(), _spareOrder, _spareOrder.begin());
+    _recent.front() = key;
+  }
+  Entry* e = nullptr;
+  if (_spareEntries.empty()) {
+    e = &_entries.emplace(key, Entry{}).first->second;
+  } else {
+    Map::node_type node = std::move(_spareEntries.back());
+    _spareEntries.pop_back();
+    node.key() = key;
+    e = &_entries.insert(std::move(node)).position->second;
+  }
+  e->firstFrame = e->lastFrame = _frame;
+  e->order = _recent.begin();
+  return *e;
+}
+
+const uint8_t* StretchCache::Find(const Key& key, std::vector<int32_t>** runs, uint8_t** empty) {
   auto it = _entries.find(key);
   if (it == _entries.end()) {
-    _recent.push_front(key);
-    Entry e;
-    e.firstFrame = e.lastFrame = _frame;
-    e.order = _recent.begin();
-    _entries.emplace(key, std::move(e));
+    Insert(key);
     return nullptr;
   }
   Entry& e = it->second;
@@ -27,21 +51,30 @@ const uint8_t* StretchCache::Get(const Key& key, const std::function<void(uint8_
   if (!e.pixels.empty()) return e.pixels.data();
   if (e.firstFrame == _frame) return nullptr;  // drawn twice in one frame is not yet "kept"
   size_t bytes = static_cast<size_t>(key.dw) * key.dh * 4;
-  if (bytes > BUDGET_BYTES) return nullptr;
+  if (bytes > _budget) return nullptr;
   e.runs.clear();
   // Make room: the least recently drawn go first (never the one asked for, now at the front).
-  while (_bytes + bytes > BUDGET_BYTES && _recent.size() > 1) Evict(_entries.find(_recent.back()));
+  while (_bytes + bytes > _budget && _recent.size() > 1) Evict(_entries.find(_recent.back()));
   e.pixels.resize(bytes);
-  fill(e.pixels.data());
   _bytes += bytes;
+  *empty = e.pixels.data();
   return e.pixels.data();
 }
 
-void StretchCache::Evict(std::unordered_map<Key, Entry, KeyHash>::iterator it) {
+void StretchCache::Evict(Map::iterator it) {
   if (it == _entries.end()) return;
   _bytes -= it->second.pixels.size();
-  _recent.erase(it->second.order);
-  _entries.erase(it);
+  if (_spareEntries.size() >= MAX_SPARE) {
+    _recent.erase(it->second.order);
+    _entries.erase(it);
+    return;
+  }
+  _spareOrder.splice(_spareOrder.begin(), _recent, it->second.order);
+  Map::node_type node = _entries.extract(it);
+  // The pixels go back to the system; the entry's place stays for the next new picture.
+  std::vector<uint8_t>().swap(node.mapped().pixels);
+  std::vector<int32_t>().swap(node.mapped().runs);
+  _spareEntries.push_back(std::move(node));
 }
 
 void StretchCache::EndFrame() {
@@ -53,9 +86,16 @@ void StretchCache::EndFrame() {
   }
 }
 
+void StretchCache::SetBudget(size_t bytes) {
+  _budget = bytes;
+  while (_bytes > _budget && !_recent.empty()) Evict(_entries.find(_recent.back()));
+}
+
 void StretchCache::Clear() {
   _entries.clear();
   _recent.clear();
+  _spareEntries.clear();
+  _spareOrder.clear();
   _bytes = 0;
 }
 

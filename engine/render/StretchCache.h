@@ -2,11 +2,12 @@
 // any screen, a scaled button) and baked to their tint (text, stamps), so they are made once and then
 // only copied or laid over, until their pixels, the part shown, the size or the tint change. A picture is kept from its
 // second frame at the same size on, so one whose size animates is never stored; pictures left undrawn for a while, or
-// the least recently drawn ones over the memory budget, are dropped.
+// the least recently drawn ones over the memory budget, are dropped. Asking for pictures allocates nothing once the
+// cache has seen as many at a time as the drawing asks for: the places of dropped pictures are used again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <list>
 #include <unordered_map>
 #include <vector>
@@ -25,17 +26,28 @@ class StretchCache {
     uint64_t shape = 0;  // for a turned picture, a hash of where its corners and texels lie; 0 upright
     bool operator==(const Key&) const = default;
   };
-  static constexpr size_t BUDGET_BYTES = size_t{96} << 20;
-  static constexpr int IDLE_FRAMES = 120;
+  static constexpr size_t DEFAULT_BUDGET_BYTES = size_t{96} << 20;
+  // Undrawn this long (half a second at 60 frames a second), a picture is dropped: a camera's zoom
+  // leaves one picture behind at every size it passed through.
+  static constexpr int IDLE_FRAMES = 30;
 
-  // The stretched pixels (RGBA rows of dw pixels, top row first), built now by fill when the key was
-  // asked for in an earlier frame; nullptr the first time, when the caller stretches for itself.
-  // runs, when given, points at a list kept with the pixels for the drawer's own use (empty at first).
-  const uint8_t* Get(const Key& key, const std::function<void(uint8_t* pixels)>& fill,
-                     std::vector<int32_t>** runs = nullptr);
+  // The stretched pixels (RGBA rows of dw pixels, top row first), built now by fill(uint8_t* pixels)
+  // when the key was asked for in an earlier frame; nullptr the first time, when the caller stretches
+  // for itself. runs, when given, points at a list kept with the pixels for the drawer's own use (empty
+  // at first).
+  template <class Fill>
+  const uint8_t* Get(const Key& key, Fill&& fill, std::vector<int32_t>** runs = nullptr) {
+    uint8_t* empty = nullptr;
+    const uint8_t* kept = Find(key, runs, &empty);
+    if (empty) fill(empty);
+    return kept;
+  }
   // Ages the entries and drops those idle too long (called once a frame).
   void EndFrame();
   void Clear();
+  // The bytes of pixels kept at most; lowering it drops the least recently drawn at once.
+  void SetBudget(size_t bytes);
+  size_t Budget() const { return _budget; }
   size_t Bytes() const { return _bytes; }
   size_t Size() const { return _entries.size(); }
 
@@ -50,11 +62,19 @@ class StretchCache {
     int64_t firstFrame = 0;
     std::list<Key>::iterator order;  // place in _recent
   };
-  void Evict(std::unordered_map<Key, Entry, KeyHash>::iterator it);
+  using Map = std::unordered_map<Key, Entry, KeyHash>;
+  // The entry's kept pixels, or nullptr; *empty is set to pixels made now for the caller to fill.
+  const uint8_t* Find(const Key& key, std::vector<int32_t>** runs, uint8_t** empty);
+  Entry& Insert(const Key& key);
+  void Evict(Map::iterator it);
 
-  std::unordered_map<Key, Entry, KeyHash> _entries;
+  Map _entries;
   std::list<Key> _recent;  // most recently drawn first
+  // Places of dropped entries, kept for the next new ones.
+  std::vector<Map::node_type> _spareEntries;
+  std::list<Key> _spareOrder;
   size_t _bytes = 0;
+  size_t _budget = DEFAULT_BUDGET_BYTES;
   int64_t _frame = 0;
 };
 

@@ -264,3 +264,31 @@ TEST_F(AssetStoreTest, TheStoreShutsDownWithLoadsInFlight) {
   runtime.reset();
   for (auto& l : loads) EXPECT_FALSE(l->Result());
 }
+
+TEST_F(AssetStoreTest, LetsGoOfWhatNothingElseHoldsAndLoadsItAgainWhenAsked) {
+  std::string error;
+  auto beep = std::dynamic_pointer_cast<AudioClip>(Store().LoadNow("Beep", error));
+  auto sprite = std::dynamic_pointer_cast<Sprite>(Store().LoadNow("WholeFlag", error));
+  auto flag = std::dynamic_pointer_cast<Texture2D>(Store().LoadNow("Flag", error));
+  ASSERT_TRUE(beep && sprite && flag);
+  const size_t soundBytes = beep->Samples().size() * sizeof(float);
+  std::weak_ptr<Texture2D> flagSeen = flag;
+  // The sound is still held (a sound kept by key); the sprite and the texture are not.
+  sprite.reset();
+  flag.reset();
+  EXPECT_EQ(Store().ReleaseUnused(), 2u);
+  EXPECT_TRUE(flagSeen.expired()) << "freed once the store let go";
+  EXPECT_TRUE(Store().IsLoaded("Beep"));
+  EXPECT_FALSE(Store().IsLoaded("Flag"));
+  EXPECT_FALSE(Store().IsLoaded("WholeFlag"));
+  EXPECT_EQ(Store().LoadedBytes(), soundBytes);
+  EXPECT_EQ(Store().ReleaseUnused(), 0u) << "what is held stays, however often asked";
+  EXPECT_TRUE(Store().IsLoaded("Beep"));
+
+  // Asked for again, by address: loaded afresh, and shared again.
+  auto again = Store().Load<Texture2D>("Flag");
+  WaitFor(again);
+  ASSERT_TRUE(again->Result());
+  EXPECT_EQ(again->Result()->Width(), 4);
+  EXPECT_EQ(std::dynamic_pointer_cast<Texture2D>(Store().LoadNow("Flag", error)), again->Result());
+}

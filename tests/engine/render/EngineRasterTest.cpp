@@ -90,6 +90,51 @@ TEST_P(EngineRasterTest, ShowsWhatSdlShows) {
     }
 }
 
+// Stretched pictures scrolling out past each edge of the screen, a few pixels a frame, as the sky and
+// the hills of a course do while the camera follows the car: SDL stretches such a picture whole before
+// it copies the part on the screen, so the raster keeps the stretch and only lays it over again.
+struct Scroll {
+  const char* name;
+  engine::Vec2 from;  // where it is before the first frame, each time just inside the screen
+  float dx, dy;       // pixels a frame
+  engine::FilterMode filter;
+  Color tint;
+  bool alpha;
+};
+
+class ScrollPastTheEdgeTest : public testing_support::EngineTest, public ::testing::WithParamInterface<Scroll> {};
+
+TEST_P(ScrollPastTheEdgeTest, ShowsWhatSdlShowsAndStretchesOnce) {
+  const Scroll& c = GetParam();
+  auto picture = Noise(64, 48, 21, c.alpha ? 0 : 255, c.filter);
+  auto& render = runtime->System<engine::RenderSystem>();
+  engine::Vec2 at = c.from;
+  render.AddPass(0, "scroll", [&](DrawContext& ctx) { ctx.DrawTexture(*picture, {at.x, at.y, 300, 200}, {0, 0, 1, 1}, c.tint); });
+  for (int frame = 0; frame < 30; ++frame) {
+    at = {at.x + c.dx, at.y + c.dy};
+    std::vector<uint8_t> screens[2];
+    for (bool raster : {false, true}) {
+      render.UseEngineRaster(raster);
+      runtime->Step();
+      int w = 0, h = 0;
+      ASSERT_TRUE(runtime->GetPlatform().ReadPixels(screens[raster], w, h));
+    }
+    ASSERT_TRUE(screens[0] == screens[1]) << c.name << ": frame " << frame << " differs from SDL's";
+    // The first two frames stretch; later ones lay the kept stretch over.
+    if (frame >= 2) {
+      EXPECT_EQ(render.LastFrameStats().sampledPixels, 0) << c.name << ": frame " << frame;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScrollPastTheEdgeTest,
+    ::testing::Values(Scroll{"LeftLinear", {10, 100}, -11, 0, engine::FilterMode::Bilinear, Color::White(), false},
+                      Scroll{"RightNearestBlended", {335, 100}, 11, 0, engine::FilterMode::Point, Color::White(), true},
+                      Scroll{"UpTinted", {300, 155}, 0, 9, engine::FilterMode::Bilinear, {0.8f, 1, 0.5f, 1}, true},
+                      Scroll{"DownNearestFaded", {300, 5}, -3, -7, engine::FilterMode::Point, {1, 1, 1, 0.6f}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 const Case CASES[] = {
     {"OpaqueFill",
      [](DrawContext& c, auto&, auto&) {

@@ -66,14 +66,14 @@ TEST(StretchCacheTest, StaysWithinItsBudgetByDroppingTheLeastRecentlyDrawn) {
   StretchCache cache;
   // Three pictures of 40 % of the budget each: the third pushes out the oldest.
   const int side = 2048;
-  const int rows = static_cast<int>(StretchCache::BUDGET_BYTES * 4 / 10 / (side * 4));
+  const int rows = static_cast<int>(StretchCache::DEFAULT_BUDGET_BYTES * 4 / 10 / (side * 4));
   int fills = 0;
   for (uint64_t serial : {1, 2, 3}) Draw(cache, Picture(serial, side, rows), fills);
   cache.EndFrame();
   for (uint64_t serial : {1, 2}) ASSERT_NE(Draw(cache, Picture(serial, side, rows), fills), nullptr);
   cache.EndFrame();
   ASSERT_NE(Draw(cache, Picture(3, side, rows), fills), nullptr);
-  EXPECT_LE(cache.Bytes(), StretchCache::BUDGET_BYTES);
+  EXPECT_LE(cache.Bytes(), StretchCache::DEFAULT_BUDGET_BYTES);
   cache.EndFrame();
   int refills = fills;
   EXPECT_NE(Draw(cache, Picture(2, side, rows), fills), nullptr);
@@ -85,6 +85,41 @@ TEST(StretchCacheTest, StaysWithinItsBudgetByDroppingTheLeastRecentlyDrawn) {
   Draw(cache, huge, fills);
   cache.EndFrame();
   EXPECT_EQ(Draw(cache, huge, fills), nullptr);
+}
+
+TEST(StretchCacheTest, ANewPictureInADroppedPicturesPlaceStartsAfresh) {
+  StretchCache cache;
+  int fills = 0;
+  Draw(cache, Picture(1), fills, 7);
+  cache.EndFrame();
+  std::vector<int32_t>* runs = nullptr;
+  cache.Get(Picture(1), [](uint8_t*) {}, &runs);
+  ASSERT_NE(runs, nullptr);
+  runs->assign({1, 2, 3});
+  for (int i = 0; i <= StretchCache::IDLE_FRAMES; ++i) cache.EndFrame();
+  ASSERT_EQ(cache.Size(), 0u);
+  // The next picture takes the dropped one's place: nothing of the old one may show through.
+  EXPECT_EQ(Draw(cache, Picture(2), fills, 9), nullptr) << "new: stretched by the caller";
+  cache.EndFrame();
+  const uint8_t* kept = Draw(cache, Picture(2), fills, 9);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept[0], 9);
+  cache.Get(Picture(2), [](uint8_t*) {}, &runs);
+  EXPECT_TRUE(runs->empty()) << "the runs of the dropped picture are gone";
+  EXPECT_EQ(Draw(cache, Picture(1), fills), nullptr) << "the dropped picture is new again";
+}
+
+TEST(StretchCacheTest, ALowerBudgetDropsTheLeastRecentlyDrawnAtOnce) {
+  StretchCache cache;
+  int fills = 0;
+  for (uint64_t serial : {1, 2, 3}) Draw(cache, Picture(serial), fills);
+  cache.EndFrame();
+  for (uint64_t serial : {1, 2, 3}) ASSERT_NE(Draw(cache, Picture(serial), fills), nullptr);
+  cache.SetBudget(2 * 4 * 2 * 4);
+  EXPECT_EQ(cache.Bytes(), 2u * 4 * 2 * 4);
+  cache.EndFrame();
+  EXPECT_EQ(Draw(cache, Picture(1), fills), nullptr) << "the first drawn was dropped";
+  EXPECT_NE(Draw(cache, Picture(3), fills), nullptr);
 }
 
 }  // namespace
