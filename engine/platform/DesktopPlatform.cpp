@@ -11,28 +11,10 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SdlEvents.h"
 
 namespace engine {
 namespace {
-
-Key MapKey(SDL_Keycode k) {
-  switch (k) {
-    case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_RETURN: return Key::Return;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_F11: return Key::F11;
-    default: break;
-  }
-  if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
-  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
-  return Key::Unknown;
-}
 
 class DesktopPlatform final : public Platform {
  public:
@@ -138,61 +120,19 @@ class DesktopPlatform final : public Platform {
   void SetOffline(bool offline) override { _offline = offline; }
 
  private:
-  Vec2 FromWindow(float x, float y) const {
-    // Window points to renderer pixels, origin bottom left.
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(_window, &ww, &wh);
-    // A minimised window can report a size of 0; its events then map as if it were one pixel.
-    ww = std::max(ww, 1);
-    wh = std::max(wh, 1);
-    Vec2 s = ScreenSize();
-    return {x * s.x / ww, s.y - y * s.y / wh};
-  }
   void Handle(const SDL_Event& e) {
-    InputEvent ie{};
-    switch (e.type) {
-      case SDL_QUIT: _quit = true; return;
-      case SDL_KEYDOWN:
-        if (e.key.repeat) return;
-        if (e.key.keysym.sym == SDLK_F11) {
-          _fullscreen = !_fullscreen;
-          SDL_SetWindowFullscreen(_window, _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        }
-        ie.kind = InputEvent::Kind::KeyDown;
-        ie.key = MapKey(e.key.keysym.sym);
-        break;
-      case SDL_KEYUP:
-        ie.kind = InputEvent::Kind::KeyUp;
-        ie.key = MapKey(e.key.keysym.sym);
-        break;
-      case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-        ie.kind = InputEvent::Kind::MouseMove;
-        ie.position = FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID) return;
-        ie.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
-        ie.position = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        ie.button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        ie.kind = e.type == SDL_FINGERDOWN   ? InputEvent::Kind::TouchDown
-                  : e.type == SDL_FINGERUP ? InputEvent::Kind::TouchUp
-                                           : InputEvent::Kind::TouchMove;
-        Vec2 s = ScreenSize();
-        ie.position = {e.tfinger.x * s.x, s.y - e.tfinger.y * s.y};
-        ie.fingerId = static_cast<int>(e.tfinger.fingerId);
-        ie.pressure = e.tfinger.pressure;
-        break;
-      }
-      default:
-        return;
+    if (e.type == SDL_QUIT) {
+      _quit = true;
+      return;
     }
-    Input::Push(ie);
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
+      _fullscreen = !_fullscreen;
+      SDL_SetWindowFullscreen(_window, _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    Vec2 window{static_cast<float>(ww), static_cast<float>(wh)};
+    if (auto ie = TranslateSdlEvent(e, window, ScreenSize())) Input::Push(*ie);
   }
 
   SDL_Window* _window = nullptr;

@@ -1,5 +1,6 @@
 // What the engine needs from the device: a clock, input events, a screen, a renderer, audio output.
-// The desktop platform runs on SDL2 in a window; the headless one has a virtual clock and no window.
+// The desktop platform runs on SDL2 in a window; the headless one has a virtual clock and no window;
+// the browser build's draws into the page's canvas.
 #pragma once
 
 #include <functional>
@@ -60,5 +61,8 @@ class Platform {
 
 std::unique_ptr<Platform> CreateHeadlessPlatform(const PlatformOptions& options = {});
 std::unique_ptr<Platform> CreateDesktopPlatform(const PlatformOptions& options);
+// The browser build's page: a canvas, SDL's browser events, the page's audio. With fixedClock the clock
+// advances one headlessFrameTime per frame, as headless, so a scripted run repeats.
+std::unique_ptr<Platform> CreateWebPlatform(const PlatformOptions& options, bool fixedClock);
 
 }  // namespace engine
