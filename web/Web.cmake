@@ -10,15 +10,18 @@ set(DD_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 
 # clang warns of other things than the GCC builds, which hold the code to their warnings. The game
 # throws and catches exceptions (a failing hook is logged and the frame goes on), which Emscripten
-# leaves off unless asked.
-add_compile_options(-Wno-error -Wno-deprecated-experimental-coroutine -fexceptions)
-add_link_options(-fexceptions)
+# leaves off unless asked. A routine hands over to the next one by a tail call, which WebAssembly has
+# as a feature of its own (in every browser since 2023).
+add_compile_options(-Wno-error -Wno-deprecated-experimental-coroutine -fexceptions -mtail-call)
+add_link_options(-fexceptions -mtail-call)
 
 set(ENV{PKG_CONFIG_LIBDIR} ${DD_WEB_SYSROOT}/lib/pkgconfig)
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 
+# On the desktop these are in the system's include folder, which some modules rely on.
+include_directories(SYSTEM ${DD_WEB_HOST_HEADERS})
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${DD_WEB_HOST_HEADERS})
 add_library(CLI11::CLI11 INTERFACE IMPORTED)
@@ -56,7 +59,9 @@ function(dd_web_sources var dir)
 endfunction()
 
 # The page's files beside the page: game.js, game.wasm and game.data, the content folder preloaded at
-# /content; index.html comes from web/.
+# /content and the system's default font where the engine looks for it (fonts-comic-neue); index.html
+# comes from web/.
+set(DD_WEB_FONT /usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf)
 function(dd_web_page target)
   set(output ${CMAKE_BINARY_DIR}/page)
   if(DD_WEB_OUTPUT)
@@ -64,12 +69,13 @@ function(dd_web_page target)
   endif()
   set_target_properties(${target} PROPERTIES OUTPUT_NAME game SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${output})
   target_link_options(${target} PRIVATE
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sSTACK_SIZE=8388608
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=8388608
     -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXIT_RUNTIME=1 -sENVIRONMENT=web
     "-sEXPORTED_FUNCTIONS=['_main','_dd_web_back_button']"
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
-    --preload-file ${CMAKE_SOURCE_DIR}/content@/content)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content" "SHELL:--preload-file ${DD_WEB_FONT}@${DD_WEB_FONT}")
+  file(GLOB_RECURSE content CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html ${content})
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${output}/index.html)
 endfunction()
