@@ -256,10 +256,12 @@ int App::Run() {
   _script = std::move(script);
   StartLoop();
 #if defined(__EMSCRIPTEN__)
-  // The browser runs the frames, one per display refresh; the run ends in the last of them.
+  // The browser runs the frames, one per display refresh (a headless run's as fast as they come, as on
+  // the desktop); the run ends in the last of them.
   emscripten_set_main_loop_arg(
       [](void* self) {
         App& app = *static_cast<App*>(self);
+        if (app._options.headless && app._loop.frame == 0) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
         if (app.Frame()) return;
         emscripten_cancel_main_loop();
         int status = app.Finish(app.EndLoop());
