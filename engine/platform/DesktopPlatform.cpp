@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlEvents.h"
+#include "engine/platform/SdlOutputs.h"
 
 namespace engine {
 namespace {
@@ -78,34 +79,8 @@ class DesktopPlatform final : public Platform {
     rgba.resize(static_cast<size_t>(w) * h * 4);
     return SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4) == 0;
   }
-  bool OpenAudio(int rate, AudioCallback callback) override {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      Log::Write("Audio could not start: ", SDL_GetError());
-      return false;
-    }
-    _audio = std::move(callback);
-    SDL_AudioSpec want{}, have{};
-    want.freq = rate;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = [](void* self, Uint8* stream, int len) {
-      auto* p = static_cast<DesktopPlatform*>(self);
-      p->_audio(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
-    };
-    want.userdata = this;
-    _audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!_audioDevice) {
-      Log::Write("Audio device could not open: ", SDL_GetError());
-      return false;
-    }
-    SDL_PauseAudioDevice(_audioDevice, 0);
-    return true;
-  }
-  void CloseAudio() override {
-    if (_audioDevice) SDL_CloseAudioDevice(_audioDevice);
-    _audioDevice = 0;
-  }
+  bool OpenAudio(int rate, AudioCallback callback) override { return _audio.Open(rate, std::move(callback)); }
+  void CloseAudio() override { _audio.Close(); }
   bool NetworkReachable() const override {
     if (_offline) return false;
     ifaddrs* list = nullptr;
@@ -141,8 +116,7 @@ class DesktopPlatform final : public Platform {
   bool _quit = false;
   bool _fullscreen = false;
   bool _offline = false;
-  SDL_AudioDeviceID _audioDevice = 0;
-  AudioCallback _audio;
+  SdlAudioOutput _audio;
 };
 
 }  // namespace

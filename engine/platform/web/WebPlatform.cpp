@@ -6,12 +6,11 @@
 #include <SDL2/SDL.h>
 #include <emscripten.h>
 
-#include <cstring>
-
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlEvents.h"
+#include "engine/platform/SdlOutputs.h"
 
 namespace {
 
@@ -42,8 +41,7 @@ class WebPlatform final : public Platform {
   }
   ~WebPlatform() override {
     CloseAudio();
-    if (_renderer) SDL_DestroyRenderer(_renderer);
-    if (_surface) SDL_FreeSurface(_surface);
+    _frame.Reset();
     if (_window) SDL_DestroyWindow(_window);
     SDL_Quit();
   }
@@ -80,66 +78,20 @@ class WebPlatform final : public Platform {
     _width = w;
     _height = h;
     if (_window) SDL_SetWindowSize(_window, w, h);
-    if (_renderer) SDL_DestroyRenderer(_renderer);
-    if (_surface) SDL_FreeSurface(_surface);
-    _renderer = nullptr;
-    _surface = nullptr;
+    _frame.Reset();
   }
-  SDL_Renderer* Renderer() override {
-    if (_renderer) return _renderer;
-    // RGBA bytes in memory, the canvas's own order.
-    _surface = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (!_surface) {
-      Log::Write("Frame surface failed: ", SDL_GetError());
-      return nullptr;
-    }
-    _renderer = SDL_CreateSoftwareRenderer(_surface);
-    if (!_renderer) Log::Write("Software renderer failed: ", SDL_GetError());
-    return _renderer;
-  }
-  SDL_Surface* SoftwareSurface() override { return _renderer ? _surface : nullptr; }
-  bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) override {
-    if (!_surface) return false;
-    w = _surface->w;
-    h = _surface->h;
-    rgba.resize(static_cast<size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-      std::memcpy(rgba.data() + static_cast<size_t>(y) * w * 4,
-                  static_cast<uint8_t*>(_surface->pixels) + static_cast<size_t>(y) * _surface->pitch,
-                  static_cast<size_t>(w) * 4);
-    return true;
-  }
+  // RGBA bytes in memory, the canvas's own order.
+  SDL_Renderer* Renderer() override { return _frame.Renderer(_width, _height); }
+  SDL_Surface* SoftwareSurface() override { return _frame.Surface(); }
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) override { return _frame.ReadPixels(rgba, w, h); }
   bool OpenAudio(int rate, AudioCallback callback) override {
     if (_fixedClock) return false;  // a scripted run is silent, as headless
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      Log::Write("Audio could not start: ", SDL_GetError());
-      return false;
-    }
-    _audio = std::move(callback);
-    SDL_AudioSpec want{}, have{};
-    want.freq = rate;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = [](void* self, Uint8* stream, int len) {
-      auto* p = static_cast<WebPlatform*>(self);
-      p->_audio(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
-    };
-    want.userdata = this;
-    _audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!_audioDevice) {
-      Log::Write("Audio device could not open: ", SDL_GetError());
-      return false;
-    }
-    SDL_PauseAudioDevice(_audioDevice, 0);
+    if (!_audio.Open(rate, std::move(callback))) return false;
     // Browsers hold a page's sound back until the first tap or key; the page resumes it then.
     Log::Write("Audio: output opened, sound starts at the first tap");
     return true;
   }
-  void CloseAudio() override {
-    if (_audioDevice) SDL_CloseAudioDevice(_audioDevice);
-    _audioDevice = 0;
-  }
+  void CloseAudio() override { _audio.Close(); }
   bool NetworkReachable() const override {
     if (_offline) return false;
     return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
@@ -149,7 +101,8 @@ class WebPlatform final : public Platform {
  private:
   // The finished frame onto the canvas, pixel for pixel; the page scales the canvas to the screen.
   void PutFrame() {
-    if (!_surface) return;
+    SDL_Surface* surface = _frame.Surface();
+    if (!surface) return;
     // clang-format off
     EM_ASM({
       var canvas = Module['canvas'];
@@ -161,7 +114,7 @@ class WebPlatform final : public Platform {
       Module.ddFrame.data.set(HEAPU8.subarray($0, $0 + $1 * $2 * 4));
       Module.ddContext.putImageData(Module.ddFrame, 0, 0);
       if (Module['onFrameShown']) Module['onFrameShown']();
-    }, _surface->pixels, _surface->w, _surface->h);
+    }, surface->pixels, surface->w, surface->h);
     // clang-format on
   }
 
@@ -174,10 +127,8 @@ class WebPlatform final : public Platform {
   bool _offline = false;
   bool _backHeld = false;
   SDL_Window* _window = nullptr;
-  SDL_Surface* _surface = nullptr;
-  SDL_Renderer* _renderer = nullptr;
-  SDL_AudioDeviceID _audioDevice = 0;
-  AudioCallback _audio;
+  SoftwareFrame _frame;
+  SdlAudioOutput _audio;
 };
 
 }  // namespace
