@@ -3,11 +3,11 @@
 
   browser_test.py same-run SCRIPT  the script in the page and on the desktop: the same screenshots (byte
                                    for byte) and the same log lines of the game's progress
-  browser_test.py reload FIRST SECOND
-                                   FIRST in the page, then SECOND in the page opened again with the same
-                                   browser profile: what FIRST stored must still be there
+  browser_test.py pages FIRST [NEXT...]
+                                   each script in the page in turn, the page opened again for each with the
+                                   same browser profile: what one stored must still be there for the next
 
-The page runs with --headless, the virtual clock of a headless run, and the same libraries built from
+The page runs with --headless (unless --live), the virtual clock of a headless run, and the same libraries built from
 the same sources draw the same pixels: a still picture is the same byte for byte. Loads complete on later
 frames by the clock, on the desktop's worker thread and between the page's frames, so a wait in a script
 may end a few frames apart (the desktop alone varies so from run to run), and a picture taken while
@@ -144,7 +144,7 @@ def same_run(o):
     return 0 if ok else 1
 
 
-def reload(o):
+def pages(o):
     ok = True
     with tempfile.TemporaryDirectory(prefix="dd-chromium-") as profile:
         # The same address twice: the page's storage belongs to its origin, port included.
@@ -171,7 +171,7 @@ def reload(o):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("mode", choices=["same-run", "reload"])
+    parser.add_argument("mode", choices=["same-run", "pages"])
     parser.add_argument("scripts", nargs="+", help="input scripts, in the fixtures folder")
     parser.add_argument("--web", required=True, help="the browser build's folder")
     parser.add_argument("--app", help="the desktop executable (same-run)")
@@ -179,10 +179,11 @@ def main():
     parser.add_argument("--fixtures", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--game-args", default="", help="more arguments for both runs, separated by spaces")
-    parser.add_argument("--expect", action="append", default=[], help="reload: a log line of each run, in order")
+    parser.add_argument("--expect", action="append", default=[], help="pages: a log line of each run, in order")
+    parser.add_argument("--live", action="store_true", help="pages: the wall clock and sound, as a child plays")
     parser.add_argument("--psnr", type=float, default=30)
     parser.add_argument("--far", type=float, default=3)
-    parser.add_argument("--timeout", type=int, default=240)
+    parser.add_argument("--timeout", type=int, default=120)
     o = parser.parse_args()
     o.game_args = o.game_args.split()
     for name in ("web", "app", "compare", "fixtures", "work"):
@@ -191,7 +192,9 @@ def main():
     if not os.path.exists(os.path.join(o.web, "index.html")):
         print("browser_test: no browser build in %s (scripts/build-web makes it)" % o.web)
         return 77
-    return same_run(o) if o.mode == "same-run" else reload(o)
+    if o.live:
+        GAME_ARGS.remove("--headless")
+    return same_run(o) if o.mode == "same-run" else pages(o)
 
 
 if __name__ == "__main__":
