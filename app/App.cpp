@@ -395,7 +395,7 @@ void App::StartLoop() {
     l.watch = std::make_unique<engine::StuckWatch>(_options.stuckAfter, STUCK_SCREENSHOT_SECONDS, shots, keep);
   }
   l.nextHeapLog = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                        std::chrono::duration<double>(HEAP_LOG_SECONDS));
+                                                         std::chrono::duration<double>(HEAP_LOG_SECONDS));
 }
 
 bool App::Frame() {

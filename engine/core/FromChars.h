@@ -3,9 +3,9 @@
 // (no leading blanks or '+', no hexadecimal).
 #pragma once
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
-#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <system_error>

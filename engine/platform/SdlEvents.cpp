@@ -9,7 +9,8 @@ namespace {
 
 Key MapKey(SDL_Keycode k) {
   switch (k) {
-    case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Key::Escape;
     case SDLK_SPACE: return Key::Space;
     case SDLK_RETURN: return Key::Return;
     case SDLK_BACKSPACE: return Key::Backspace;
@@ -32,9 +33,7 @@ std::optional<InputEvent> TranslateSdlEvent(const SDL_Event& e, Vec2 windowSize,
   // Window points to screen pixels, origin bottom left. A minimised window can report a size of 0; its
   // events then map as if it were one pixel.
   float ww = std::max(windowSize.x, 1.0f), wh = std::max(windowSize.y, 1.0f);
-  auto fromWindow = [&](float x, float y) {
-    return Vec2{x * screenSize.x / ww, screenSize.y - y * screenSize.y / wh};
-  };
+  auto fromWindow = [&](float x, float y) { return Vec2{x * screenSize.x / ww, screenSize.y - y * screenSize.y / wh}; };
   InputEvent ie{};
   switch (e.type) {
     case SDL_KEYDOWN:
@@ -68,8 +67,7 @@ std::optional<InputEvent> TranslateSdlEvent(const SDL_Event& e, Vec2 windowSize,
       ie.fingerId = static_cast<int>(e.tfinger.fingerId);
       ie.pressure = e.tfinger.pressure;
       return ie;
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 

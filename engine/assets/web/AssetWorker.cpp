@@ -2,11 +2,12 @@
 // start of the frames after they were posted, in request order, for at most a few milliseconds a
 // frame, so a scene's many loads never hold one frame up for long. Their completions still reach the
 // game on a later frame, as on the desktop.
+#include "engine/assets/AssetWorker.h"
+
 #include <emscripten.h>
 
 #include <memory>
 
-#include "engine/assets/AssetWorker.h"
 #include "engine/core/MainThread.h"
 
 namespace engine {
