@@ -13,6 +13,10 @@
 #include <map>
 #include <random>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include "app/AutoplayTable.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/ui/EventSystem.h"
@@ -239,8 +243,14 @@ int App::Run() {
   engine::PlatformOptions po;
   po.width = o.width;
   po.height = o.height;
+#if defined(__EMSCRIPTEN__)
+  // In the page --headless keeps the canvas and takes the headless clock, for scripted runs.
+  auto platform = engine::CreateWebPlatform(po, o.headless);
+  if (!platform) return Fail("could not open the canvas");
+#else
   auto platform = o.headless ? engine::CreateHeadlessPlatform(po) : engine::CreateDesktopPlatform(po);
   if (!platform) return Fail("could not open a window (--headless runs without one)");
+#endif
   if (o.offline) platform->SetOffline(true);
   if (o.headless) engine::MainThread::SetJobFrames(HEADLESS_JOB_FRAMES);
   if (o.notch > 0) platform->SetSafeArea({0, 0, static_cast<float>(o.width), static_cast<float>(std::max(0, o.height - o.notch))});
@@ -250,18 +260,35 @@ int App::Run() {
   engine::PersistentData::RemoveStaleTemporaries();
   game::SaveAndShow::MoveOldPicture();  // the stamp picture earlier versions kept beside the data folder
   engine::Preferences::Open();
-  int status = 0;
-  {
-    engine::Runtime runtime(std::move(platform));
-    SetUpPlugin(runtime, content);
-    if (o.sdlDrawing) runtime.System<engine::RenderSystem>().UseEngineRaster(false);
-    StartScreenshots();
-    if (!StartFirstScene(runtime)) {
-      status = EXIT_BAD_START;
-    } else {
-      status = Loop(runtime, script ? &*script : nullptr);
-    }
+  _runtime = std::make_unique<engine::Runtime>(std::move(platform));
+  SetUpPlugin(*_runtime, content);
+  if (o.sdlDrawing) _runtime->System<engine::RenderSystem>().UseEngineRaster(false);
+  StartScreenshots();
+  if (!StartFirstScene(*_runtime)) return Finish(EXIT_BAD_START);
+  _script = std::move(script);
+  StartLoop();
+#if defined(__EMSCRIPTEN__)
+  // The browser runs the frames, one per display refresh (a headless run's as fast as they come, as on
+  // the desktop); the run ends in the last of them.
+  emscripten_set_main_loop_arg(
+      [](void* self) {
+        App& app = *static_cast<App*>(self);
+        if (app._options.headless && app._loop.frame == 0) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+        if (app.Frame()) return;
+        emscripten_cancel_main_loop();
+        int status = app.Finish(app.EndLoop());
+        emscripten_force_exit(status);
+      },
+      this, 0, 1);
+#endif
+  while (Frame()) {
   }
+  return Finish(EndLoop());
+}
+
+int App::Finish(int status) {
+  // Shutting the runtime down writes the screenshot of the last frame.
+  _runtime.reset();
   // Values set since the last explicit save are kept on a clean quit.
   engine::Preferences::Save();
   if (status == 0 && engine::Screenshot::Failures() > 0) {
@@ -354,21 +381,20 @@ void App::LogHeap(engine::Runtime& runtime, const engine::FrameStats& stats) {
                      " KB pictures kept for drawing");
 }
 
-int App::Loop(engine::Runtime& runtime, engine::InputScript* script) {
+void App::StartLoop() {
+  engine::InputScript* script = _script ? &*_script : nullptr;
+  LoopState& l = _loop;
   if (script) {
     script->SetObjectLocator(&App::LocateOnScreen);
     script->SetScreenshotTaker([](const std::string& file) { engine::Screenshot::SaveNextFrame(file); });
   }
-  std::unique_ptr<engine::AutoPlayer> player;
-  std::unique_ptr<engine::Monkey> monkey;
-  std::unique_ptr<engine::StuckWatch> watch;
   if (!_options.autoplay.empty()) {
     uint64_t seed = _options.seed ? *_options.seed : std::random_device()();
     engine::Log::Write("Autoplay: ", _options.autoplay, ", seed ", seed);
     if (_options.autoplay == "monkey") {
-      monkey = std::make_unique<engine::Monkey>(seed);
+      l.monkey = std::make_unique<engine::Monkey>(seed);
     } else {
-      player = std::make_unique<engine::AutoPlayer>(
+      l.player = std::make_unique<engine::AutoPlayer>(
           AutoplayTable::ForDoodleDrive(), seed,
           [](const engine::SceneObject& o) { return engine::ScreenLocation::Of(o); });
     }
@@ -378,73 +404,82 @@ int App::Loop(engine::Runtime& runtime, engine::InputScript* script) {
       engine::Screenshot::SaveNextFrame(file);
     };
     std::string shots = (fs::path(engine::PersistentData::Path()) / "autoplay").string();
-    watch = std::make_unique<engine::StuckWatch>(_options.stuckAfter, STUCK_SCREENSHOT_SECONDS, shots, keep);
+    l.watch = std::make_unique<engine::StuckWatch>(_options.stuckAfter, STUCK_SCREENSHOT_SECONDS, shots, keep);
   }
-  engine::FrameStats stats;
-  double slowest = 0;
-  int64_t slowestFrame = 0;
-  int64_t frame = 0;
-  // The monkey knows nothing of screens; its summary counts the scenes it got into.
-  std::map<std::string, int> scenesEntered;
-  std::string lastScene;
-  auto nextHeapLog = std::chrono::steady_clock::now() + std::chrono::duration<double>(HEAP_LOG_SECONDS);
-  for (; !runtime.QuitRequested() && (_options.frames < 0 || frame < _options.frames); ++frame) {
-    if (quitSignal) {
-      engine::Log::Write("doodle-drive: quitting on signal ", static_cast<int>(quitSignal));
-      break;
-    }
-    if (script) script->BeforeFrame();
-    if (player) player->BeforeFrame();
-    if (monkey) monkey->BeforeFrame();
-    if (watch) {
-      watch->BeforeFrame(engine::Time::unscaledTime());
-      if (watch->Stuck()) break;
-    }
-    auto start = std::chrono::steady_clock::now();
-    const double processStart = engine::ProcessInfo::CpuSeconds();
-    const bool loading = engine::SceneManager::Get().IsLoading();
-    runtime.Step();
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (!_options.statsFile.empty())
-      AddFrameStats(runtime, stats, engine::ProcessInfo::CpuSeconds() - processStart,
-                    loading || engine::SceneManager::Get().IsLoading());
-    if (watch && ms > SLOW_FRAME_MS)
-      engine::Log::Write("Autoplay: slow frame ", frame + 1, ": ", static_cast<int>(ms), " ms");
-    if (ms > slowest) {
-      slowest = ms;
-      slowestFrame = frame + 1;
-    }
-    if (watch && std::chrono::steady_clock::now() >= nextHeapLog) {
-      nextHeapLog += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-          std::chrono::duration<double>(HEAP_LOG_SECONDS));
-      LogHeap(runtime, stats);
-    }
-    if (monkey && runtime.ActiveScene().Name() != lastScene) {
-      lastScene = runtime.ActiveScene().Name();
-      ++scenesEntered[lastScene];
-    }
+  l.nextHeapLog = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                         std::chrono::duration<double>(HEAP_LOG_SECONDS));
+}
+
+bool App::Frame() {
+  engine::Runtime& runtime = *_runtime;
+  engine::InputScript* script = _script ? &*_script : nullptr;
+  LoopState& l = _loop;
+  if (runtime.QuitRequested() || (_options.frames >= 0 && l.frame >= _options.frames)) return false;
+  if (quitSignal) {
+    engine::Log::Write("doodle-drive: quitting on signal ", static_cast<int>(quitSignal));
+    return false;
   }
+  if (script) script->BeforeFrame();
+  if (l.player) l.player->BeforeFrame();
+  if (l.monkey) l.monkey->BeforeFrame();
+  if (l.watch) {
+    l.watch->BeforeFrame(engine::Time::unscaledTime());
+    if (l.watch->Stuck()) return false;
+  }
+  auto start = std::chrono::steady_clock::now();
+  const double processStart = engine::ProcessInfo::CpuSeconds();
+  const bool loading = engine::SceneManager::Get().IsLoading();
+  runtime.Step();
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (!_options.statsFile.empty())
+    AddFrameStats(runtime, l.stats, engine::ProcessInfo::CpuSeconds() - processStart,
+                  loading || engine::SceneManager::Get().IsLoading());
+  if (l.watch && ms > SLOW_FRAME_MS)
+    engine::Log::Write("Autoplay: slow frame ", l.frame + 1, ": ", static_cast<int>(ms), " ms");
+  if (ms > l.slowest) {
+    l.slowest = ms;
+    l.slowestFrame = l.frame + 1;
+  }
+  if (l.watch && std::chrono::steady_clock::now() >= l.nextHeapLog) {
+    l.nextHeapLog += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(HEAP_LOG_SECONDS));
+    LogHeap(runtime, l.stats);
+  }
+  if (l.monkey && runtime.ActiveScene().Name() != l.lastScene) {
+    l.lastScene = runtime.ActiveScene().Name();
+    ++l.scenesEntered[l.lastScene];
+  }
+  ++l.frame;
+  return true;
+}
+
+int App::EndLoop() {
+  engine::InputScript* script = _script ? &*_script : nullptr;
+  LoopState& l = _loop;
+  int64_t frame = l.frame;
   engine::Log::Write("doodle-drive: ran ", frame, " frames");
   if (!_options.statsFile.empty() &&
-      !stats.WriteJsonFile(_options.statsFile, engine::ProcessInfo::PeakResidentBytes(), engine::ProcessInfo::CpuSeconds()))
+      !l.stats.WriteJsonFile(_options.statsFile, engine::ProcessInfo::PeakResidentBytes(), engine::ProcessInfo::CpuSeconds()))
     engine::Log::Write("doodle-drive: cannot write the frame-time report ", _options.statsFile);
   int status = 0;
   if (script && script->FailedExpectations() > 0) {
     engine::Log::Write("doodle-drive: ", script->FailedExpectations(), " expectation(s) of the input script failed");
     status = EXIT_EXPECTATION_FAILED;
   }
-  if (watch) {
+  if (l.watch) {
+    auto& player = l.player;
+    auto& monkey = l.monkey;
     std::string visits;
-    for (const auto& [name, count] : player ? player->Visits() : scenesEntered)
+    for (const auto& [name, count] : player ? player->Visits() : l.scenesEntered)
       visits += " " + name + " " + std::to_string(count) + ",";
     if (!visits.empty()) visits.pop_back();
     engine::Log::Write("Autoplay: summary: ", frame, " frames, ", player ? player->MovesMade() : monkey->Gestures(),
                        player ? " moves, " : " gestures, ", player ? player->BackPresses() : monkey->BackPresses(),
-                       " back presses, slowest frame ", static_cast<int>(slowest), " ms (frame ", slowestFrame,
+                       " back presses, slowest frame ", static_cast<int>(l.slowest), " ms (frame ", l.slowestFrame,
                        player ? "); screens entered:" : "); scenes entered:", visits);
-    if (watch->Stuck()) {
+    if (l.watch->Stuck()) {
       std::string shots;
-      for (const std::string& f : watch->LastScreenshots()) shots += " " + f;
+      for (const std::string& f : l.watch->LastScreenshots()) shots += " " + f;
       engine::Log::Write("Autoplay: FAILED: the game is stuck on ", engine::Runtime::Get().ActiveScene().Name(),
                          "; last screenshots:", shots);
       status = EXIT_STUCK;

@@ -2,20 +2,25 @@
 // starts the runtime with the first scene and runs the frame loop until a quit.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/core/FrameStats.h"
 #include "engine/core/Math.h"
+#include "engine/platform/AutoPlayer.h"
+#include "engine/platform/InputScript.h"
+#include "engine/platform/Monkey.h"
+#include "engine/platform/StuckWatch.h"
 
 namespace CLI {
 class App;
 }
 
 namespace engine {
-class FrameStats;
-class InputScript;
 class Runtime;
 }  // namespace engine
 
@@ -69,12 +74,36 @@ class App {
   void SetUpPlugin(engine::Runtime& runtime, const std::string& content);
   // Screen position (pixels, origin bottom left) of the scene object of that name, for input scripts.
   static std::optional<engine::Vec2> LocateOnScreen(const std::string& name);
-  // Returns the exit status of the run's own checks: a failed script or a stuck autoplay.
-  int Loop(engine::Runtime& runtime, engine::InputScript* script);
+  // The frame loop, in three parts so that a browser can run the frames: the automatic players, one
+  // frame (false when the run ends), and the end, which returns the exit status of the run's own
+  // checks (a failed script or a stuck autoplay).
+  void StartLoop();
+  bool Frame();
+  int EndLoop();
+  // Shuts the runtime down, saves the preferences and closes the log; returns the exit status.
+  int Finish(int status);
   // processSeconds: the process's processor time in the frame (all threads); load: a scene load ran.
   static void AddFrameStats(engine::Runtime& runtime, engine::FrameStats& stats, double processSeconds, bool load);
   // Once a minute of automatic play: the heap in use and the parts of it soak runs leave out.
   static void LogHeap(engine::Runtime& runtime, const engine::FrameStats& stats);
 
+  // What the frame loop keeps from one frame to the next.
+  struct LoopState {
+    std::unique_ptr<engine::AutoPlayer> player;
+    std::unique_ptr<engine::Monkey> monkey;
+    std::unique_ptr<engine::StuckWatch> watch;
+    engine::FrameStats stats;
+    double slowest = 0;
+    int64_t slowestFrame = 0;
+    int64_t frame = 0;
+    // The monkey knows nothing of screens; its summary counts the scenes it got into.
+    std::map<std::string, int> scenesEntered;
+    std::string lastScene;
+    std::chrono::steady_clock::time_point nextHeapLog;
+  };
+
   Options _options;
+  std::unique_ptr<engine::Runtime> _runtime;
+  std::optional<engine::InputScript> _script;
+  LoopState _loop;
 };

@@ -21,7 +21,9 @@ struct AssetReference {
 
   bool IsSet() const { return !guid.empty(); }
   const std::string& ToString() const { return guid; }
-  auto operator<=>(const AssetReference&) const = default;
+  // Spelled out: the libc++ of Emscripten 3.1 has no <=> for strings to default to.
+  std::strong_ordering operator<=>(const AssetReference& other) const { return guid.compare(other.guid) <=> 0; }
+  bool operator==(const AssetReference&) const = default;
 };
 
 }  // namespace engine

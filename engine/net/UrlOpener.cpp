@@ -9,7 +9,9 @@
 
 #include "engine/core/Log.h"
 
-#if !defined(__ANDROID__)
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#elif !defined(__ANDROID__)
 #include <spawn.h>
 #include <sys/wait.h>
 extern char** environ;
@@ -84,6 +86,17 @@ bool UrlOpener::OpenOnDesktop([[maybe_unused]] const std::string& url) {
   // The activity that starts the intent belongs to the platform, which installs its opener.
   Log::Write("No opener installed for addresses outside the app");
   return false;
+#elif defined(__EMSCRIPTEN__)
+  // A new tab of the browser, with no hold on this page. Browsers open one only soon after a tap,
+  // which the parental gate's answer is.
+  // clang-format off
+  return EM_ASM_INT({
+    var opened = window.open(UTF8ToString($0), '_blank');
+    if (!opened) return 0;
+    opened.opener = null;
+    return 1;
+  }, url.c_str()) != 0;
+  // clang-format on
 #else
   OpenerState& s = State();
   std::lock_guard lock(s.mutex);

@@ -18,28 +18,11 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SdlEvents.h"
+#include "engine/platform/SdlOutputs.h"
 
 namespace engine {
 namespace {
-
-Key MapKey(SDL_Keycode k) {
-  switch (k) {
-    case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_RETURN: return Key::Return;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_F11: return Key::F11;
-    default: break;
-  }
-  if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
-  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
-  return Key::Unknown;
-}
 
 // The name of the device the renderer draws with: SDL's own name for its renderer, and for an OpenGL
 // one the driver's GL_RENDERER string (the renderer's context is current just after it is made).
@@ -178,34 +161,8 @@ class DesktopPlatform final : public Platform {
     _surface = nullptr;
   }
 
-  bool OpenAudio(int rate, AudioCallback callback) override {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      Log::Write("Audio could not start: ", SDL_GetError());
-      return false;
-    }
-    _audio = std::move(callback);
-    SDL_AudioSpec want{}, have{};
-    want.freq = rate;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = [](void* self, Uint8* stream, int len) {
-      auto* p = static_cast<DesktopPlatform*>(self);
-      p->_audio(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
-    };
-    want.userdata = this;
-    _audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!_audioDevice) {
-      Log::Write("Audio device could not open: ", SDL_GetError());
-      return false;
-    }
-    SDL_PauseAudioDevice(_audioDevice, 0);
-    return true;
-  }
-  void CloseAudio() override {
-    if (_audioDevice) SDL_CloseAudioDevice(_audioDevice);
-    _audioDevice = 0;
-  }
+  bool OpenAudio(int rate, AudioCallback callback) override { return _audio.Open(rate, std::move(callback)); }
+  void CloseAudio() override { _audio.Close(); }
   bool NetworkReachable() const override {
     if (_offline) return false;
     ifaddrs* list = nullptr;
@@ -220,65 +177,24 @@ class DesktopPlatform final : public Platform {
   void SetOffline(bool offline) override { _offline = offline; }
 
  private:
-  Vec2 FromWindow(float x, float y) const {
-    // Window points to renderer pixels, origin bottom left.
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(_window, &ww, &wh);
-    // A minimised window can report a size of 0; its events then map as if it were one pixel.
-    ww = std::max(ww, 1);
-    wh = std::max(wh, 1);
-    Vec2 s = ScreenSize();
-    return {x * s.x / ww, s.y - y * s.y / wh};
-  }
   void Handle(const SDL_Event& e) {
-    InputEvent ie{};
-    switch (e.type) {
-      case SDL_QUIT: _quit = true; return;
-      case SDL_WINDOWEVENT:
-        // Drawn on the processor, the frame's surface follows the window's size (remade on next use).
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) DropFrameSurface();
-        return;
-      case SDL_KEYDOWN:
-        if (e.key.repeat) return;
-        if (e.key.keysym.sym == SDLK_F11) {
-          _fullscreen = !_fullscreen;
-          SDL_SetWindowFullscreen(_window, _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        }
-        ie.kind = InputEvent::Kind::KeyDown;
-        ie.key = MapKey(e.key.keysym.sym);
-        break;
-      case SDL_KEYUP:
-        ie.kind = InputEvent::Kind::KeyUp;
-        ie.key = MapKey(e.key.keysym.sym);
-        break;
-      case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-        ie.kind = InputEvent::Kind::MouseMove;
-        ie.position = FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID) return;
-        ie.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
-        ie.position = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        ie.button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        ie.kind = e.type == SDL_FINGERDOWN   ? InputEvent::Kind::TouchDown
-                  : e.type == SDL_FINGERUP ? InputEvent::Kind::TouchUp
-                                           : InputEvent::Kind::TouchMove;
-        Vec2 s = ScreenSize();
-        ie.position = {e.tfinger.x * s.x, s.y - e.tfinger.y * s.y};
-        ie.fingerId = static_cast<int>(e.tfinger.fingerId);
-        ie.pressure = e.tfinger.pressure;
-        break;
-      }
-      default:
-        return;
+    if (e.type == SDL_QUIT) {
+      _quit = true;
+      return;
     }
-    Input::Push(ie);
+    // Drawn on the processor, the frame's surface follows the window's size (remade on next use).
+    if (e.type == SDL_WINDOWEVENT) {
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) DropFrameSurface();
+      return;
+    }
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
+      _fullscreen = !_fullscreen;
+      SDL_SetWindowFullscreen(_window, _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    Vec2 window{static_cast<float>(ww), static_cast<float>(wh)};
+    if (auto ie = TranslateSdlEvent(e, window, ScreenSize())) Input::Push(*ie);
   }
 
   SDL_Window* _window = nullptr;
@@ -289,8 +205,7 @@ class DesktopPlatform final : public Platform {
   bool _quit = false;
   bool _fullscreen = false;
   bool _offline = false;
-  SDL_AudioDeviceID _audioDevice = 0;
-  AudioCallback _audio;
+  SdlAudioOutput _audio;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/FromChars.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -38,7 +39,7 @@ std::string_view NextWord(std::string_view& rest) {
 template <class T>
 bool ParseNumber(std::string_view word, T& out) {
   if (word.empty()) return false;
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+  auto [end, ec] = FromChars(word.data(), word.data() + word.size(), out);
   return ec == std::errc() && end == word.data() + word.size();
 }
 

@@ -1,5 +1,6 @@
 // What the engine needs from the device: a clock, input events, a screen, a renderer, audio output.
-// The desktop platform runs on SDL2 in a window; the headless one has a virtual clock and no window.
+// The desktop platform runs on SDL2 in a window; the headless one has a virtual clock and no window;
+// the browser build's draws into the page's canvas.
 #pragma once
 
 #include <functional>
@@ -76,5 +77,8 @@ SDL_Renderer* CreateProcessorFrame(int width, int height, SDL_Surface** surface,
 // gets the part that fits. False when SDL fails.
 bool CopyFrame(SDL_Surface& frame, SDL_Surface& window);
 std::unique_ptr<Platform> CreateDesktopPlatform(const PlatformOptions& options);
+// The browser build's page: a canvas, SDL's browser events, the page's audio. With fixedClock the clock
+// advances one headlessFrameTime per frame, as headless, so a scripted run repeats.
+std::unique_ptr<Platform> CreateWebPlatform(const PlatformOptions& options, bool fixedClock);
 
 }  // namespace engine

@@ -19,9 +19,18 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#include <emscripten/heap.h>
+#endif
+
 namespace engine::ProcessInfo {
 
 uint64_t PeakResidentBytes() {
+#if defined(__EMSCRIPTEN__)
+  // A page's memory only grows, so its size now is its peak.
+  return emscripten_get_heap_size();
+#endif
   rusage usage{};
   if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
   return static_cast<uint64_t>(usage.ru_maxrss) * 1024;  // reported in kilobytes on Linux
@@ -46,13 +55,21 @@ void ReturnLargeBlocksWhenFreed() {
 }
 
 double CpuSeconds() {
+#if defined(__EMSCRIPTEN__)
+  // A browser tells no processor time; the page's one thread counts by the clock.
+  return emscripten_get_now() / 1000.0;
+#else
   // The process's clock counts user and system time of every thread, finer than the usage report.
   timespec t{};
   if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return 0;
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+#endif
 }
 
 double ThreadCpuSeconds() {
+#if defined(__EMSCRIPTEN__)
+  return emscripten_get_now() / 1000.0;
+#endif
   timespec t{};
   if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0;
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;

@@ -11,7 +11,6 @@
 //   co_await Until(arrived);
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -19,6 +18,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/routine/Coroutine.h"
 #include "engine/core/Pending.h"
 
 namespace engine {

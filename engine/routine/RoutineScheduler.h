@@ -1,11 +1,11 @@
 // Owns running routines and resumes them in the frame phase named by what they wait on.
 #pragma once
 
-#include <coroutine>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/routine/Coroutine.h"
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 

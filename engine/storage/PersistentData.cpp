@@ -17,6 +17,10 @@
 
 #include "engine/core/Log.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace engine {
@@ -60,8 +64,20 @@ bool WriteFully(int fd, std::span<const uint8_t> bytes) {
   return true;
 }
 
+// In the browser the folder is in memory, and the page keeps it in the browser's IndexedDB: every
+// change asks the page to store the folder, which it does soon after, all changes in one transaction,
+// so what is stored is the folder as it stood between two changes, never half a write.
+void Persist() {
+#if defined(__EMSCRIPTEN__)
+  EM_ASM({
+    if (Module['persistData']) Module['persistData']();
+  });
+#endif
+}
+
 // After a rename the new directory entry is only durable once the directory itself is flushed.
 void SyncDirectoryOf(const fs::path& file) {
+  Persist();
   fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -227,7 +243,10 @@ bool PersistentData::WriteAllText(const std::string& path, std::string_view text
 
 bool PersistentData::DeleteFile(const std::string& path) {
   std::error_code ec;
-  if (fs::remove(path, ec)) return true;
+  if (fs::remove(path, ec)) {
+    Persist();
+    return true;
+  }
   Log::Write("PersistentData: cannot delete ", path, ": ", ec ? ec.message() : "no such file");
   return false;
 }
@@ -251,6 +270,7 @@ bool PersistentData::DeleteDirectory(const std::string& path) {
     return false;
   }
   fs::remove_all(path, ec);
+  Persist();
   if (!ec) return true;
   Log::Write("PersistentData: cannot delete ", path, ": ", ec.message());
   return false;
@@ -260,7 +280,10 @@ std::string PersistentData::KeepAside(const std::string& path) {
   std::string aside = path + ".corrupt";
   std::error_code ec;
   for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = path + ".corrupt." + std::to_string(n);
-  if (std::rename(path.c_str(), aside.c_str()) == 0) return aside;
+  if (std::rename(path.c_str(), aside.c_str()) == 0) {
+    Persist();
+    return aside;
+  }
   Log::Write("PersistentData: cannot move ", path, " aside: ", std::strerror(errno));
   return {};
 }

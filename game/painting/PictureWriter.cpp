@@ -21,12 +21,19 @@ PictureWriter::~PictureWriter() {
 }
 
 void PictureWriter::Write(std::string path, engine::Image picture, Done done) {
+#ifdef __EMSCRIPTEN__
+  // The browser build runs no threads: the picture is written at once, and the caller hears of it on
+  // the next frame, as it would from the thread.
+  bool written = Save({path, std::move(picture), nullptr});
+  if (done) engine::MainThread::Post([done = std::move(done), written] { done(written); });
+#else
   PictureWriter& w = Get();
   std::lock_guard lock(w._mutex);
   ++w._pending[path];
   w._jobs.push_back({std::move(path), std::move(picture), std::move(done), engine::MainThread::StartJob()});
   if (!w._thread.joinable()) w._thread = std::thread([&w] { w.Loop(); });
   w._wake.notify_one();
+#endif
 }
 
 bool PictureWriter::IsWriting(const std::string& path) {

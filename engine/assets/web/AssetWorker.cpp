@@ -1,0 +1,42 @@
+// The asset worker of the browser build, which runs no threads: the jobs run on the main thread at the
+// start of the frames after they were posted, in request order, for at most a few milliseconds a
+// frame, so a scene's many loads never hold one frame up for long. Their completions still reach the
+// game on a later frame, as on the desktop.
+#include "engine/assets/AssetWorker.h"
+
+#include <emscripten.h>
+
+#include <memory>
+
+#include "engine/core/MainThread.h"
+
+namespace engine {
+namespace {
+
+constexpr double FRAME_BUDGET_MS = 8;
+
+}  // namespace
+
+AssetWorker::~AssetWorker() { Stop(); }
+
+void AssetWorker::Post(std::function<void()> job) {
+  _jobs.push_back(std::move(job));
+  if (_jobs.size() == 1) MainThread::Post([this] { Loop(); });  // else a turn is already on its way
+}
+
+void AssetWorker::Stop() {
+  // A turn already posted finds no jobs and ends.
+  _jobs.clear();
+}
+
+void AssetWorker::Loop() {
+  double start = emscripten_get_now();
+  while (!_jobs.empty() && emscripten_get_now() - start < FRAME_BUDGET_MS) {
+    std::function<void()> job = std::move(_jobs.front());
+    _jobs.pop_front();
+    job();
+  }
+  if (!_jobs.empty()) MainThread::Post([this] { Loop(); });
+}
+
+}  // namespace engine
