@@ -28,6 +28,10 @@ bool JavaVm::IsAvailable() {
 }
 std::string JavaVm::Error() { return NOT_AVAILABLE; }
 void JavaVm::UseExisting(void* /*javaVm*/, void* /*classLoader*/) {}
+// Nothing to start: the start is over at once, failed, and what would have followed it is not run.
+void JavaVm::StartInBackground(std::vector<std::string> /*classes*/, std::function<void()> /*then*/) { LogOnce(); }
+void JavaVm::WaitForBackgroundStart() {}
+bool JavaVm::IsSettled() { return true; }
 
 JavaClass JavaClass::Find(const std::string& name) {
   LogOnce();
