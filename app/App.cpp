@@ -427,11 +427,13 @@ bool App::Frame() {
     if (l.watch->Stuck()) return false;
   }
   auto start = std::chrono::steady_clock::now();
-  const double processStart = engine::ProcessInfo::CpuSeconds();
-  const bool loading = engine::SceneManager::Get().IsLoading();
+  // The process's processor time and the load flag are read only for the frame report.
+  const bool stats = !_options.statsFile.empty();
+  const double processStart = stats ? engine::ProcessInfo::CpuSeconds() : 0;
+  const bool loading = stats && engine::SceneManager::Get().IsLoading();
   runtime.Step();
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  if (!_options.statsFile.empty())
+  if (stats)
     AddFrameStats(runtime, l.stats, engine::ProcessInfo::CpuSeconds() - processStart,
                   loading || engine::SceneManager::Get().IsLoading());
   if (l.watch && ms > SLOW_FRAME_MS)

@@ -84,9 +84,8 @@ class DesktopPlatform final : public Platform {
       _software = true;
       // Left to itself SDL would show the window's surface through a texture of that same renderer.
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-      Renderer();
     }
-    if (!_renderer) Log::Write("Renderer could not start: ", SDL_GetError());
+    if (!Renderer()) Log::Write("Renderer could not start: ", SDL_GetError());
     _start = SDL_GetPerformanceCounter();
   }
   ~DesktopPlatform() override {
@@ -96,7 +95,7 @@ class DesktopPlatform final : public Platform {
     if (_window) SDL_DestroyWindow(_window);
     SDL_Quit();
   }
-  bool Ok() const { return _window && _renderer; }
+  bool Ok() const { return _window && (_renderer || _frame.Surface()); }
   bool IsHeadless() const override { return false; }
   double Now() const override {
     return static_cast<double>(SDL_GetPerformanceCounter() - _start) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -121,22 +120,26 @@ class DesktopPlatform final : public Platform {
   }
   Vec2 ScreenSize() const override {
     int w = 0, h = 0;
-    if (_renderer) SDL_GetRendererOutputSize(_renderer, &w, &h);
+    if (SDL_Surface* frame = _frame.Surface()) {
+      w = frame->w;
+      h = frame->h;
+    } else if (_renderer) {
+      SDL_GetRendererOutputSize(_renderer, &w, &h);
+    }
     return {static_cast<float>(w), static_cast<float>(h)};
   }
   void SetScreenSize(int w, int h) override {
     if (_window) SDL_SetWindowSize(_window, w, h);
   }
   SDL_Renderer* Renderer() override {
-    if (_renderer || !_software) return _renderer;
-    // Drawn on the processor: a software renderer over a surface of the window's size, in the byte
-    // order of textures, so the engine's raster copies pictures without reordering their bytes.
+    if (!_software) return _renderer;
+    // Drawn on the processor: a frame of the window's size in memory, in the byte order of textures,
+    // so the engine's raster copies pictures without reordering their bytes.
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(_window, &w, &h);
-    _renderer = CreateProcessorFrame(std::max(w, 1), std::max(h, 1), &_surface, "Window");
-    return _renderer;
+    return _frame.Renderer(std::max(w, 1), std::max(h, 1));
   }
-  SDL_Surface* SoftwareSurface() override { return _software && _renderer ? _surface : nullptr; }
+  SDL_Surface* SoftwareSurface() override { return _software ? _frame.Surface() : nullptr; }
   bool RebuildsRendererOnResize() const override { return _software; }
   void Present() override {
     if (!_software) {
@@ -144,22 +147,18 @@ class DesktopPlatform final : public Platform {
       return;
     }
     SDL_Surface* window = SDL_GetWindowSurface(_window);
-    if (!window || !_surface || !CopyFrame(*_surface, *window)) return;
+    SDL_Surface* frame = _frame.Surface();
+    if (!window || !frame || !CopyFrame(*frame, *window)) return;
     SDL_UpdateWindowSurface(_window);
   }
   bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) override {
+    if (_software) return _frame.ReadPixels(rgba, w, h);
     if (!_renderer) return false;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
     rgba.resize(static_cast<size_t>(w) * h * 4);
     return SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4) == 0;
   }
-  void DropFrameSurface() {
-    if (!_software) return;
-    if (_renderer) SDL_DestroyRenderer(_renderer);
-    if (_surface) SDL_FreeSurface(_surface);
-    _renderer = nullptr;
-    _surface = nullptr;
-  }
+  void DropFrameSurface() { _frame.Reset(); }
 
   bool OpenAudio(int rate, AudioCallback callback) override { return _audio.Open(rate, std::move(callback)); }
   void CloseAudio() override { _audio.Close(); }
@@ -199,8 +198,8 @@ class DesktopPlatform final : public Platform {
 
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
-  bool _software = false;  // frames drawn on the processor into _surface, copied into the window's
-  SDL_Surface* _surface = nullptr;
+  bool _software = false;  // frames drawn on the processor into _frame, copied into the window's
+  SoftwareFrame _frame;
   Uint64 _start = 0;
   bool _quit = false;
   bool _fullscreen = false;

@@ -68,10 +68,6 @@ std::unique_ptr<Platform> CreateHeadlessPlatform(const PlatformOptions& options 
 // Whether a renderer's device name (SDL's renderer name, with the OpenGL driver's for an OpenGL one)
 // names drawing on the processor: SDL's "software", or Mesa's llvmpipe, softpipe or swrast.
 bool IsSoftwareRendererName(const std::string& device);
-// For platforms that draw on the processor: a surface of the size in the textures' byte order (SDL's
-// ABGR8888) and SDL's software renderer over it; nullptr (and a line naming who asked) when either
-// cannot be made. The surface, if made, is the caller's to free.
-SDL_Renderer* CreateProcessorFrame(int width, int height, SDL_Surface** surface, const char* who);
 // A frame drawn on the processor (RGBA bytes, SDL's ABGR8888) into a window's surface, in whatever
 // byte order the window has (XRGB under X); a window of another size (until the frame is remade)
 // gets the part that fits. False when SDL fails.

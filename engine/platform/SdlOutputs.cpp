@@ -8,21 +8,16 @@
 
 namespace engine {
 
-SDL_Renderer* CreateProcessorFrame(int width, int height, SDL_Surface** surface, const char* who) {
-  *surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
-  if (!*surface) {
-    Log::Write(who, ": the frame's surface could not be made: ", SDL_GetError());
-    return nullptr;
-  }
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(*surface);
-  if (!renderer) Log::Write(who, ": the software renderer could not start: ", SDL_GetError());
-  return renderer;
-}
-
 SDL_Renderer* SoftwareFrame::Renderer(int width, int height) {
   if (_renderer) return _renderer;
-  if (_surface) SDL_FreeSurface(_surface);
-  _renderer = CreateProcessorFrame(width, height, &_surface, "Frame in memory");
+  // A surface in the textures' byte order (SDL's ABGR8888), so the raster copies pictures as they are.
+  if (!_surface) _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+  if (!_surface) {
+    Log::Write("The frame's surface could not be made: ", SDL_GetError());
+    return nullptr;
+  }
+  _renderer = SDL_CreateSoftwareRenderer(_surface);
+  if (!_renderer) Log::Write("The software renderer could not start: ", SDL_GetError());
   return _renderer;
 }
 

@@ -110,8 +110,6 @@ const std::vector<Camera*>& RenderSystem::CamerasInOrder() const {
   if (!same) {
     _ordered.clear();
     for (auto& [path, c] : ordered) _ordered.push_back(c);
-    _byDepth = _ordered;
-    std::stable_sort(_byDepth.begin(), _byDepth.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   }
   _orderVersion = _cameraVersion;
   _orderFrame = Time::frameCount();
@@ -135,8 +133,8 @@ Camera* RenderSystem::MainCamera() {
 }
 
 const std::vector<Camera*>& RenderSystem::CamerasByDepth() {
-  CamerasInOrder();
-  // A camera's depth may change from frame to frame.
+  // A camera's depth may change from frame to frame; cameras of the same depth keep the hierarchy's order.
+  _byDepth = CamerasInOrder();
   std::stable_sort(_byDepth.begin(), _byDepth.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   return _byDepth;
 }

@@ -93,8 +93,14 @@ CarDecorations::Car CarDecorations::Load(int32_t carId) {
 
 bool CarDecorations::Store(int32_t carId, const Car& car) {
   std::string path = Path();
-  // The other cars' entries are kept as they are; an unusable file was moved aside by the read.
-  nlohmann::json cars = ReadCars(path).value_or(nlohmann::json::object());
+  // The other cars' entries are kept as they are; an unusable file was moved aside by the read. A file
+  // that could not be read at all is still there and holds the other cars: it is not written over.
+  std::optional<nlohmann::json> read = ReadCars(path);
+  if (!read && engine::PersistentData::FileExists(path)) {
+    engine::Log::Write("CarDecorations: ", path, " could not be read; it is not written over");
+    return false;
+  }
+  nlohmann::json cars = read.value_or(nlohmann::json::object());
   std::string key = std::to_string(carId);
   if (car.Plain()) {
     cars.erase(key);

@@ -63,7 +63,9 @@ void WheelScreen::DraggableEventHandler(engine::SceneObject* item, Draggable::Dr
     if (!car) return;
     car->Prepare();
     WheelUIContainer* container = item->GetComponentInParent<WheelUIContainer>();
-    for (engine::SceneObject* wheel : {car->FrontWheel(), car->BackWheel()}) AttachWheel(wheel, container);
+    bool fitted = false;
+    for (engine::SceneObject* wheel : {car->FrontWheel(), car->BackWheel()}) fitted |= PutOn(wheel, container);
+    if (fitted) Announce();  // one save and one sound for the pair
     return;
   }
   if (phase != Draggable::DragBehaviour::OnEndDrag) return;
@@ -77,13 +79,20 @@ void WheelScreen::DraggableEventHandler(engine::SceneObject* item, Draggable::Dr
 }
 
 void WheelScreen::AttachWheel(engine::SceneObject* wheelObject, WheelUIContainer* container) {
-  if (!wheelObject || !container || !container->WheelInfo()) return;
-  if (!FitWheel(*wheelObject, *container->WheelInfo())) return;
-  if (CarCustomizationScene* scene = SceneController()) {
+  if (PutOn(wheelObject, container)) Announce();
+}
+
+bool WheelScreen::PutOn(engine::SceneObject* wheelObject, WheelUIContainer* container) {
+  if (!wheelObject || !container || !container->WheelInfo()) return false;
+  if (!FitWheel(*wheelObject, *container->WheelInfo())) return false;
+  if (CarCustomizationScene* scene = SceneController())
     if (game::CarUIManager* car = scene->CarUIManager())
       car->SetWheelDesign(*wheelObject, container->WheelInfo()->wheelId);
-    scene->SaveDecorations();
-  }
+  return true;
+}
+
+void WheelScreen::Announce() {
+  if (CarCustomizationScene* scene = SceneController()) scene->SaveDecorations();
   if (AudioSystem* audio = AudioSystem::Instance()) audio->PlayOneShot(swapSFX);
 }
 

@@ -32,6 +32,10 @@ class WheelScreen : public UIScreen {
   void DraggableEventHandler(engine::SceneObject* item, Draggable::DragObjectType type, Draggable::DragBehaviour phase,
                              const engine::PointerEventData& eventData);
   void AttachWheel(engine::SceneObject* wheelObject, WheelUIContainer* container);
+  // Fits the design on the wheel and records it on the car; false when it cannot be fitted.
+  bool PutOn(engine::SceneObject* wheelObject, WheelUIContainer* container);
+  // A wheel changed: the decorations are stored and the swap sound plays.
+  void Announce();
   // Gives the wheel the design's picture with its half-width at the wheel's radius; false (logged)
   // for a wheel without a picture or a round collider.
   static bool FitWheel(engine::SceneObject& wheelObject, const WheelInfo& design);

@@ -53,9 +53,10 @@ void InputController::OnAccelerateButtonDown(int dir) {
 void InputController::OnAccelerateButtonUp(int dir) {
   _held.Release(dir);
   _isButtonDown = _held.Any();
-  _dir = dir;
+  const int still = _held.Current();
+  _dir = still ? still : dir;  // the pedal that drives now, else the one let go
   if (LevelManager::GameState() != GameState::CARDRIVE) return;
-  if (int still = _held.Current())
+  if (still)
     OnButtonPressed(still);
   else
     OnButtonReleased(dir);
@@ -117,7 +118,10 @@ void InputController::OnGameStateChange(GameState gameState) {
     // The car handed back: a pedal still held, or pressed during the takeover, drives at once; with
     // none held the car stays as the takeover left it (braked after a mini-game or a lift).
     case GameState::CARDRIVE:
-      if (int held = _held.Current()) OnButtonPressed(held);
+      if (int held = _held.Current()) {
+        _dir = held;
+        OnButtonPressed(held);
+      }
       break;
     case GameState::NONE:
     case GameState::LOADGAME: break;

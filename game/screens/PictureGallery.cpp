@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/PersistentData.h"
+#include "game/painting/SaveAndShow.h"
 
 namespace game {
 
@@ -52,7 +53,7 @@ std::string FromUserDirs() {
 }  // namespace
 
 std::vector<std::string> PictureGallery::List() {
-  std::vector<std::string> stamps = PicturesIn(PersistentData::Path() + "/" + PICTURES_FOLDER);
+  std::vector<std::string> stamps = PicturesIn(SaveAndShow::PicturesFolder());
   std::error_code ec;
   std::stable_sort(stamps.begin(), stamps.end(), [&](const std::string& a, const std::string& b) {
     return fs::last_write_time(a, ec) > fs::last_write_time(b, ec);

@@ -12,7 +12,6 @@ namespace game {
 
 class PictureGallery {
  public:
-  static inline const std::string PICTURES_FOLDER = "Pictures";
   static inline const std::string COPY_PREFIX = "Doodle Drive ";
 
   // Full paths of every saved picture: the "Pictures" folder's first, newest first, then the paint.

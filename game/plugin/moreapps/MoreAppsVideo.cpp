@@ -92,7 +92,8 @@ engine::Routine MoreAppsVideo::PlayOne() {
     player = _screen.Get();
     if (!player) co_return;
     player->url = entry.VideoLink;
-    player->data = std::make_shared<const std::string>(request->Text());
+    // The body stays in the request, which the player's pointer keeps alive: no copy of the video.
+    player->data = std::shared_ptr<const std::string>(request, &request->Text());
     player->targetTexture = vidTexture;
     _videoFailed = false;
     player->Prepare();
