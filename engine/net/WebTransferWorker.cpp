@@ -47,14 +47,6 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-// Why a decoded picture is refused for its size; empty when it is not.
-std::string Oversized(const WebRequest::Outcome& o, const WebRequestSettings& s) {
-  if (!o.image || s.maxImageSide <= 0 || (o.image->width <= s.maxImageSide && o.image->height <= s.maxImageSide))
-    return {};
-  return "Picture of " + std::to_string(o.image->width) + "x" + std::to_string(o.image->height) + " is larger than " +
-         std::to_string(s.maxImageSide) + " on a side";
-}
-
 }  // namespace
 
 struct WebTransferWorker::State {
@@ -140,14 +132,8 @@ void WebTransferWorker::State::Start(std::shared_ptr<WebRequest> request, const 
   if (FileUrl::IsFileUrl(url)) {
     // Local files are small and quick to read; they do not need a transfer of their own.
     auto outcome = FileUrl::Read(url, dataFolder, request->Settings().maxBodyBytes);
-    if (outcome.result == R::Success && request->GetKind() == WebRequest::Kind::Image) {
-      std::string error;
-      auto bytes = std::span(reinterpret_cast<const uint8_t*>(outcome.body.data()), outcome.body.size());
-      outcome.image = ImageCodec::Decode(bytes, &error);
-      if (!outcome.image) outcome = {R::DataProcessingError, 0, "Cannot decode image: " + error, {}, {}};
-      if (std::string big = Oversized(outcome, request->Settings()); !big.empty())
-        outcome = {R::DataProcessingError, 0, big, {}, {}};
-    }
+    if (outcome.result == R::Success && request->GetKind() == WebRequest::Kind::Image)
+      DecodePicture(outcome, request->Settings());
     deliver(std::move(request), std::move(outcome));
     return;
   }
@@ -211,16 +197,7 @@ void WebTransferWorker::State::Finished(Transfer& t, CURLcode code) {
   } else {
     o.result = R::Success;
     o.body = std::move(t.body);
-    if (t.request->GetKind() == WebRequest::Kind::Image) {
-      std::string error;
-      o.image = ImageCodec::Decode(std::span(reinterpret_cast<const uint8_t*>(o.body.data()), o.body.size()), &error);
-      if (!o.image) {
-        o.result = R::DataProcessingError;
-        o.error = "Cannot decode image: " + error;
-      } else if (std::string big = Oversized(o, s); !big.empty()) {
-        o = {R::DataProcessingError, o.responseCode, big, {}, {}};
-      }
-    }
+    if (t.request->GetKind() == WebRequest::Kind::Image) DecodePicture(o, s);
   }
   Remove(t, std::move(o));
 }

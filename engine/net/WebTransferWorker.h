@@ -27,4 +27,9 @@ class WebTransferWorker {
   std::unique_ptr<State> _state;
 };
 
+// A picture request's body, once it has arrived whole, decoded into the outcome's image; a body that is
+// no picture, or a picture larger on a side than the settings allow, makes the outcome a processing
+// error. Shared by every worker, so no build decodes more than the settings allow.
+void DecodePicture(WebRequest::Outcome& outcome, const WebRequestSettings& settings);
+
 }  // namespace engine

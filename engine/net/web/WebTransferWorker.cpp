@@ -19,10 +19,6 @@ using R = WebRequest::Result;
 
 unsigned long Millis(float seconds) { return static_cast<unsigned long>(std::max(1.0f, seconds * 1000.0f)); }
 
-std::optional<engine::Image> DecodeImage(const std::string& body, std::string* error) {
-  return ImageCodec::Decode(std::span(reinterpret_cast<const uint8_t*>(body.data()), body.size()), error);
-}
-
 }  // namespace
 
 struct WebTransferWorker::State {
@@ -53,11 +49,7 @@ void WebTransferWorker::Add(std::shared_ptr<WebRequest> request, std::string dat
   const WebRequestSettings& s = request->Settings();
   if (FileUrl::IsFileUrl(url)) {
     auto outcome = FileUrl::Read(url, dataFolder, s.maxBodyBytes);
-    if (outcome.result == R::Success && request->GetKind() == WebRequest::Kind::Image) {
-      std::string error;
-      outcome.image = DecodeImage(outcome.body, &error);
-      if (!outcome.image) outcome = {R::DataProcessingError, 0, "Cannot decode image: " + error, {}, {}};
-    }
+    if (outcome.result == R::Success && request->GetKind() == WebRequest::Kind::Image) DecodePicture(outcome, s);
     _state->Hand(std::move(request), std::move(outcome));
     return;
   }
@@ -117,14 +109,7 @@ void WebTransferWorker::State::Finished(emscripten_fetch_t* fetch) {
   } else {
     o.result = R::Success;
     o.body = std::move(body);
-    if (request->GetKind() == WebRequest::Kind::Image) {
-      std::string error;
-      o.image = DecodeImage(o.body, &error);
-      if (!o.image) {
-        o.result = R::DataProcessingError;
-        o.error = "Cannot decode image: " + error;
-      }
-    }
+    if (request->GetKind() == WebRequest::Kind::Image) DecodePicture(o, s);
   }
   emscripten_fetch_close(fetch);
   Hand(std::move(request), std::move(o));
