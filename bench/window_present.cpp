@@ -1,6 +1,7 @@
 // Presenting a frame drawn on the processor in a window without a graphics processor: the frame
 // (RGBA bytes) copied into a window surface in the X server's usual XRGB byte order, at 720p and
-// 1440p, by the platform's frame copy and, for comparison, by a plain loop swapping red and blue. The
+// 1440p, by the platform's frame copy and, for comparison, by SDL's converting copy of the whole frame
+// and by a plain loop swapping red and blue. The
 // platform's copy writes only what changed: measured with every pixel changing each frame, and with a
 // menu's frame, where a part of 30 % of the width and height (a pulsing button) changes.
 #include <SDL2/SDL.h>
@@ -53,6 +54,14 @@ void Copy(benchmark::State& state, int share) {
 void EngineCopy(benchmark::State& state) { Copy(state, 100); }
 void MenuFrame(benchmark::State& state) { Copy(state, 30); }
 
+void SdlCopy(benchmark::State& state) {
+  Surfaces s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    SDL_BlitSurface(s.frame, nullptr, s.window, nullptr);
+    benchmark::DoNotOptimize(s.window->pixels);
+  }
+}
+
 void PlainLoop(benchmark::State& state) {
   Surfaces s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
@@ -76,6 +85,7 @@ BENCHMARK(MenuFrame)
     ->Args({1280, 720})
     ->Args({2560, 1440})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(SdlCopy)->Name("WindowPresent/SdlCopy")->Args({1280, 720})->Args({2560, 1440})->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainLoop)->Name("WindowPresent/PlainLoop")->Args({1280, 720})->Args({2560, 1440})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
