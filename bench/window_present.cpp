@@ -1,11 +1,15 @@
 // Presenting a frame drawn on the processor in a window without a graphics processor: the frame
 // (RGBA bytes) copied into a window surface in the X server's usual XRGB byte order, at 720p and
-// 1440p, by the platform's frame copy and, for comparison, by a plain loop swapping red and blue.
+// 1440p, by the platform's frame copy and, for comparison, by SDL's converting copy of the whole frame
+// and by a plain loop swapping red and blue. The
+// platform's copy writes only what changed: measured with every pixel changing each frame, and with a
+// menu's frame, where a part of 30 % of the width and height (a pulsing button) changes.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "engine/platform/Platform.h"
 
@@ -26,10 +30,34 @@ struct Surfaces {
   }
 };
 
-void EngineCopy(benchmark::State& state) {
+// Frames alternate between two pictures that differ in a rectangle of share % of the frame's width
+// and height, in its middle.
+void Copy(benchmark::State& state, int share) {
+  Surfaces s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  Surfaces other(s.frame->w, s.frame->h);
+  const int w = s.frame->w * share / 100, h = s.frame->h * share / 100;
+  const int x0 = (s.frame->w - w) / 2, y0 = (s.frame->h - h) / 2;
+  for (int y = y0; y < y0 + h; ++y)
+    std::memset(static_cast<uint8_t*>(other.frame->pixels) + static_cast<size_t>(y) * other.frame->pitch + x0 * 4, 0x33,
+                static_cast<size_t>(w) * 4);
+  std::vector<SDL_Rect> changed;
+  size_t rects = 0;
+  bool flip = false;
+  for (auto _ : state) {
+    engine::CopyFrame(flip ? *other.frame : *s.frame, *s.window, changed);
+    flip = !flip;
+    rects += changed.size();
+    benchmark::DoNotOptimize(s.window->pixels);
+  }
+  state.counters["rects"] = benchmark::Counter(static_cast<double>(rects), benchmark::Counter::kAvgIterations);
+}
+void EngineCopy(benchmark::State& state) { Copy(state, 100); }
+void MenuFrame(benchmark::State& state) { Copy(state, 30); }
+
+void SdlCopy(benchmark::State& state) {
   Surfaces s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
-    engine::CopyFrame(*s.frame, *s.window);
+    SDL_BlitSurface(s.frame, nullptr, s.window, nullptr);
     benchmark::DoNotOptimize(s.window->pixels);
   }
 }
@@ -52,6 +80,12 @@ void PlainLoop(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(EngineCopy)->Name("WindowPresent/FrameCopy")->Args({1280, 720})->Args({2560, 1440})->Unit(benchmark::kMillisecond);
+BENCHMARK(MenuFrame)
+    ->Name("WindowPresent/MenuFrame")
+    ->Args({1280, 720})
+    ->Args({2560, 1440})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(SdlCopy)->Name("WindowPresent/SdlCopy")->Args({1280, 720})->Args({2560, 1440})->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainLoop)->Name("WindowPresent/PlainLoop")->Args({1280, 720})->Args({2560, 1440})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -68,8 +68,9 @@ bool AssetStore::IsLoaded(const std::string& key) {
 
 size_t AssetStore::LoadedBytes() const {
   size_t bytes = 0;
+  std::unordered_set<const Asset*> counted;
   for (const auto& [guid, slot] : _slots)
-    if (slot->asset) bytes += slot->asset->HeapBytes();
+    if (slot->asset) bytes += slot->asset->HeapBytesOnce(counted);
   return bytes;
 }
 

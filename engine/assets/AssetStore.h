@@ -75,7 +75,7 @@ class AssetStore final : public EngineSystem, public AssetResolver {
   std::shared_ptr<Asset> Resolve(const std::string& key, std::type_index type, std::string& error) override;
 
   bool IsLoaded(const std::string& key);
-  // The heap the loaded assets' contents take (pixels, samples).
+  // The heap the loaded assets' contents take (pixels, samples), a picture shared by several once.
   size_t LoadedBytes() const;
   // Lets go of every loaded asset that nothing but the store holds (and, in turn, of what only those
   // held, a template's pictures): freed now, loaded again when asked for. Assets still loading stay.

@@ -26,7 +26,7 @@ bool Numbers(const nlohmann::json& settings, const char* key, size_t count, std:
 }
 
 std::shared_ptr<Asset> BuildSprite(const CatalogEntry& entry, std::shared_ptr<void> image, std::string& error) {
-  std::shared_ptr<Texture2D> texture = TextureImport::Make(entry, image, error);
+  std::shared_ptr<Texture2D> texture = TextureImport::Make(entry, image, error, TextureImport::For::Sprite);
   if (!texture) return nullptr;
   const nlohmann::json& s = entry.settings.is_object() ? entry.settings : nlohmann::json::object();
   std::vector<float> pivot = {0.5f, 0.5f};

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <tuple>
 
 #include "engine/assets/AssetCatalog.h"
 #include "engine/render/Texture2D.h"
@@ -26,6 +27,13 @@ bool ReadChoice(const nlohmann::json& settings, const char* key, const std::map<
   return true;
 }
 
+// The textures made from files that are still alive, by file and settings.
+using MadeKey = std::tuple<std::string, FilterMode, TextureWrapMode>;
+std::map<MadeKey, std::weak_ptr<Texture2D>>& Made() {
+  static std::map<MadeKey, std::weak_ptr<Texture2D>> made;
+  return made;
+}
+
 }  // namespace
 
 std::shared_ptr<void> TextureImport::Decode(std::vector<uint8_t>& bytes, std::string& error) {
@@ -35,7 +43,7 @@ std::shared_ptr<void> TextureImport::Decode(std::vector<uint8_t>& bytes, std::st
 }
 
 std::shared_ptr<Texture2D> TextureImport::Make(const CatalogEntry& entry, const std::shared_ptr<void>& image,
-                                               std::string& error) {
+                                               std::string& error, For use) {
   static const std::map<std::string, FilterMode> FILTERS = {
       {"Point", FilterMode::Point}, {"Bilinear", FilterMode::Bilinear}, {"Trilinear", FilterMode::Trilinear}};
   static const std::map<std::string, TextureWrapMode> WRAPS = {{"Repeat", TextureWrapMode::Repeat},
@@ -47,6 +55,12 @@ std::shared_ptr<Texture2D> TextureImport::Make(const CatalogEntry& entry, const 
   if (!ReadChoice(entry.settings, "filterMode", FILTERS, filter, error) ||
       !ReadChoice(entry.settings, "wrapMode", WRAPS, wrap, error))
     return nullptr;
+  auto& made = Made();
+  std::erase_if(made, [](const auto& m) { return m.second.expired(); });
+  std::weak_ptr<Texture2D>& kept = made[MadeKey{entry.file, filter, wrap}];
+  if (std::shared_ptr<Texture2D> same = kept.lock()) {
+    if (use == For::Sprite || same->address.empty()) return same;
+  }
   auto texture =
       Texture2D::FromImage(*std::static_pointer_cast<Image>(image), std::filesystem::path(entry.file).stem().string());
   if (!texture) {
@@ -55,6 +69,7 @@ std::shared_ptr<Texture2D> TextureImport::Make(const CatalogEntry& entry, const 
   }
   texture->filterMode = filter;
   texture->wrapMode = wrap;
+  if (kept.expired()) kept = texture;
   return texture;
 }
 

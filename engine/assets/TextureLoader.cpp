@@ -13,7 +13,9 @@ AssetTypeLoader TextureLoader() {
     return TextureImport::Decode(bytes, error);
   };
   loader.build = [](const CatalogEntry& entry, std::shared_ptr<void> image,
-                    std::string& error) -> std::shared_ptr<Asset> { return TextureImport::Make(entry, image, error); };
+                    std::string& error) -> std::shared_ptr<Asset> {
+    return TextureImport::Make(entry, image, error, TextureImport::For::TextureAsset);
+  };
   return loader;
 }
 

@@ -14,6 +14,11 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -41,10 +46,81 @@ std::string RendererDevice(SDL_Renderer* renderer) {
 
 }  // namespace
 
-bool CopyFrame(SDL_Surface& frame, SDL_Surface& window) {
-  // SDL's copy reorders the bytes with vector code, faster than a plain loop (see bench/window_present).
-  SDL_SetSurfaceBlendMode(&frame, SDL_BLENDMODE_NONE);
-  return SDL_BlitSurface(&frame, nullptr, &window, nullptr) == 0;
+namespace {
+
+// An RGBA pixel (SDL's ABGR8888 read as a 32-bit word) as the X server's usual ARGB/XRGB word.
+inline uint32_t SwapRedBlue(uint32_t p) { return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16); }
+
+// Writes the pixels of one row that differ from what the window holds; [first, last) is the span
+// written, empty (first == last) when the row is unchanged.
+void CopyRowChanges(const uint32_t* in, uint32_t* out, int w, int& first, int& last) {
+  first = w;
+  last = 0;
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i green = _mm_set1_epi32(static_cast<int>(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+  for (; x + 4 <= w; x += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    const __m128i c = _mm_or_si128(_mm_and_si128(p, green), _mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 16), low),
+                                                                         _mm_slli_epi32(_mm_and_si128(p, low), 16)));
+    auto* o = reinterpret_cast<__m128i*>(out + x);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(c, _mm_loadu_si128(o))) == 0xFFFF) continue;
+    _mm_storeu_si128(o, c);
+    first = std::min(first, x);
+    last = x + 4;
+  }
+#endif
+  for (; x < w; ++x) {
+    const uint32_t c = SwapRedBlue(in[x]);
+    if (out[x] == c) continue;
+    out[x] = c;
+    first = std::min(first, x);
+    last = x + 1;
+  }
+}
+
+}  // namespace
+
+bool CopyFrame(SDL_Surface& frame, SDL_Surface& window, std::vector<SDL_Rect>& changed) {
+  changed.clear();
+  const int w = std::min(frame.w, window.w), h = std::min(frame.h, window.h);
+  const Uint32 format = window.format->format;
+  if (frame.format->format != SDL_PIXELFORMAT_ABGR8888 ||
+      (format != SDL_PIXELFORMAT_XRGB8888 && format != SDL_PIXELFORMAT_ARGB8888)) {
+    // Any other byte order: SDL's converting copy of the whole frame.
+    SDL_SetSurfaceBlendMode(&frame, SDL_BLENDMODE_NONE);
+    if (SDL_BlitSurface(&frame, nullptr, &window, nullptr) != 0) return false;
+    if (w > 0 && h > 0) changed.push_back({0, 0, w, h});
+    return true;
+  }
+  // The window's surface still holds the last frame: only the pixels that differ are written, and
+  // the rows that changed are gathered into rectangles (one per run of changed rows), so the window
+  // system is sent only those. A menu's frame mostly changes where a button pulses.
+  if (SDL_MUSTLOCK(&window) && SDL_LockSurface(&window) != 0) return false;
+  SDL_Rect* open = nullptr;
+  for (int y = 0; y < h; ++y) {
+    int first = 0, last = 0;
+    CopyRowChanges(
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(frame.pixels) +
+                                          static_cast<size_t>(y) * frame.pitch),
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(window.pixels) + static_cast<size_t>(y) * window.pitch), w,
+        first, last);
+    if (first >= last) {
+      open = nullptr;
+      continue;
+    }
+    if (!open) {
+      changed.push_back({first, y, last - first, 1});
+      open = &changed.back();
+      continue;
+    }
+    const int x0 = std::min(open->x, first), x1 = std::max(open->x + open->w, last);
+    open->x = x0;
+    open->w = x1 - x0;
+    ++open->h;
+  }
+  if (SDL_MUSTLOCK(&window)) SDL_UnlockSurface(&window);
+  return true;
 }
 
 bool IsSoftwareRendererName(const std::string& device) {
@@ -111,12 +187,10 @@ class DesktopPlatform final : public Platform {
     // drawing as fast as the processor allows.
     if (fps <= 0) fps = DEFAULT_FRAME_RATE;
     // Slept through, not spun: the kernel's timers wake the thread within a fraction of a
-    // millisecond, and a frame's wait must cost no processor time.
-    double target = frameStart + 1.0 / fps;
-    constexpr double WAKE_EARLY = 0.0002;
-    double left = target - Now();
-    if (left > WAKE_EARLY) std::this_thread::sleep_for(std::chrono::duration<double>(left - WAKE_EARLY));
-    while (Now() < target) std::this_thread::yield();
+    // millisecond (late by that much at most, which no one sees at 60 frames a second), and a
+    // frame's wait must cost no processor time.
+    double left = frameStart + 1.0 / fps - Now();
+    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
   }
   Vec2 ScreenSize() const override {
     int w = 0, h = 0;
@@ -148,8 +222,16 @@ class DesktopPlatform final : public Platform {
     }
     SDL_Surface* window = SDL_GetWindowSurface(_window);
     SDL_Surface* frame = _frame.Surface();
-    if (!window || !frame || !CopyFrame(*frame, *window)) return;
-    SDL_UpdateWindowSurface(_window);
+    if (!window || !frame || !CopyFrame(*frame, *window, _changed)) return;
+    // The window system is sent what changed; a new surface, or a window shown again (its pixels may
+    // be gone from the screen), gets the whole.
+    if (window != _shownSurface) _showWhole = true;
+    _shownSurface = window;
+    if (_showWhole) {
+      if (SDL_UpdateWindowSurface(_window) == 0) _showWhole = false;
+    } else if (!_changed.empty()) {
+      SDL_UpdateWindowSurfaceRects(_window, _changed.data(), static_cast<int>(_changed.size()));
+    }
   }
   bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) override {
     if (_software) return _frame.ReadPixels(rgba, w, h);
@@ -184,6 +266,9 @@ class DesktopPlatform final : public Platform {
     // Drawn on the processor, the frame's surface follows the window's size (remade on next use).
     if (e.type == SDL_WINDOWEVENT) {
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) DropFrameSurface();
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+        _showWhole = true;
       return;
     }
     if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
@@ -200,6 +285,9 @@ class DesktopPlatform final : public Platform {
   SDL_Renderer* _renderer = nullptr;
   bool _software = false;  // frames drawn on the processor into _frame, copied into the window's
   SoftwareFrame _frame;
+  std::vector<SDL_Rect> _changed;        // of the window's surface, by the last present
+  SDL_Surface* _shownSurface = nullptr;  // the window's surface the last present wrote into
+  bool _showWhole = true;                // the next present sends the whole surface
   Uint64 _start = 0;
   bool _quit = false;
   bool _fullscreen = false;

@@ -13,6 +13,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -70,8 +71,10 @@ std::unique_ptr<Platform> CreateHeadlessPlatform(const PlatformOptions& options 
 bool IsSoftwareRendererName(const std::string& device);
 // A frame drawn on the processor (RGBA bytes, SDL's ABGR8888) into a window's surface, in whatever
 // byte order the window has (XRGB under X); a window of another size (until the frame is remade)
-// gets the part that fits. False when SDL fails.
-bool CopyFrame(SDL_Surface& frame, SDL_Surface& window);
+// gets the part that fits. changed receives the rectangles of the window's surface that now differ
+// from what it held (for the usual XRGB or ARGB window only those pixels are written; any other byte
+// order is copied whole and reported as one rectangle). False when SDL fails.
+bool CopyFrame(SDL_Surface& frame, SDL_Surface& window, std::vector<SDL_Rect>& changed);
 std::unique_ptr<Platform> CreateDesktopPlatform(const PlatformOptions& options);
 // The browser build's page: a canvas, SDL's browser events, the page's audio. With fixedClock the clock
 // advances one headlessFrameTime per frame, as headless, so a scripted run repeats.

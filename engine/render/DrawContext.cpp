@@ -155,15 +155,16 @@ void DrawContext::Bind(SDL_Texture* texture, bool blend) {
 
 void DrawContext::Emit(const Texture* texture, const std::array<Point, 4>& c, const std::array<Vec2, 4>& uvs,
                        Color tint) {
-  bool opaque = !texture;
-  SDL_Texture* t = texture ? _textures.Get(*texture, &opaque) : nullptr;
-  if (texture && !t) return;
+  if (texture && !_textures.Drawable(*texture)) return;
   SDL_Color col = ToSdl(tint);
-  if (_raster && DrawDirect(texture, c, uvs, {col.r, col.g, col.b, col.a}, opaque)) return;
+  if (_raster && DrawDirect(texture, c, uvs, {col.r, col.g, col.b, col.a})) return;
   if (_rasterOnly) {
     _missedRaster = true;
     return;
   }
+  bool opaque = !texture;
+  SDL_Texture* t = texture ? _textures.Get(*texture, &opaque) : nullptr;
+  if (texture && !t) return;
   // Opaque pictures drawn without transparency need no blending, which the software renderer copies
   // far faster.
   Bind(t, !(opaque && col.a == 255));
@@ -192,10 +193,10 @@ void DrawContext::UseRaster(SoftwareRaster* raster) {
 }
 
 bool DrawContext::DrawDirect(const Texture* texture, const std::array<Point, 4>& c, const std::array<Vec2, 4>& uvs,
-                             Color32 color, bool opaque) {
+                             Color32 color) {
   // Corners on the target: c[3] top left, c[2] top right, c[1] bottom right, c[0] bottom left.
   const Point &tl = c[3], &tr = c[2], &br = c[1], &bl = c[0];
-  if (tl.y != tr.y || bl.y != br.y || tl.x != bl.x || tr.x != br.x) return DrawTurned(texture, c, uvs, color, opaque);
+  if (tl.y != tr.y || bl.y != br.y || tl.x != bl.x || tr.x != br.x) return DrawTurned(texture, c, uvs, color);
   // Mirrored on the screen: the renderer flips those, and so keeps them.
   if (tl.x > br.x || tl.y > br.y) return false;
   // Texture coordinates of the top-left and bottom-right corners, the top row first.
@@ -203,11 +204,12 @@ bool DrawContext::DrawDirect(const Texture* texture, const std::array<Point, 4>&
   float u1 = Mathf::Clamp01(uvs[1].x), v1 = Mathf::Clamp01(1 - uvs[1].y);
   // A picture mirrored through its texture coordinates is left to the renderer's flipping copy too.
   if (texture && (u1 < u0 || v1 < v0)) return false;
-  // The renderer's own copy is read, so the picture is what the renderer would draw (pixels set
-  // since the last upload stay unseen). Copies a camera draws into are the renderer's to draw.
+  // The shown pixels are read, so the picture is what the renderer would draw (pixels set for the
+  // next version stay unseen). Copies a camera draws into are the renderer's to draw.
   const uint8_t* pixels = nullptr;
   int pitch = 0;
-  if (texture && !_textures.ReadPixels(*texture, &pixels, &pitch)) return false;
+  bool opaque = true;
+  if (texture && !_textures.RasterPixels(*texture, &pixels, &pitch, &opaque)) return false;
 
   // What was sent to the renderer before is drawn first, so the order holds.
   if (!_rasterOnly) {
@@ -251,7 +253,7 @@ bool DrawContext::DrawDirect(const Texture* texture, const std::array<Point, 4>&
 }
 
 bool DrawContext::DrawTurned(const Texture* texture, const std::array<Point, 4>& c, const std::array<Vec2, 4>& uvs,
-                             Color32 color, bool opaque) {
+                             Color32 color) {
   // Turned pictures whose corners make a parallelogram (sprites, rotated and scaled); slanted lines,
   // turned fills and skewed shapes stay with the renderer.
   if (!texture) return false;
@@ -260,7 +262,8 @@ bool DrawContext::DrawTurned(const Texture* texture, const std::array<Point, 4>&
     return false;
   const uint8_t* pixels = nullptr;
   int pitch = 0;
-  if (!_textures.ReadPixels(*texture, &pixels, &pitch)) return false;
+  bool opaque = false;
+  if (!_textures.RasterPixels(*texture, &pixels, &pitch, &opaque)) return false;
   ResolveClear();
   if (!_rasterOnly) {
     Flush();

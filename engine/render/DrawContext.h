@@ -109,10 +109,10 @@ class DrawContext {
   // The quad drawn straight into the raster when it is an upright rectangle the raster draws as the
   // renderer would; false leaves it to the renderer.
   bool DrawDirect(const Texture* texture, const std::array<Point, 4>& corners, const std::array<Vec2, 4>& uvs,
-                  Color32 color, bool opaque);
+                  Color32 color);
   // A turned picture through the raster's affine copy; false leaves it to the renderer.
   bool DrawTurned(const Texture* texture, const std::array<Point, 4>& corners, const std::array<Vec2, 4>& uvs,
-                  Color32 color, bool opaque);
+                  Color32 color);
   void ApplyClip();
   // Starts a new batch when the texture or the blending changes.
   void Bind(SDL_Texture* texture, bool blend);

@@ -45,8 +45,20 @@ void GpuTextureCache::Forget(uint64_t serial) {
   _entries.erase(it);
 }
 
+bool GpuTextureCache::Drawable(const Texture& texture) {
+  if (!_renderer || texture.Width() <= 0 || texture.Height() <= 0) return false;
+  if ((_maxWidth > 0 && texture.Width() > _maxWidth) || (_maxHeight > 0 && texture.Height() > _maxHeight)) {
+    if (!_warnedTooLarge)
+      Log::Write("Texture '", texture.name, "' of ", texture.Width(), "x", texture.Height(),
+                 " is larger than the renderer allows (", _maxWidth, "x", _maxHeight, "); not drawn");
+    _warnedTooLarge = true;
+    return false;
+  }
+  return true;
+}
+
 SDL_Texture* GpuTextureCache::Get(const Texture& texture, bool* opaque, bool asTarget) {
-  if (!_renderer || texture.Width() <= 0 || texture.Height() <= 0) return nullptr;
+  if (!Drawable(texture)) return nullptr;
   Entry& e = _entries[texture.Serial()];
   bool target = (asTarget || (e.texture && e.target)) && texture.IsRenderTexture();
   if (e.texture && (e.width != texture.Width() || e.height != texture.Height() || e.target != target)) {
@@ -54,19 +66,11 @@ SDL_Texture* GpuTextureCache::Get(const Texture& texture, bool* opaque, bool asT
     e.texture = nullptr;
   }
   if (!e.texture) {
-    if ((_maxWidth > 0 && texture.Width() > _maxWidth) || (_maxHeight > 0 && texture.Height() > _maxHeight)) {
-      if (!_warnedTooLarge)
-        Log::Write("Texture '", texture.name, "' of ", texture.Width(), "x", texture.Height(),
-                   " is larger than the renderer allows (", _maxWidth, "x", _maxHeight, "); not drawn");
-      _warnedTooLarge = true;
-      return nullptr;
-    }
     e.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ABGR8888,
                                   target ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STREAMING, texture.Width(),
                                   texture.Height());
     if (!e.texture) {
       Log::Write("Texture '", texture.name, "' could not be created on the renderer: ", SDL_GetError());
-      _entries.erase(texture.Serial());
       return nullptr;
     }
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
@@ -99,37 +103,61 @@ bool GpuTextureCache::Upload(const Texture& texture, Entry& e) {
       return false;
     }
     for (int y = 0; y < h; ++y)
-      std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch, texture.Row(h - 1 - y), rowBytes);
+      std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch, texture.ShownRow(h - 1 - y),
+                  rowBytes);
     SDL_UnlockTexture(e.texture);
   } else {
     _flip.resize(rowBytes * h);
-    for (int y = 0; y < h; ++y) std::memcpy(_flip.data() + y * rowBytes, texture.Row(h - 1 - y), rowBytes);
+    for (int y = 0; y < h; ++y) std::memcpy(_flip.data() + y * rowBytes, texture.ShownRow(h - 1 - y), rowBytes);
     if (SDL_UpdateTexture(e.texture, nullptr, _flip.data(), static_cast<int>(rowBytes)) != 0) {
       Log::Write("Texture '", texture.name, "' could not be uploaded: ", SDL_GetError());
       return false;
     }
   }
   e.version = texture.Version();
-  e.opaque = std::all_of(texture.Pixels().begin(), texture.Pixels().end(), [](Color32 p) { return p.a == 255; });
+  if (e.opaqueVersion != e.version) FindOpaque(texture, e);
   ++_uploads;
   return true;
 }
 
-bool GpuTextureCache::ReadPixels(const Texture& texture, const uint8_t** pixels, int* pitch) {
-  auto it = _entries.find(texture.Serial());
-  if (it == _entries.end() || !it->second.texture || it->second.target) return false;
-  // A streaming texture of the software renderer is locked in place: this is the memory it draws from.
-  void* data = nullptr;
-  if (SDL_LockTexture(it->second.texture, nullptr, &data, pitch) != 0) return false;
-  SDL_UnlockTexture(it->second.texture);
-  *pixels = static_cast<const uint8_t*>(data);
+void GpuTextureCache::FindOpaque(const Texture& texture, Entry& e) {
+  std::span<const Color32> shown = texture.ShownPixels();
+  e.opaque = std::all_of(shown.begin(), shown.end(), [](Color32 p) { return p.a == 255; });
+  e.opaqueVersion = texture.Version();
+}
+
+bool GpuTextureCache::RasterPixels(const Texture& texture, const uint8_t** pixels, int* pitch, bool* opaque) {
+  if (texture.IsRenderTexture()) {
+    // The renderer's copy; a streaming texture of the software renderer is locked in place, so this is
+    // the memory it draws from.
+    if (!Get(texture, opaque)) return false;
+    const Entry& e = _entries[texture.Serial()];
+    if (e.target) return false;
+    void* data = nullptr;
+    if (SDL_LockTexture(e.texture, nullptr, &data, pitch) != 0) return false;
+    SDL_UnlockTexture(e.texture);
+    *pixels = static_cast<const uint8_t*>(data);
+    return true;
+  }
+  if (!Drawable(texture)) return false;
+  Entry& e = _entries[texture.Serial()];
+  texture.MarkUploaded();
+  if (e.opaqueVersion != texture.Version()) {
+    // Pixels drawing has not seen yet: what the renderer would be sent.
+    FindOpaque(texture, e);
+    ++_uploads;
+  }
+  *opaque = e.opaque;
+  const int w = texture.Width(), h = texture.Height();
+  *pixels = reinterpret_cast<const uint8_t*>(texture.ShownRow(h - 1));
+  *pitch = -w * 4;
   return true;
 }
 
 void GpuTextureCache::MarkInSync(const Texture& texture) {
   auto it = _entries.find(texture.Serial());
   if (it == _entries.end()) return;
-  it->second.version = texture.Version();
+  it->second.version = it->second.opaqueVersion = texture.Version();
   it->second.opaque = false;
 }
 

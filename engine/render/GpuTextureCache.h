@@ -1,5 +1,8 @@
 // The renderer-side copies of textures, keyed by texture serial: uploaded when a texture's pixels
 // changed since the last upload, freed when the texture goes away. Used by the drawing system only.
+// Where the engine's raster draws a picture it reads the picture's own pixels (their shown version),
+// so a picture gets a copy on the renderer only once the renderer itself draws it; render textures,
+// which writers change behind drawing's back, are always read from their copy.
 #pragma once
 
 #include <cstdint>
@@ -31,9 +34,13 @@ class GpuTextureCache {
   // asTarget asks for a copy a camera can draw into; a render texture gets one the first time a camera
   // draws into it and keeps it.
   SDL_Texture* Get(const Texture& texture, bool* opaque = nullptr, bool asTarget = false);
-  // The renderer's copy of the texture's pixels as drawing reads them (RGBA rows, top row first),
-  // after Get; false for copies a camera draws into, which only the renderer reads.
-  bool ReadPixels(const Texture& texture, const uint8_t** pixels, int* pitch);
+  // The pixels the raster draws the texture from (RGBA rows, top row first; pitch is negative for a
+  // picture's own rows, which lie bottom row first) and whether every one has full alpha. False when
+  // the texture cannot be drawn (see Drawable) and for copies a camera draws into, which only the
+  // renderer reads.
+  bool RasterPixels(const Texture& texture, const uint8_t** pixels, int* pitch, bool* opaque);
+  // Whether the renderer takes textures of this size; one log line for the first that it does not.
+  bool Drawable(const Texture& texture);
   // Records that the renderer-side copy already holds the texture's current pixels (a camera drew
   // into it and they were read back).
   void MarkInSync(const Texture& texture);
@@ -49,14 +56,16 @@ class GpuTextureCache {
 
  private:
   struct Entry {
-    SDL_Texture* texture = nullptr;
-    uint64_t version = 0;
+    SDL_Texture* texture = nullptr;  // the renderer's copy, once the renderer draws the texture
+    uint64_t version = 0;            // of the pixels in the renderer's copy
+    uint64_t opaqueVersion = 0;      // of the pixels `opaque` was found for
     int width = 0, height = 0;
     bool target = false;
     bool opaque = false;
     FilterMode filter = FilterMode::Bilinear;
   };
   bool Upload(const Texture& texture, Entry& e);
+  void FindOpaque(const Texture& texture, Entry& e);
 
   SDL_Renderer* _renderer = nullptr;
   Vec2 _outputSize;

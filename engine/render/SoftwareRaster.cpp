@@ -437,7 +437,7 @@ class Stretch {
   }
 
  private:
-  const uint8_t* Texel(int x, int y) const { return _source.pixels + static_cast<size_t>(y) * _source.pitch + x * 4; }
+  const uint8_t* Texel(int x, int y) const { return _source.pixels + static_cast<ptrdiff_t>(y) * _source.pitch + x * 4; }
   const SoftwareRaster::Source& _source;
   PixelRect _src, _dst;
   bool _linear;
@@ -600,7 +600,7 @@ void SoftwareRaster::Copy(const Source& source, PixelRect src, PixelRect dst, Co
   // Row y of the picture at its drawn size, all dst.w pixels (RGBA); scratch holds it when made.
   // Pixels from..from + count of it, where a stretched row lands in scratch.
   auto pictureRow = [&](int y, uint8_t* scratch, int from, int count) -> const uint8_t* {
-    if (!scaled) return source.pixels + static_cast<size_t>(src.y + y) * source.pitch + (src.x + from) * 4;
+    if (!scaled) return source.pixels + static_cast<ptrdiff_t>(src.y + y) * source.pitch + (src.x + from) * 4;
     if (!stretch) stretch.emplace(source, src, dst, linear);
     stretch->Row(y, scratch, from, count);
     _sampled += count;
@@ -703,8 +703,8 @@ void GatherLinear(uint8_t* __restrict row, const SoftwareRaster::Source& s, Texe
     const unsigned fx = (static_cast<uint32_t>(u) >> 8) & 255, fy = (static_cast<uint32_t>(v) >> 8) & 255;
     const int x0 = std::clamp(xf, b.x, xMax), x1 = std::clamp(xf + 1, b.x, xMax);
     const int y0 = std::clamp(yf, b.y, yMax), y1 = std::clamp(yf + 1, b.y, yMax);
-    const uint8_t* r0 = s.pixels + static_cast<size_t>(y0) * s.pitch;
-    const uint8_t* r1 = s.pixels + static_cast<size_t>(y1) * s.pitch;
+    const uint8_t* r0 = s.pixels + static_cast<ptrdiff_t>(y0) * s.pitch;
+    const uint8_t* r1 = s.pixels + static_cast<ptrdiff_t>(y1) * s.pitch;
     const uint8_t *p00 = r0 + x0 * 4, *p10 = r0 + x1 * 4, *p01 = r1 + x0 * 4, *p11 = r1 + x1 * 4;
     const unsigned w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
     uint8_t* o = row + i * 4;
@@ -738,7 +738,7 @@ void SamplePlain(uint8_t* o, const SoftwareRaster::Source& s, double u, double v
   auto at = [&](int x, int y) {
     x = std::clamp(x, b.x, b.x + b.w - 1);
     y = std::clamp(y, b.y, b.y + b.h - 1);
-    return s.pixels + static_cast<size_t>(y) * s.pitch + x * 4;
+    return s.pixels + static_cast<ptrdiff_t>(y) * s.pitch + x * 4;
   };
   if (!linear) {
     std::memcpy(o, at(static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v))), 4);

@@ -32,8 +32,9 @@ class SoftwareRaster {
   };
   // A picture's pixels: RGBA bytes, top row first.
   struct Source {
-    const uint8_t* pixels = nullptr;
-    int pitch = 0;  // bytes per row
+    const uint8_t* pixels = nullptr;  // the top row
+    // Bytes from one row to the next, negative for a picture stored bottom row first.
+    int pitch = 0;
     int width = 0, height = 0;
     // Which picture and which version of its pixels, so stretched copies can be kept; 0: not kept.
     uint64_t serial = 0, version = 0;

@@ -44,6 +44,11 @@ Rect Sprite::TextureRectUV() const {
 
 size_t Sprite::HeapBytes() const { return _texture && _texture->address.empty() ? _texture->HeapBytes() : 0; }
 
+size_t Sprite::HeapBytesOnce(std::unordered_set<const Asset*>& counted) const {
+  if (!counted.insert(this).second || !_texture) return 0;
+  return _texture->HeapBytesOnce(counted);
+}
+
 Bounds Sprite::GetBounds() const {
   Vec3 lo{-_pivot.x / _pixelsPerUnit, -_pivot.y / _pixelsPerUnit, 0};
   Vec3 hi{(_rect.width - _pivot.x) / _pixelsPerUnit, (_rect.height - _pivot.y) / _pixelsPerUnit, 0};

@@ -33,6 +33,8 @@ class Sprite final : public Asset {
   Bounds GetBounds() const;
   // Its picture's pixels when the picture is its own; a catalogued texture is counted on its own.
   size_t HeapBytes() const override;
+  // Its picture, once however many sprites and texture assets share it.
+  size_t HeapBytesOnce(std::unordered_set<const Asset*>& counted) const override;
 
   Sprite(std::shared_ptr<Texture2D> texture, Rect rect, Vec2 pivotPixels, float pixelsPerUnit);
 

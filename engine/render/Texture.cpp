@@ -55,7 +55,22 @@ Texture::Area Texture::Area::ClippedTo(int width, int height) const {
   return a.Empty() ? Area{} : a;
 }
 
+void Texture::KeepShownApart() {
+  _shownApart = true;
+  _shownBlank = _pixelsBlank;
+  if (!_shownBlank) _shown.assign(_pixels.begin(), _pixels.end());
+}
+
+void Texture::MakeShownBlank() const {
+  _shown.assign(_pixels.size(), Color32{});
+  _shownBlank = false;
+}
+
 void Texture::MarkChanged(const Area& area) {
+  if (_shownApart) {
+    _shownApart = _shownBlank = false;
+    if (++_versionsWritten < 2) std::vector<Color32>().swap(_shown);
+  }
   ++_version;
   _changes[_version % CHANGE_HISTORY] = area.ClippedTo(_width, _height);
 }
@@ -72,6 +87,7 @@ void Texture::Allocate(int width, int height) {
   _height = std::max(0, height);
   _pixels.assign(static_cast<size_t>(_width) * _height, Color32{});
   MarkChanged();
+  _pixelsBlank = true;
 }
 
 }  // namespace engine

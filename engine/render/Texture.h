@@ -45,6 +45,11 @@ class Texture : public Asset {
   // The pixels as shaders and copies read them, bottom row first.
   std::span<const Color32> Pixels() const { return _pixels; }
   const Color32* Row(int y) const { return _pixels.data() + static_cast<size_t>(y) * _width; }
+  // The pixels drawing shows, bottom row first: those of the current version. Pixels a subclass writes
+  // for its next version (Texture2D's before Apply()) stay out of them. They are the same memory as
+  // Pixels() unless such writes are pending, so a picture that is only loaded is kept once.
+  std::span<const Color32> ShownPixels() const { return {Shown(), _pixels.size()}; }
+  const Color32* ShownRow(int y) const { return Shown() + static_cast<size_t>(y) * _width; }
 
   // Changes whenever the pixels that drawing shows change; the upload to the renderer follows it.
   uint64_t Version() const { return _version; }
@@ -56,24 +61,52 @@ class Texture : public Asset {
   // Unique for the life of the process (never reused), so caches can key on it.
   uint64_t Serial() const { return _serial; }
   virtual bool IsRenderTexture() const { return false; }
-  size_t HeapBytes() const override { return _pixels.capacity() * sizeof(Color32); }
+  size_t HeapBytes() const override { return (_pixels.capacity() + _shown.capacity()) * sizeof(Color32); }
 
-  // Serials of uploaded textures destroyed since the last call; the drawing system frees their uploads.
+  // Serials of textures the drawing system kept something for (a copy on the renderer, what it knows
+  // of the pixels), destroyed since the last call; the drawing system lets go of those.
   static std::vector<uint64_t> TakeDestroyedSerials();
-  // Set by the drawing system when it holds a copy of the pixels on the renderer.
+  // Set by the drawing system when it keeps something for the texture.
   void MarkUploaded() const { _uploaded = true; }
 
  protected:
   Texture();
   // Resizes the buffer; every pixel becomes transparent black.
   void Allocate(int width, int height);
-  std::span<Color32> WritablePixels() { return _pixels; }
+  // The pixels for writing; what is written belongs to the current version unless BeginUnshownWrite
+  // was called first.
+  std::span<Color32> WritablePixels() {
+    _pixelsBlank = false;
+    return _pixels;
+  }
+  // Before writing pixels that must not show until the next version: the shown ones are kept apart
+  // until then (copied once per version; for a texture still as Allocate left it, only once drawing
+  // asks for them).
+  void BeginUnshownWrite() {
+    if (!_shownApart) KeepShownApart();
+  }
   // A new version; without an area every pixel counts as changed.
   void MarkChanged() { MarkChanged(Area{0, 0, _width, _height}); }
   void MarkChanged(const Area& area);
 
  private:
+  const Color32* Shown() const {
+    if (!_shownApart) return _pixels.data();
+    if (_shownBlank) MakeShownBlank();
+    return _shown.data();
+  }
+  void KeepShownApart();
+  void MakeShownBlank() const;
+
   std::vector<Color32> _pixels;
+  // The shown pixels while writes for the next version are pending (_shownApart). A texture written
+  // for more than one version keeps the room for the next time; one written once (made by code, then
+  // applied) gives it back. _shownBlank: they are the transparent ones of Allocate, not yet made.
+  mutable std::vector<Color32> _shown;
+  bool _shownApart = false;
+  mutable bool _shownBlank = false;
+  bool _pixelsBlank = false;  // the pixels are as Allocate left them
+  int _versionsWritten = 0;
   int _width = 0;
   int _height = 0;
   uint64_t _version = 1;

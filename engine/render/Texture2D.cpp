@@ -70,6 +70,7 @@ Color Texture2D::GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(
 
 void Texture2D::SetPixel32(int x, int y, Color32 color) {
   if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
+  BeginUnshownWrite();
   WritablePixels()[static_cast<size_t>(y) * Width() + x] = color;
 }
 
@@ -82,6 +83,7 @@ bool Texture2D::SetPixels32(std::span<const Color32> pixels) {
     Log::Write("Texture '", name, "': SetPixels32 needs ", Pixels().size(), " pixels, got ", pixels.size());
     return false;
   }
+  BeginUnshownWrite();
   std::copy(pixels.begin(), pixels.end(), WritablePixels().begin());
   return true;
 }
@@ -110,6 +112,7 @@ void Texture2D::ReadPixels(Rect source, int destX, int destY) {
   }
   int x0 = static_cast<int>(source.x), y0 = static_cast<int>(source.y);
   int w = static_cast<int>(source.width), h = static_cast<int>(source.height);
+  BeginUnshownWrite();
   std::span<Color32> dst = WritablePixels();
   for (int j = 0; j < h; ++j) {
     int sy = y0 + j, dy = destY + j;

@@ -234,7 +234,7 @@ TEST_F(AssetContentTest, TheContentCheckReportsEveryBrokenAssetAndScene) {
         "FAILED template \"Cut\" (file templates/Cut.json): parse error",
         "FAILED scene \"Muddy\" (file scenes/Muddy.json): object \"Mud\": unknown component type",
         "FAILED scene \"Nowhere\" (file scenes/Nowhere.json): no such file",
-        "Content check: 22 assets and 3 built-in scenes, 13 failures\n"})
+        "Content check: 23 assets and 3 built-in scenes, 13 failures\n"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 14) << text;
   // Checked once as a catalogue asset and once as a built-in scene.

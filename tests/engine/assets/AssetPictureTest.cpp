@@ -35,6 +35,7 @@ class AssetPictureTest : public testing_support::EngineTest {
     EXPECT_TRUE(load->IsDone());
     return load->Result();
   }
+  std::string error;
 };
 
 const Color RED{1, 0, 0, 1};
@@ -73,6 +74,37 @@ TEST_F(AssetPictureTest, SpritesAreCutAsTheirSettingsSay) {
   EXPECT_EQ(whole->NormalizedPivot(), (Vec2{0.5f, 0.5f}));
   EXPECT_EQ(whole->PixelsPerUnit(), 100);
   EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(AssetPictureTest, AFileIsKeptOnceForItsTextureAndItsSprites) {
+  // Loaded one after the other: the second shares the first's picture when the file and the texture
+  // settings are the same. Flag is the same file, filtered and wrapped otherwise.
+  struct Case {
+    const char* first;
+    const char* second;
+    bool shared;
+  };
+  const Case cases[] = {{"FlagSprite", "WholeFlag", true},
+                        {"PlainFlag", "WholeFlag", true},
+                        {"WholeFlag", "PlainFlag", true},
+                        {"Flag", "WholeFlag", false}};
+  auto picture = [&](const char* address) -> std::shared_ptr<Texture2D> {
+    if (auto sprite = std::dynamic_pointer_cast<Sprite>(AssetStore::Get().LoadNow(address, error)))
+      return sprite->GetTexture();
+    return std::dynamic_pointer_cast<Texture2D>(AssetStore::Get().LoadNow(address, error));
+  };
+  for (const Case& c : cases) {
+    std::shared_ptr<Texture2D> first = picture(c.first), second = picture(c.second);
+    ASSERT_TRUE(first && second) << c.first << ", " << c.second << ": " << error;
+    EXPECT_EQ(first == second, c.shared) << c.first << ", " << c.second;
+    EXPECT_EQ(second->GetPixel(3, 1), RED) << c.second;
+    // The store counts each picture once.
+    const size_t pictures = first->HeapBytes() + (c.shared ? 0 : second->HeapBytes());
+    EXPECT_EQ(AssetStore::Get().LoadedBytes(), pictures) << c.first << ", " << c.second;
+    first.reset();
+    second.reset();
+    AssetStore::Get().ReleaseUnused();
+  }
 }
 
 TEST_F(AssetPictureTest, AMaterialNamesItsShaderAndSharesTheStoresTexture) {

@@ -22,6 +22,11 @@ class SpriteDrawingTest : public RenderTest {
     SortingLayer::ResetToDefault();
     RenderTest::TearDown();
   }
+  // The screen's pixel at the world's origin in a frame drawn now.
+  Color32 AtWorldAfterDraw() {
+    Draw();
+    return AtWorld({0, 0});
+  }
 };
 
 // Left half red, right half blue; bottom row green so vertical flips show too.
@@ -351,18 +356,74 @@ TEST_F(SpriteDrawingTest, SpritesOffScreenAreNotSent) {
   EXPECT_EQ(s.quads, 1);
 }
 
-TEST_F(SpriteDrawingTest, DestroyedSpriteDisappearsAndItsTextureUploadIsFreed) {
-  SpriteRenderer& r = AddSprite("red", UnitSprite(SolidTexture(36, 36, RED)), {});
-  Draw();
-  EXPECT_EQ(AtWorld({0, 0}), RED);
-  // The renderer's copy is counted among the pictures drawing keeps, and goes with the texture.
-  const size_t copy = 36 * 36 * 4;
-  size_t kept = runtime->System<RenderSystem>().KeptPictureBytes();
-  EXPECT_GE(kept, copy);
-  DestroyImmediate(&r.Owner());
-  Draw();
-  EXPECT_EQ(AtWorld({0, 0}), BLACK);
-  EXPECT_LE(runtime->System<RenderSystem>().KeptPictureBytes() + copy, kept);
+TEST_F(SpriteDrawingTest, APictureIsKeptOnceAndWhatDrawingKeptGoesWithIt) {
+  // The raster draws an upright picture from the picture's own pixels; a mirrored one is the
+  // renderer's to draw, from a copy the renderer keeps.
+  struct Case {
+    const char* what;
+    bool mirrored;
+    size_t copy;  // the bytes drawing keeps beside the picture
+  };
+  const Case cases[] = {{"upright", false, 0}, {"mirrored", true, 36 * 36 * 4}};
+  for (const Case& c : cases) {
+    auto texture = SolidTexture(36, 36, RED);
+    EXPECT_EQ(texture->HeapBytes(), 36u * 36 * 4) << c.what << ": the picture itself is kept once";
+    const size_t before = runtime->System<RenderSystem>().KeptPictureBytes();
+    SpriteRenderer& r = AddSprite("red", UnitSprite(texture), {});
+    r.flipX = c.mirrored;
+    texture.reset();
+    Draw();
+    EXPECT_EQ(AtWorld({0, 0}), RED) << c.what;
+    const size_t kept = runtime->System<RenderSystem>().KeptPictureBytes();
+    EXPECT_EQ(kept, before + c.copy) << c.what;
+    DestroyImmediate(&r.Owner());
+    Draw();
+    EXPECT_EQ(AtWorld({0, 0}), BLACK) << c.what;
+    EXPECT_EQ(runtime->System<RenderSystem>().KeptPictureBytes(), before) << c.what;
+  }
+}
+
+TEST_F(SpriteDrawingTest, ANewPictureWrittenBeforeItsFirstApplyShowsAsItWasMade) {
+  auto tex = std::make_shared<Texture2D>(36, 36);
+  for (int y = 0; y < 36; ++y)
+    for (int x = 0; x < 36; ++x) tex->SetPixel32(x, y, GREEN);
+  // Nothing was copied for the transparent picture it was made as...
+  EXPECT_EQ(tex->HeapBytes(), 36u * 36 * 4);
+  AddSprite("new", UnitSprite(tex), {});
+  // ...yet that is what drawing shows until Apply().
+  EXPECT_EQ(AtWorldAfterDraw(), BLACK);
+  tex->Apply();
+  EXPECT_EQ(AtWorldAfterDraw(), GREEN);
+  EXPECT_EQ(tex->HeapBytes(), 36u * 36 * 4);
+}
+
+TEST_F(SpriteDrawingTest, PixelsWrittenBeforeApplyStayUnseenWhoeverDraws) {
+  // Written for a second version (so the picture keeps its shown pixels apart while writing), drawn
+  // by the raster and, mirrored, by the renderer: neither shows the writes before Apply().
+  for (bool mirrored : {false, true}) {
+    auto tex = SolidTexture(36, 36, RED);
+    SpriteRenderer& r = AddSprite("picture", UnitSprite(tex), {});
+    r.flipX = mirrored;
+    const char* who = mirrored ? "renderer" : "raster";
+    auto paint = [&](Color32 c) {
+      for (int y = 0; y < 36; ++y)
+        for (int x = 0; x < 36; ++x) tex->SetPixel32(x, y, c);
+    };
+    Color32 shown = AtWorldAfterDraw();
+    for (Color32 next : {GREEN, BLUE, WHITE}) {
+      paint(next);
+      EXPECT_EQ(tex->GetPixel32(5, 5), next) << who << ": reads see the writes at once";
+      EXPECT_EQ(AtWorldAfterDraw(), shown) << who;
+      tex->Apply();
+      // Writes right after Apply(), before anything drew the new version, stay out of it too.
+      paint({9, 9, 9, 255});
+      EXPECT_EQ(AtWorldAfterDraw(), next) << who;
+      shown = next;
+    }
+    // Written for several versions, it keeps room for its shown pixels; nothing else is kept twice.
+    EXPECT_LE(tex->HeapBytes(), 2u * 36 * 36 * 4) << who;
+    DestroyImmediate(&r.Owner());
+  }
 }
 
 struct MaskCase {
