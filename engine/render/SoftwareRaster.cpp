@@ -264,7 +264,7 @@ void RunRow(uint8_t* d, const uint8_t* s, int n, const uint8_t m[4], bool modula
 }
 
 thread_local std::vector<uint8_t> t_row;       // one converted or scaled source row
-thread_local std::vector<uint8_t> t_lines[2];  // bilinear: two source rows interpolated horizontally
+thread_local std::vector<uint16_t> t_across[2];  // bilinear: two source rows interpolated across
 thread_local std::vector<uint8_t> t_fillRow;   // a row of a picture being kept
 thread_local std::vector<int> t_pairs;         // bilinear: texel pairs and weights across a stretch
 
@@ -381,7 +381,7 @@ class Stretch {
     for (int i = 0; i < dst.w; ++i) _lx.At(i, _pairs[i * 3], _pairs[i * 3 + 1], _pairs[i * 3 + 2]);
   }
   // Pixels from..from + count of row y of the destination, into out.
-  void Row(int y, uint8_t* out, int from, int count) const {
+  void Row(int y, uint8_t* out, int from, int count) {
     const int end = from + count;
     out -= static_cast<ptrdiff_t>(from) * 4;
     if (!_linear) {
@@ -390,41 +390,28 @@ class Stretch {
       for (int i = from; i < end; ++i) o[i] = line[_nx.At(i)];
       return;
     }
+    if (SoftwareRaster::PlainLoops()) return RowPerPixel(y, out, from, count);
+    // The sum of the four weighted texels is the same whichever way it is gathered, so each source row
+    // is interpolated across once (kept for the next destination rows that need it) and the rows are
+    // then mixed down; rounded down once at the end, as one texel at a time.
+    int iy0, iy1, fy;
+    _ly.At(y, iy0, iy1, fy);
+    const uint16_t* top = Across(iy0, from, count, -1);
+    if (fy == 0) return Down(out + static_cast<ptrdiff_t>(from) * 4, top, top, FRAC_ONE, 0, count);
+    const uint16_t* bottom = Across(iy1, from, count, iy0);
+    Down(out + static_cast<ptrdiff_t>(from) * 4, top, bottom, static_cast<unsigned>(FRAC_ONE - fy),
+         static_cast<unsigned>(fy), count);
+  }
+
+ private:
+  // The same sums one texel at a time: vertically, then across (the reference for the rows above).
+  void RowPerPixel(int y, uint8_t* out, int from, int count) const {
     int iy0, iy1, fy;
     _ly.At(y, iy0, iy1, fy);
     const unsigned wTop = static_cast<unsigned>(FRAC_ONE - fy), wBottom = static_cast<unsigned>(fy);
     const uint8_t* top = Texel(_src.x, _src.y + iy0);
     const uint8_t* bottom = Texel(_src.x, _src.y + iy1);
-    int i = from;
-#if defined(__SSE2__)
-    if (!SoftwareRaster::PlainLoops()) {
-      const __m128i zero = _mm_setzero_si128();
-      const __m128i vTop = _mm_set1_epi16(static_cast<short>(wTop)),
-                    vBottom = _mm_set1_epi16(static_cast<short>(wBottom));
-      auto load = [](const uint8_t* p) {
-        int v;
-        std::memcpy(&v, p, 4);
-        return _mm_cvtsi32_si128(v);
-      };
-      for (; i < end; ++i) {
-        const int a = _pairs[i * 3] * 4, b = _pairs[i * 3 + 1] * 4;
-        const short wRight = static_cast<short>(_pairs[i * 3 + 2]), wLeft = static_cast<short>(FRAC_ONE - wRight);
-        // Left and right texels side by side, top row and bottom row, as 16-bit lanes.
-        __m128i t = _mm_unpacklo_epi8(_mm_unpacklo_epi32(load(top + a), load(top + b)), zero);
-        __m128i u = _mm_unpacklo_epi8(_mm_unpacklo_epi32(load(bottom + a), load(bottom + b)), zero);
-        __m128i v = _mm_add_epi16(_mm_mullo_epi16(t, vTop), _mm_mullo_epi16(u, vBottom));
-        // Left and right of each channel next to each other, then weighted and summed in 32 bits.
-        __m128i pairsLR = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
-        __m128i sum =
-            _mm_madd_epi16(pairsLR, _mm_setr_epi16(wLeft, wRight, wLeft, wRight, wLeft, wRight, wLeft, wRight));
-        __m128i px = _mm_srli_epi32(sum, 2 * PRECISION);
-        px = _mm_packus_epi16(_mm_packs_epi32(px, px), zero);
-        int out32 = _mm_cvtsi128_si32(px);
-        std::memcpy(out + i * 4, &out32, 4);
-      }
-    }
-#endif
-    for (; i < end; ++i) {
+    for (int i = from; i < from + count; ++i) {
       const int a = _pairs[i * 3] * 4, b = _pairs[i * 3 + 1] * 4;
       const unsigned wRight = static_cast<unsigned>(_pairs[i * 3 + 2]), wLeft = FRAC_ONE - wRight;
       uint8_t* o = out + i * 4;
@@ -436,7 +423,68 @@ class Stretch {
     }
   }
 
- private:
+  // Source row sy interpolated across for destination pixels from..from + count: per pixel and
+  // channel left * (1 - frac) + right * frac, in 128ths (at most 255 * 128, so 16 bits hold it). One
+  // of two kept rows, never the one holding row keep.
+  const uint16_t* Across(int sy, int from, int count, int keep) {
+    for (AcrossRow& r : _across)
+      if (r.source == sy && r.from == from && r.count == count) return r.values;
+    AcrossRow& r = _across[_across[0].source == keep ? 1 : 0];
+    std::vector<uint16_t>& store = t_across[&r - _across];
+    if (store.size() < static_cast<size_t>(count) * 4) store.resize(static_cast<size_t>(count) * 4);
+    r = {sy, from, count, store.data()};
+    const uint8_t* line = Texel(_src.x, _src.y + sy);
+    const int* pair = _pairs + static_cast<ptrdiff_t>(from) * 3;
+    uint16_t* h = r.values;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    auto texels = [&](int p) {
+      int left, right;
+      std::memcpy(&left, line + pair[p * 3] * 4, 4);
+      std::memcpy(&right, line + pair[p * 3 + 1] * 4, 4);
+      // Left and right of each channel side by side: l0 r0 l1 r1 l2 r2 l3 r3.
+      return _mm_unpacklo_epi8(_mm_cvtsi32_si128(left), _mm_cvtsi32_si128(right));
+    };
+    auto weights = [&](int p) {
+      const int right = pair[p * 3 + 2];
+      return _mm_set1_epi32((FRAC_ONE - right) | right << 16);
+    };
+    for (; i + 2 <= count; i += 2) {
+      const __m128i both = _mm_unpacklo_epi64(texels(i), texels(i + 1));
+      const __m128i first = _mm_madd_epi16(_mm_unpacklo_epi8(both, zero), weights(i));
+      const __m128i second = _mm_madd_epi16(_mm_unpackhi_epi8(both, zero), weights(i + 1));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(h + i * 4), _mm_packs_epi32(first, second));
+    }
+#endif
+    for (; i < count; ++i) {
+      const uint8_t *left = line + pair[i * 3] * 4, *right = line + pair[i * 3 + 1] * 4;
+      const unsigned wRight = static_cast<unsigned>(pair[i * 3 + 2]), wLeft = FRAC_ONE - wRight;
+      for (int k = 0; k < 4; ++k) h[i * 4 + k] = static_cast<uint16_t>(left[k] * wLeft + right[k] * wRight);
+    }
+    return r.values;
+  }
+
+  // Two rows interpolated across mixed down by their weights (in 128ths), n pixels into out.
+  static void Down(uint8_t* out, const uint16_t* top, const uint16_t* bottom, unsigned wTop, unsigned wBottom,
+                   int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i w = _mm_set1_epi32(static_cast<int>(wTop | wBottom << 16));
+    auto two = [&](int p) {  // pixels p and p + 1
+      const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + p * 4));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + p * 4));
+      const __m128i first = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(t, b), w), 2 * PRECISION);
+      const __m128i second = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(t, b), w), 2 * PRECISION);
+      return _mm_packs_epi32(first, second);
+    };
+    for (; i + 4 <= n; i += 4)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), _mm_packus_epi16(two(i), two(i + 2)));
+#endif
+    for (int j = i * 4; j < n * 4; ++j)
+      out[j] = static_cast<uint8_t>((top[j] * wTop + bottom[j] * wBottom) >> (2 * PRECISION));
+  }
+
   const uint8_t* Texel(int x, int y) const { return _source.pixels + static_cast<size_t>(y) * _source.pitch + x * 4; }
   const SoftwareRaster::Source& _source;
   PixelRect _src, _dst;
@@ -444,6 +492,12 @@ class Stretch {
   NearestAxis _nx, _ny;
   LinearAxis _lx, _ly;
   int* _pairs = nullptr;  // one stretch at a time per thread
+  // Source rows interpolated across, for the span of destination pixels asked for.
+  struct AcrossRow {
+    int source = -1, from = 0, count = 0;
+    uint16_t* values = nullptr;
+  };
+  AcrossRow _across[2];
 };
 
 }  // namespace

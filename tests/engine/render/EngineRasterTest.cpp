@@ -220,6 +220,22 @@ const Case CASES[] = {
        c.DrawTexture(opaque, {10, 10, 200, 150});
        c.PopClipRect();
      }},
+    {"StretchedLinearAnyShape",
+     [](DrawContext& c, auto& opaque, auto& alpha) {
+       // Odd sizes on both axes, a stretch down to a few pixels, one along a single axis each way, part
+       // of the picture, and a picture one texel wide and one texel high.
+       static std::shared_ptr<Texture2D> column = Noise(1, 9, 31, 0, engine::FilterMode::Bilinear);
+       static std::shared_ptr<Texture2D> line = Noise(11, 1, 37, 255, engine::FilterMode::Bilinear);
+       alpha.filterMode = opaque.filterMode = engine::FilterMode::Bilinear;
+       c.DrawTexture(opaque, {3, 5, 201, 147});
+       c.DrawTexture(alpha, {215, 5, 153, 97});
+       c.DrawTexture(opaque, {380, 5, 13, 7});
+       c.DrawTexture(alpha, {400, 5, 64, 131});
+       c.DrawTexture(opaque, {470, 5, 157, 48});
+       c.DrawTexture(alpha, {470, 60, 99, 75}, {0.25f, 0.1f, 0.5f, 0.7f});
+       c.DrawTexture(*column, {10, 170, 37, 150});
+       c.DrawTexture(*line, {60, 170, 301, 23});
+     }},
     {"KeptPicturesWithClearAndSolidRuns",
      [](DrawContext& c, auto&, auto&) {
        // Bands across each row: clear, solid, soft, clear again; kept stretched and kept tinted, then cut
