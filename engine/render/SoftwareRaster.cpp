@@ -688,7 +688,13 @@ void SoftwareRaster::Copy(const Source& source, PixelRect src, PixelRect dst, Co
   if (useRuns && runs->empty()) FindRuns(kept, dst.w, dst.h, *runs);
   if (swap) std::swap(mm[0], mm[2]);
   uint8_t* row = Scratch(t_row, dst.w);
+  // A stretch copied as it is goes straight onto the target.
+  const bool straight = !kept && scaled && !modulateRows && !blend && !swap;
   for (int y = 0; y < r.h; ++y) {
+    if (straight) {
+      pictureRow(y0 + y, Pixel(r.x, r.y + y), x0, r.w);
+      continue;
+    }
     const uint8_t* line =
         kept ? kept + (static_cast<size_t>(y0 + y) * dst.w + x0) * 4 : pictureRow(y0 + y, row + x0 * 4, x0, r.w);
     if (swap) {
