@@ -751,45 +751,72 @@ void GatherNearest(uint8_t* __restrict row, const SoftwareRaster::Source& s, Tex
   for (int i = 0; i < n; ++i) out[i] = texels[off[i]];
 }
 
-// Bilinear texels of n pixels into row: the four texels around each sample point, weighted in 256ths.
+// Bilinear texels of n pixels into row: the four texels around each sample point, weighted in 256ths,
+// rounded once: (sum of texel * weight + 2^15) / 2^16.
 void GatherLinear(uint8_t* __restrict row, const SoftwareRaster::Source& s, TexelStep t, int n, const PixelRect& b) {
   const int xMax = b.x + b.w - 1, yMax = b.y + b.h - 1;
   // Texel centres sit at half a texel.
   t.u -= 1 << 15;
   t.v -= 1 << 15;
-  for (int i = 0; i < n; ++i) {
+  // Where pixel i samples: its four texels and the weights of the right and lower ones.
+  struct Sample {
+    const uint8_t *p00, *p10, *p01, *p11;
+    unsigned fx, fy;
+  };
+  auto sample = [&](int i) {
     const int32_t u = t.u + t.du * i, v = t.v + t.dv * i;
     const int32_t xf = u >> 16, yf = v >> 16;
-    const unsigned fx = (static_cast<uint32_t>(u) >> 8) & 255, fy = (static_cast<uint32_t>(v) >> 8) & 255;
     const int x0 = std::clamp(xf, b.x, xMax), x1 = std::clamp(xf + 1, b.x, xMax);
     const int y0 = std::clamp(yf, b.y, yMax), y1 = std::clamp(yf + 1, b.y, yMax);
     const uint8_t* r0 = s.pixels + static_cast<size_t>(y0) * s.pitch;
     const uint8_t* r1 = s.pixels + static_cast<size_t>(y1) * s.pitch;
-    const uint8_t *p00 = r0 + x0 * 4, *p10 = r0 + x1 * 4, *p01 = r1 + x0 * 4, *p11 = r1 + x1 * 4;
-    const unsigned w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
-    uint8_t* o = row + i * 4;
+    return Sample{r0 + x0 * 4, r0 + x1 * 4, r1 + x0 * 4, r1 + x1 * 4, (static_cast<uint32_t>(u) >> 8) & 255,
+                  (static_cast<uint32_t>(v) >> 8) & 255};
+  };
+  int i = 0;
 #if defined(__SSE2__)
-    // The four channels at once in single precision. Every product and sum is a whole number below 2^24
-    // (255 times the weights, which add up to 65536), so the result is exactly the integer one.
-    auto texel = [](const uint8_t* p) {
-      uint32_t v;
-      std::memcpy(&v, p, 4);
-      const __m128i zero = _mm_setzero_si128();
-      return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(v)), zero), zero));
-    };
-    const __m128 top = _mm_add_ps(_mm_mul_ps(texel(p00), _mm_set1_ps(static_cast<float>(w00))),
-                                  _mm_mul_ps(texel(p10), _mm_set1_ps(static_cast<float>(w10))));
-    const __m128 bottom = _mm_add_ps(_mm_mul_ps(texel(p01), _mm_set1_ps(static_cast<float>(w01))),
-                                     _mm_mul_ps(texel(p11), _mm_set1_ps(static_cast<float>(w11))));
-    const __m128 sum = _mm_add_ps(_mm_add_ps(top, bottom), _mm_set1_ps(32768.0f));
-    __m128i c = _mm_cvttps_epi32(_mm_mul_ps(sum, _mm_set1_ps(1.0f / 65536)));
-    c = _mm_packs_epi32(c, c);
-    const uint32_t packed = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(c, c)));
-    std::memcpy(o, &packed, 4);
-#else
-    for (int k = 0; k < 4; ++k)
-      o[k] = static_cast<uint8_t>((p00[k] * w00 + p10[k] * w10 + p01[k] * w01 + p11[k] * w11 + (1u << 15)) >> 16);
+  // Two pixels at a time in 16-bit lanes: across first (a texel times a weight of at most 256, and the
+  // pair's sum, stay below 2^16), then down in 32 bits; the sum is the same as weighting each texel.
+  const __m128i zero = _mm_setzero_si128(), whole = _mm_set1_epi16(256), half = _mm_set1_epi32(1 << 15);
+  auto texels = [&](const uint8_t* first, const uint8_t* second) {
+    int a, c;
+    std::memcpy(&a, first, 4);
+    std::memcpy(&c, second, 4);
+    return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(a), _mm_cvtsi32_si128(c)), zero);
+  };
+  // wide * w as 32-bit lanes: the first pixel's four, then the second's.
+  auto times = [](__m128i wide, __m128i w, __m128i& first, __m128i& second) {
+    const __m128i lo = _mm_mullo_epi16(wide, w), hi = _mm_mulhi_epu16(wide, w);
+    first = _mm_unpacklo_epi16(lo, hi);
+    second = _mm_unpackhi_epi16(lo, hi);
+  };
+  for (; i + 2 <= n; i += 2) {
+    const Sample a = sample(i), c = sample(i + 1);
+    // fx of each pixel over its four lanes, then fy.
+    __m128i f = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a.fx | c.fx << 16)),
+                                   _mm_cvtsi32_si128(static_cast<int>(a.fy | c.fy << 16)));
+    f = _mm_unpacklo_epi16(f, f);
+    const __m128i fx = _mm_unpacklo_epi32(f, f), fy = _mm_unpackhi_epi32(f, f);
+    const __m128i gx = _mm_sub_epi16(whole, fx), gy = _mm_sub_epi16(whole, fy);
+    const __m128i top = _mm_add_epi16(_mm_mullo_epi16(texels(a.p00, c.p00), gx), _mm_mullo_epi16(texels(a.p10, c.p10), fx));
+    const __m128i bottom =
+        _mm_add_epi16(_mm_mullo_epi16(texels(a.p01, c.p01), gx), _mm_mullo_epi16(texels(a.p11, c.p11), fx));
+    __m128i t0, t1, b0, b1;
+    times(top, gy, t0, t1);
+    times(bottom, fy, b0, b1);
+    const __m128i first = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(t0, b0), half), 16);
+    const __m128i second = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(t1, b1), half), 16);
+    const __m128i packed = _mm_packs_epi32(first, second);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(row + i * 4), _mm_packus_epi16(packed, packed));
+  }
 #endif
+  for (; i < n; ++i) {
+    const Sample a = sample(i);
+    const unsigned w00 = (256 - a.fx) * (256 - a.fy), w10 = a.fx * (256 - a.fy), w01 = (256 - a.fx) * a.fy,
+                   w11 = a.fx * a.fy;
+    uint8_t* o = row + i * 4;
+    for (int k = 0; k < 4; ++k)
+      o[k] = static_cast<uint8_t>((a.p00[k] * w00 + a.p10[k] * w10 + a.p01[k] * w01 + a.p11[k] * w11 + (1u << 15)) >> 16);
   }
 }
 
