@@ -660,32 +660,51 @@ void SoftwareRaster::Copy(const Source& source, PixelRect src, PixelRect dst, Co
     _sampled += count;
     return scratch;
   };
-  const uint8_t* kept = nullptr;
+  uint8_t* kept = nullptr;
   std::vector<int32_t>* runs = nullptr;
+  std::vector<int32_t>* spans = nullptr;
   Kept kind = Kept::Picture;
   if (_cache && source.serial && (scaled || modulateRows)) {
     const StretchCache::Key key = StretchKey(source, src, dst, modulate, blend, linear, stretchedFirst);
     kind = static_cast<Kept>(key.form);
-    kept = _cache->Get(
-        key,
-        [&](uint8_t* pixels) {
-          uint8_t* line = Scratch(t_fillRow, dst.w);
-          for (int y = 0; y < dst.h; ++y) {
-            uint8_t* out = pixels + static_cast<size_t>(y) * dst.w * 4;
-            const uint8_t* in = pictureRow(y, line, 0, dst.w);
-            if (kind == Kept::Picture)
-              std::memcpy(out, in, static_cast<size_t>(dst.w) * 4);
-            else if (kind == Kept::Tinted)
-              ModulateRow(out, in, dst.w, mm);
-            else
-              PremultiplyRow(out, in, dst.w, mm);
-          }
-        },
-        &runs);
+    // A kept picture's rows are made as far as they are shown, and widened when more of them shows:
+    // one reaching far past the screen (a background under a camera's zoom) costs no more to keep than
+    // to draw. spans holds the part made of each row, [from, to).
+    kept = _cache->Get(key, [&](uint8_t*) {}, &runs, &spans);
+    if (kept && spans->empty()) spans->assign(static_cast<size_t>(dst.h) * 2, 0);
   }
-  // Kept pictures laid over by their alpha skip their transparent stretches and copy their opaque ones.
+  const uint8_t tint[4] = {mm[0], mm[1], mm[2], mm[3]};  // kept pictures are in the picture's byte order
+  uint8_t* fillRow = kept ? Scratch(t_fillRow, dst.w) : nullptr;
+  // Makes pixels from..to of row y of the kept picture where they are not made yet.
+  auto make = [&](int y, int from, int to) {
+    int32_t* made = spans->data() + static_cast<size_t>(y) * 2;
+    auto stretch = [&](int a, int b) {
+      uint8_t* out = kept + (static_cast<size_t>(y) * dst.w + a) * 4;
+      if (kind == Kept::Picture) {
+        pictureRow(y, out, a, b - a);
+        return;
+      }
+      const uint8_t* in = pictureRow(y, fillRow, a, b - a);
+      if (kind == Kept::Tinted)
+        ModulateRow(out, in, b - a, tint);
+      else
+        PremultiplyRow(out, in, b - a, tint);
+    };
+    if (made[0] == made[1]) {
+      stretch(from, to);
+      made[0] = from, made[1] = to;
+      return;
+    }
+    if (from < made[0]) stretch(from, made[0]), made[0] = from;
+    if (to > made[1]) stretch(made[1], to), made[1] = to;
+  };
+  // Kept pictures laid over by their alpha skip their transparent stretches and copy their opaque ones
+  // (found over the whole picture, so it is made whole first).
   const bool useRuns = kept && runs && blend && kind != Kept::Tinted && !_plain;
-  if (useRuns && runs->empty()) FindRuns(kept, dst.w, dst.h, *runs);
+  if (useRuns && runs->empty()) {
+    for (int y = 0; y < dst.h; ++y) make(y, 0, dst.w);
+    FindRuns(kept, dst.w, dst.h, *runs);
+  }
   if (swap) std::swap(mm[0], mm[2]);
   uint8_t* row = Scratch(t_row, dst.w);
   // A stretch copied as it is goes straight onto the target.
@@ -695,6 +714,7 @@ void SoftwareRaster::Copy(const Source& source, PixelRect src, PixelRect dst, Co
       pictureRow(y0 + y, Pixel(r.x, r.y + y), x0, r.w);
       continue;
     }
+    if (kept) make(y0 + y, x0, x0 + r.w);
     const uint8_t* line =
         kept ? kept + (static_cast<size_t>(y0 + y) * dst.w + x0) * 4 : pictureRow(y0 + y, row + x0 * 4, x0, r.w);
     if (swap) {

@@ -90,9 +90,10 @@ TEST_P(EngineRasterTest, ShowsWhatSdlShows) {
     }
 }
 
-// Stretched pictures scrolling out past each edge of the screen, a few pixels a frame, as the sky and
-// the hills of a course do while the camera follows the car: SDL stretches such a picture whole before
-// it copies the part on the screen, so the raster keeps the stretch and only lays it over again.
+// Stretched pictures scrolling out past each edge of the screen, or in from beyond it, a few pixels a
+// frame, as the sky and the hills of a course do while the camera follows the car: SDL stretches such a
+// picture whole before it copies the part on the screen, so the raster keeps the stretch and only lays
+// it over again, stretching no pixel of it twice.
 struct Scroll {
   const char* name;
   engine::Vec2 from;  // where it is before the first frame, each time just inside the screen
@@ -100,6 +101,7 @@ struct Scroll {
   engine::FilterMode filter;
   Color tint;
   bool alpha;
+  bool entering = false;  // coming in from beyond the edge rather than going out
 };
 
 class ScrollPastTheEdgeTest : public testing_support::EngineTest, public ::testing::WithParamInterface<Scroll> {};
@@ -110,6 +112,7 @@ TEST_P(ScrollPastTheEdgeTest, ShowsWhatSdlShowsAndStretchesOnce) {
   auto& render = runtime->System<engine::RenderSystem>();
   engine::Vec2 at = c.from;
   render.AddPass(0, "scroll", [&](DrawContext& ctx) { ctx.DrawTexture(*picture, {at.x, at.y, 300, 200}, {0, 0, 1, 1}, c.tint); });
+  int64_t stretchedOnceKept = 0;
   for (int frame = 0; frame < 30; ++frame) {
     at = {at.x + c.dx, at.y + c.dy};
     std::vector<uint8_t> screens[2];
@@ -120,11 +123,16 @@ TEST_P(ScrollPastTheEdgeTest, ShowsWhatSdlShowsAndStretchesOnce) {
       ASSERT_TRUE(runtime->GetPlatform().ReadPixels(screens[raster], w, h));
     }
     ASSERT_TRUE(screens[0] == screens[1]) << c.name << ": frame " << frame << " differs from SDL's";
-    // The first two frames stretch; later ones lay the kept stretch over.
+    // The first two frames stretch what they show; later ones lay the kept stretch over, stretching
+    // only what shows for the first time (nothing, for a picture on its way out).
     if (frame >= 2) {
-      EXPECT_EQ(render.LastFrameStats().sampledPixels, 0) << c.name << ": frame " << frame;
+      stretchedOnceKept += render.LastFrameStats().sampledPixels;
+      if (!c.entering) {
+        EXPECT_EQ(render.LastFrameStats().sampledPixels, 0) << c.name << ": frame " << frame;
+      }
     }
   }
+  EXPECT_LE(stretchedOnceKept, 300 * 200) << c.name << ": pixels of the kept picture were stretched again";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,7 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Scroll{"LeftLinear", {10, 100}, -11, 0, engine::FilterMode::Bilinear, Color::White(), false},
                       Scroll{"RightNearestBlended", {335, 100}, 11, 0, engine::FilterMode::Point, Color::White(), true},
                       Scroll{"UpTinted", {300, 155}, 0, 9, engine::FilterMode::Bilinear, {0.8f, 1, 0.5f, 1}, true},
-                      Scroll{"DownNearestFaded", {300, 5}, -3, -7, engine::FilterMode::Point, {1, 1, 1, 0.6f}, true}),
+                      Scroll{"DownNearestFaded", {300, 5}, -3, -7, engine::FilterMode::Point, {1, 1, 1, 0.6f}, true},
+                      Scroll{"InFromTheLeftLinear", {-290, 60}, 11, 0, engine::FilterMode::Bilinear, Color::White(), false, true},
+                      Scroll{"InFromTheRightNearest", {645, 130}, -13, 0, engine::FilterMode::Point, Color::White(), false, true},
+                      Scroll{"InFromBelowTinted", {150, 350}, 0, -9, engine::FilterMode::Bilinear, {1, 0.7f, 0.9f, 1}, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 const Case CASES[] = {
