@@ -810,24 +810,71 @@ void GatherLinear(uint8_t* __restrict row, const SoftwareRaster::Source& s, Texe
     first = _mm_unpacklo_epi16(lo, hi);
     second = _mm_unpackhi_epi16(lo, hi);
   };
-  for (; i + 2 <= n; i += 2) {
-    const Sample a = sample(i), c = sample(i + 1);
-    // fx of each pixel over its four lanes, then fy.
-    __m128i f = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a.fx | c.fx << 16)),
-                                   _mm_cvtsi32_si128(static_cast<int>(a.fy | c.fy << 16)));
-    f = _mm_unpacklo_epi16(f, f);
-    const __m128i fx = _mm_unpacklo_epi32(f, f), fy = _mm_unpackhi_epi32(f, f);
+  // Two pixels: their texels (top left, top right, bottom left, bottom right, each pixel's pair side by
+  // side), and fx and fy of each over its four lanes.
+  auto mix = [&](const uint8_t* const p[8], __m128i fx, __m128i fy, uint8_t* out) {
     const __m128i gx = _mm_sub_epi16(whole, fx), gy = _mm_sub_epi16(whole, fy);
-    const __m128i top = _mm_add_epi16(_mm_mullo_epi16(texels(a.p00, c.p00), gx), _mm_mullo_epi16(texels(a.p10, c.p10), fx));
+    const __m128i top = _mm_add_epi16(_mm_mullo_epi16(texels(p[0], p[1]), gx), _mm_mullo_epi16(texels(p[2], p[3]), fx));
     const __m128i bottom =
-        _mm_add_epi16(_mm_mullo_epi16(texels(a.p01, c.p01), gx), _mm_mullo_epi16(texels(a.p11, c.p11), fx));
+        _mm_add_epi16(_mm_mullo_epi16(texels(p[4], p[5]), gx), _mm_mullo_epi16(texels(p[6], p[7]), fx));
     __m128i t0, t1, b0, b1;
     times(top, gy, t0, t1);
     times(bottom, fy, b0, b1);
     const __m128i first = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(t0, b0), half), 16);
     const __m128i second = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(t1, b1), half), 16);
     const __m128i packed = _mm_packs_epi32(first, second);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(row + i * 4), _mm_packus_epi16(packed, packed));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(packed, packed));
+  };
+  // Four pixels at a time, their texel coordinates stepped, clamped and turned into offsets in 16-bit
+  // lanes (x then y; a row's offset as y * pitch + x through one multiply-add), while they fit.
+  const int pitch = s.pitch / 4;
+  if (pitch <= 32767 && xMax <= 32767 && yMax <= 32767) {
+    const auto* base = s.pixels;
+    const __m128i lo = _mm_setr_epi16(static_cast<short>(b.x), static_cast<short>(b.x), static_cast<short>(b.x),
+                                      static_cast<short>(b.x), static_cast<short>(b.y), static_cast<short>(b.y),
+                                      static_cast<short>(b.y), static_cast<short>(b.y));
+    const __m128i hi = _mm_setr_epi16(static_cast<short>(xMax), static_cast<short>(xMax), static_cast<short>(xMax),
+                                      static_cast<short>(xMax), static_cast<short>(yMax), static_cast<short>(yMax),
+                                      static_cast<short>(yMax), static_cast<short>(yMax));
+    const __m128i rowStep = _mm_set1_epi32(1 | pitch << 16), one = _mm_set1_epi16(1), frac = _mm_set1_epi32(255);
+    __m128i u = _mm_setr_epi32(t.u, t.u + t.du, t.u + 2 * t.du, t.u + 3 * t.du);
+    __m128i v = _mm_setr_epi32(t.v, t.v + t.dv, t.v + 2 * t.dv, t.v + 3 * t.dv);
+    const __m128i du = _mm_set1_epi32(4 * t.du), dv = _mm_set1_epi32(4 * t.dv);
+    // x0 x1 x2 x3 from xs and y0 y1 y2 y3 from the upper half of ys, as texel offsets.
+    auto offsets = [&](__m128i xs, __m128i ys) {
+      return _mm_madd_epi16(_mm_unpacklo_epi16(xs, _mm_srli_si128(ys, 8)), rowStep);
+    };
+    alignas(16) int32_t at[16];
+    for (; i + 4 <= n; i += 4) {
+      const __m128i xy = _mm_packs_epi32(_mm_srai_epi32(u, 16), _mm_srai_epi32(v, 16));
+      const __m128i near = _mm_min_epi16(_mm_max_epi16(xy, lo), hi);
+      const __m128i far = _mm_min_epi16(_mm_max_epi16(_mm_adds_epi16(xy, one), lo), hi);
+      _mm_store_si128(reinterpret_cast<__m128i*>(at), offsets(near, near));
+      _mm_store_si128(reinterpret_cast<__m128i*>(at + 4), offsets(far, near));
+      _mm_store_si128(reinterpret_cast<__m128i*>(at + 8), offsets(near, far));
+      _mm_store_si128(reinterpret_cast<__m128i*>(at + 12), offsets(far, far));
+      const __m128i f = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(u, 8), frac), _mm_and_si128(_mm_srli_epi32(v, 8), frac));
+      const __m128i fx = _mm_unpacklo_epi16(f, f), fy = _mm_unpackhi_epi16(f, f);
+      for (int h = 0; h < 2; ++h) {
+        const int k = h * 2;
+        const uint8_t* const p[8] = {base + at[k] * 4,      base + at[k + 1] * 4,  base + at[4 + k] * 4,
+                                     base + at[5 + k] * 4,  base + at[8 + k] * 4,  base + at[9 + k] * 4,
+                                     base + at[12 + k] * 4, base + at[13 + k] * 4};
+        mix(p, h ? _mm_unpackhi_epi32(fx, fx) : _mm_unpacklo_epi32(fx, fx),
+            h ? _mm_unpackhi_epi32(fy, fy) : _mm_unpacklo_epi32(fy, fy), row + (i + k) * 4);
+      }
+      u = _mm_add_epi32(u, du);
+      v = _mm_add_epi32(v, dv);
+    }
+  }
+  for (; i + 2 <= n; i += 2) {
+    const Sample a = sample(i), c = sample(i + 1);
+    // fx of each pixel over its four lanes, then fy.
+    __m128i f = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a.fx | c.fx << 16)),
+                                   _mm_cvtsi32_si128(static_cast<int>(a.fy | c.fy << 16)));
+    f = _mm_unpacklo_epi16(f, f);
+    const uint8_t* const p[8] = {a.p00, c.p00, a.p10, c.p10, a.p01, c.p01, a.p11, c.p11};
+    mix(p, _mm_unpacklo_epi32(f, f), _mm_unpackhi_epi32(f, f), row + i * 4);
   }
 #endif
   for (; i < n; ++i) {
