@@ -466,8 +466,7 @@ class Stretch {
   }
 
   // Two rows interpolated across mixed down by their weights (in 128ths), n pixels into out.
-  static void Down(uint8_t* out, const uint16_t* top, const uint16_t* bottom, unsigned wTop, unsigned wBottom,
-                   int n) {
+  static void Down(uint8_t* out, const uint16_t* top, const uint16_t* bottom, unsigned wTop, unsigned wBottom, int n) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i w = _mm_set1_epi32(static_cast<int>(wTop | wBottom << 16));
@@ -670,7 +669,17 @@ void SoftwareRaster::Copy(const Source& source, PixelRect src, PixelRect dst, Co
     // A kept picture's rows are made as far as they are shown, and widened when more of them shows:
     // one reaching far past the screen (a background under a camera's zoom) costs no more to keep than
     // to draw. spans holds the part made of each row, [from, to).
-    kept = _cache->Get(key, [&](uint8_t*) {}, &runs, &spans);
+    auto later = [](uint8_t*) {};  // made as they show, below
+    kept = _cache->Get(key, later, &runs, &spans);
+    // A tinted stretch whose tint changes from frame to frame (a fade) is never kept tinted: the bare
+    // stretch is kept then, and tinted as it is laid over, as an uncached stretch is.
+    if (!kept && scaled && kind != Kept::Picture) {
+      StretchCache::Key bare = key;
+      bare.tint = 0;
+      bare.form = static_cast<uint8_t>(Kept::Picture);
+      kept = _cache->Get(bare, later, &runs, &spans);
+      if (kept) kind = Kept::Picture;
+    }
     if (kept && spans->empty()) spans->assign(static_cast<size_t>(dst.h) * 2, 0);
   }
   const uint8_t tint[4] = {mm[0], mm[1], mm[2], mm[3]};  // kept pictures are in the picture's byte order
@@ -700,7 +709,8 @@ void SoftwareRaster::Copy(const Source& source, PixelRect src, PixelRect dst, Co
   };
   // Kept pictures laid over by their alpha skip their transparent stretches and copy their opaque ones
   // (found over the whole picture, so it is made whole first).
-  const bool useRuns = kept && runs && blend && kind != Kept::Tinted && !_plain;
+  const bool useRuns =
+      kept && runs && blend && kind != Kept::Tinted && !(kind == Kept::Picture && modulateRows) && !_plain;
   if (useRuns && runs->empty()) {
     for (int y = 0; y < dst.h; ++y) make(y, 0, dst.w);
     FindRuns(kept, dst.w, dst.h, *runs);
@@ -790,7 +800,11 @@ void GatherLinear(uint8_t* __restrict row, const SoftwareRaster::Source& s, Texe
     const int y0 = std::clamp(yf, b.y, yMax), y1 = std::clamp(yf + 1, b.y, yMax);
     const uint8_t* r0 = s.pixels + static_cast<size_t>(y0) * s.pitch;
     const uint8_t* r1 = s.pixels + static_cast<size_t>(y1) * s.pitch;
-    return Sample{r0 + x0 * 4, r0 + x1 * 4, r1 + x0 * 4, r1 + x1 * 4, (static_cast<uint32_t>(u) >> 8) & 255,
+    return Sample{r0 + x0 * 4,
+                  r0 + x1 * 4,
+                  r1 + x0 * 4,
+                  r1 + x1 * 4,
+                  (static_cast<uint32_t>(u) >> 8) & 255,
                   (static_cast<uint32_t>(v) >> 8) & 255};
   };
   int i = 0;
@@ -853,12 +867,13 @@ void GatherLinear(uint8_t* __restrict row, const SoftwareRaster::Source& s, Texe
       _mm_store_si128(reinterpret_cast<__m128i*>(at + 4), offsets(far, near));
       _mm_store_si128(reinterpret_cast<__m128i*>(at + 8), offsets(near, far));
       _mm_store_si128(reinterpret_cast<__m128i*>(at + 12), offsets(far, far));
-      const __m128i f = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(u, 8), frac), _mm_and_si128(_mm_srli_epi32(v, 8), frac));
+      const __m128i f =
+          _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(u, 8), frac), _mm_and_si128(_mm_srli_epi32(v, 8), frac));
       const __m128i fx = _mm_unpacklo_epi16(f, f), fy = _mm_unpackhi_epi16(f, f);
       for (int h = 0; h < 2; ++h) {
         const int k = h * 2;
-        const uint8_t* const p[8] = {base + at[k] * 4,      base + at[k + 1] * 4,  base + at[4 + k] * 4,
-                                     base + at[5 + k] * 4,  base + at[8 + k] * 4,  base + at[9 + k] * 4,
+        const uint8_t* const p[8] = {base + at[k] * 4,      base + at[k + 1] * 4, base + at[4 + k] * 4,
+                                     base + at[5 + k] * 4,  base + at[8 + k] * 4, base + at[9 + k] * 4,
                                      base + at[12 + k] * 4, base + at[13 + k] * 4};
         mix(p, h ? _mm_unpackhi_epi32(fx, fx) : _mm_unpacklo_epi32(fx, fx),
             h ? _mm_unpackhi_epi32(fy, fy) : _mm_unpacklo_epi32(fy, fy), row + (i + k) * 4);
@@ -883,7 +898,8 @@ void GatherLinear(uint8_t* __restrict row, const SoftwareRaster::Source& s, Texe
                    w11 = a.fx * a.fy;
     uint8_t* o = row + i * 4;
     for (int k = 0; k < 4; ++k)
-      o[k] = static_cast<uint8_t>((a.p00[k] * w00 + a.p10[k] * w10 + a.p01[k] * w01 + a.p11[k] * w11 + (1u << 15)) >> 16);
+      o[k] =
+          static_cast<uint8_t>((a.p00[k] * w00 + a.p10[k] * w10 + a.p01[k] * w01 + a.p11[k] * w11 + (1u << 15)) >> 16);
   }
 }
 

@@ -111,7 +111,9 @@ TEST_P(ScrollPastTheEdgeTest, ShowsWhatSdlShowsAndStretchesOnce) {
   auto picture = Noise(64, 48, 21, c.alpha ? 0 : 255, c.filter);
   auto& render = runtime->System<engine::RenderSystem>();
   engine::Vec2 at = c.from;
-  render.AddPass(0, "scroll", [&](DrawContext& ctx) { ctx.DrawTexture(*picture, {at.x, at.y, 300, 200}, {0, 0, 1, 1}, c.tint); });
+  render.AddPass(0, "scroll", [&](DrawContext& ctx) {
+    ctx.DrawTexture(*picture, {at.x, at.y, 300, 200}, {0, 0, 1, 1}, c.tint);
+  });
   int64_t stretchedOnceKept = 0;
   for (int frame = 0; frame < 30; ++frame) {
     at = {at.x + c.dx, at.y + c.dy};
@@ -137,13 +139,60 @@ TEST_P(ScrollPastTheEdgeTest, ShowsWhatSdlShowsAndStretchesOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScrollPastTheEdgeTest,
-    ::testing::Values(Scroll{"LeftLinear", {10, 100}, -11, 0, engine::FilterMode::Bilinear, Color::White(), false},
-                      Scroll{"RightNearestBlended", {335, 100}, 11, 0, engine::FilterMode::Point, Color::White(), true},
-                      Scroll{"UpTinted", {300, 155}, 0, 9, engine::FilterMode::Bilinear, {0.8f, 1, 0.5f, 1}, true},
-                      Scroll{"DownNearestFaded", {300, 5}, -3, -7, engine::FilterMode::Point, {1, 1, 1, 0.6f}, true},
-                      Scroll{"InFromTheLeftLinear", {-290, 60}, 11, 0, engine::FilterMode::Bilinear, Color::White(), false, true},
-                      Scroll{"InFromTheRightNearest", {645, 130}, -13, 0, engine::FilterMode::Point, Color::White(), false, true},
-                      Scroll{"InFromBelowTinted", {150, 350}, 0, -9, engine::FilterMode::Bilinear, {1, 0.7f, 0.9f, 1}, false, true}),
+    ::testing::Values(
+        Scroll{"LeftLinear", {10, 100}, -11, 0, engine::FilterMode::Bilinear, Color::White(), false},
+        Scroll{"RightNearestBlended", {335, 100}, 11, 0, engine::FilterMode::Point, Color::White(), true},
+        Scroll{"UpTinted", {300, 155}, 0, 9, engine::FilterMode::Bilinear, {0.8f, 1, 0.5f, 1}, true},
+        Scroll{"DownNearestFaded", {300, 5}, -3, -7, engine::FilterMode::Point, {1, 1, 1, 0.6f}, true},
+        Scroll{"InFromTheLeftLinear", {-290, 60}, 11, 0, engine::FilterMode::Bilinear, Color::White(), false, true},
+        Scroll{"InFromTheRightNearest", {645, 130}, -13, 0, engine::FilterMode::Point, Color::White(), false, true},
+        Scroll{"InFromBelowTinted", {150, 350}, 0, -9, engine::FilterMode::Bilinear, {1, 0.7f, 0.9f, 1}, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Stretched pictures whose tint changes every frame, as a panel fading out after a mini-game: each frame
+// shows what SDL shows, and the stretch is kept bare from the second frame on, tinted as it is laid over.
+struct Fade {
+  const char* name;
+  Rect at;
+  engine::FilterMode filter;
+  bool alpha;
+  bool colour;  // the colour changes, not only the alpha
+};
+
+class FadingStretchTest : public testing_support::EngineTest, public ::testing::WithParamInterface<Fade> {};
+
+TEST_P(FadingStretchTest, ShowsWhatSdlShowsAndStretchesOnce) {
+  const Fade& c = GetParam();
+  auto picture = Noise(64, 48, 23, c.alpha ? 0 : 255, c.filter);
+  auto& render = runtime->System<engine::RenderSystem>();
+  float fade = 1;
+  render.AddPass(0, "fade", [&](DrawContext& ctx) {
+    const Color tint = c.colour ? Color{fade, 1, 1 - fade * 0.5f, 1} : Color{1, 1, 1, fade};
+    ctx.DrawTexture(*picture, c.at, {0, 0, 1, 1}, tint);
+  });
+  for (int frame = 0; frame < 12; ++frame) {
+    fade -= 0.07f;
+    std::vector<uint8_t> screens[2];
+    for (bool raster : {false, true}) {
+      render.UseEngineRaster(raster);
+      runtime->Step();
+      int w = 0, h = 0;
+      ASSERT_TRUE(runtime->GetPlatform().ReadPixels(screens[raster], w, h));
+    }
+    ASSERT_TRUE(screens[0] == screens[1]) << c.name << ": frame " << frame << " differs from SDL's";
+    if (frame >= 2) {
+      EXPECT_EQ(render.LastFrameStats().sampledPixels, 0) << c.name << ": frame " << frame << " stretched again";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FadingStretchTest,
+    ::testing::Values(Fade{"LinearBlended", {40, 30, 301, 203}, engine::FilterMode::Bilinear, true, false},
+                      Fade{"LinearOpaqueColour", {40, 30, 250, 150}, engine::FilterMode::Bilinear, false, true},
+                      Fade{"NearestBlended", {100, 60, 190, 170}, engine::FilterMode::Point, true, false},
+                      Fade{"NearestOpaqueColour", {100, 60, 190, 170}, engine::FilterMode::Point, false, true},
+                      Fade{"LinearPastTheEdge", {-120, 200, 400, 260}, engine::FilterMode::Bilinear, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 const Case CASES[] = {
