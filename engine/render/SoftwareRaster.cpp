@@ -139,6 +139,8 @@ void ModulateBlendRow4(uint8_t* d, const uint8_t* s, int n, const uint8_t m[4]) 
   const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
   for (int p = 0; p + 4 <= n; p += 4) {
     __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p * 4));
+    // Four transparent texels leave the target as it is (their alpha stays 0 whatever the tint).
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(src, 24), zero)) == 0xFFFF) continue;
     __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p * 4));
     __m128i out[2];
     for (int h = 0; h < 2; ++h) {
