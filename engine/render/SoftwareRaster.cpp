@@ -137,12 +137,32 @@ void ModulateBlendRow4(uint8_t* d, const uint8_t* s, int n, const uint8_t m[4]) 
   const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
   const __m128i mod = _mm_setr_epi16(m[0], m[1], m[2], m[3], m[0], m[1], m[2], m[3]);
   const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+  // Opaque texels all take the tint's alpha (255 * a / 255 is a): their premultiplying factor and what
+  // is left of the target are the same for every one. Untinted (the colour is the texel's own, 255
+  // times 255 / 255 stays 255), the alpha lane is still the texel's 255 and the factor makes it the
+  // tint's; tinted, it already is the tint's, and 255 keeps it.
+  const bool untinted = m[0] == 255 && m[1] == 255 && m[2] == 255;
+  const short alphaFactor = untinted ? m[3] : 255;
+  const __m128i opaqueFactor =
+      _mm_setr_epi16(m[3], m[3], m[3], alphaFactor, m[3], m[3], m[3], alphaFactor);
+  const __m128i opaqueRest = _mm_set1_epi16(static_cast<short>(255 - m[3]));
   for (int p = 0; p + 4 <= n; p += 4) {
     __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p * 4));
+    const __m128i alpha = _mm_srli_epi32(src, 24);
     // Four transparent texels leave the target as it is (their alpha stays 0 whatever the tint).
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(src, 24), zero)) == 0xFFFF) continue;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
     __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p * 4));
     __m128i out[2];
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {
+      for (int h = 0; h < 2; ++h) {
+        __m128i c = h ? _mm_unpackhi_epi8(src, zero) : _mm_unpacklo_epi8(src, zero);
+        __m128i d16 = h ? _mm_unpackhi_epi8(dst, zero) : _mm_unpacklo_epi8(dst, zero);
+        if (!untinted) c = Div255x8(_mm_mullo_epi16(c, mod));
+        out[h] = _mm_add_epi16(Div255x8(_mm_mullo_epi16(c, opaqueFactor)), Div255x8(_mm_mullo_epi16(opaqueRest, d16)));
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + p * 4), _mm_packus_epi16(out[0], out[1]));
+      continue;
+    }
     for (int h = 0; h < 2; ++h) {
       __m128i s16 = h ? _mm_unpackhi_epi8(src, zero) : _mm_unpacklo_epi8(src, zero);
       __m128i d16 = h ? _mm_unpackhi_epi8(dst, zero) : _mm_unpacklo_epi8(dst, zero);
