@@ -90,6 +90,20 @@ TEST_P(EngineRasterTest, ShowsWhatSdlShows) {
     }
 }
 
+// Steps one frame drawn by SDL and the same frame drawn by the raster, and compares the two screens.
+::testing::AssertionResult FrameMatchesSdl(engine::Runtime& runtime) {
+  auto& render = runtime.System<engine::RenderSystem>();
+  std::vector<uint8_t> screens[2];
+  for (bool raster : {false, true}) {
+    render.UseEngineRaster(raster);
+    runtime.Step();
+    int w = 0, h = 0;
+    if (!runtime.GetPlatform().ReadPixels(screens[raster], w, h)) return ::testing::AssertionFailure() << "unreadable";
+  }
+  if (screens[0] != screens[1]) return ::testing::AssertionFailure() << "differs from SDL's";
+  return ::testing::AssertionSuccess();
+}
+
 // Stretched pictures scrolling out past each edge of the screen, or in from beyond it, a few pixels a
 // frame, as the sky and the hills of a course do while the camera follows the car: SDL stretches such a
 // picture whole before it copies the part on the screen, so the raster keeps the stretch and only lays
@@ -117,14 +131,7 @@ TEST_P(ScrollPastTheEdgeTest, ShowsWhatSdlShowsAndStretchesOnce) {
   int64_t stretchedOnceKept = 0;
   for (int frame = 0; frame < 30; ++frame) {
     at = {at.x + c.dx, at.y + c.dy};
-    std::vector<uint8_t> screens[2];
-    for (bool raster : {false, true}) {
-      render.UseEngineRaster(raster);
-      runtime->Step();
-      int w = 0, h = 0;
-      ASSERT_TRUE(runtime->GetPlatform().ReadPixels(screens[raster], w, h));
-    }
-    ASSERT_TRUE(screens[0] == screens[1]) << c.name << ": frame " << frame << " differs from SDL's";
+    ASSERT_TRUE(FrameMatchesSdl(*runtime)) << c.name << ": frame " << frame;
     // The first two frames stretch what they show; later ones lay the kept stretch over, stretching
     // only what shows for the first time (nothing, for a picture on its way out).
     if (frame >= 2) {
@@ -172,14 +179,7 @@ TEST_P(FadingStretchTest, ShowsWhatSdlShowsAndStretchesOnce) {
   });
   for (int frame = 0; frame < 12; ++frame) {
     fade -= 0.07f;
-    std::vector<uint8_t> screens[2];
-    for (bool raster : {false, true}) {
-      render.UseEngineRaster(raster);
-      runtime->Step();
-      int w = 0, h = 0;
-      ASSERT_TRUE(runtime->GetPlatform().ReadPixels(screens[raster], w, h));
-    }
-    ASSERT_TRUE(screens[0] == screens[1]) << c.name << ": frame " << frame << " differs from SDL's";
+    ASSERT_TRUE(FrameMatchesSdl(*runtime)) << c.name << ": frame " << frame;
     if (frame >= 2) {
       EXPECT_EQ(render.LastFrameStats().sampledPixels, 0) << c.name << ": frame " << frame << " stretched again";
     }
