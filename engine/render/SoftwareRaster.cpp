@@ -636,6 +636,9 @@ void SoftwareRaster::BlitScaled(const Source& source, PixelRect src, PixelRect d
 
 namespace {
 
+// Frames in a row a picture larger than half the target is drawn at one size before it is kept.
+constexpr int LARGE_HOLD_FRAMES = 3;
+
 // Nearest stretches always take the modulating blender, even untinted (as SDL's do); linear ones, and
 // those stretched whole first, are copied after, as 1:1 copies are.
 bool ModulatesRows(bool scaled, bool linear, bool mod, bool blend, bool stretchedFirst) {
@@ -692,14 +695,18 @@ void SoftwareRaster::Copy(const Source& source, PixelRect src, PixelRect dst, Co
     // one reaching far past the screen (a background under a camera's zoom) costs no more to keep than
     // to draw. spans holds the part made of each row, [from, to).
     auto later = [](uint8_t*) {};  // made as they show, below
-    kept = _cache->Get(key, later, &runs, &spans);
+    // A picture of more than half a screen is kept once it has held its size for a few frames: a
+    // camera's zoom that pauses for a frame or two would make it for nothing.
+    const size_t bytes = static_cast<size_t>(dst.w) * dst.h * 4;
+    const int hold = bytes * 2 > static_cast<size_t>(_target.width) * _target.height * 4 ? LARGE_HOLD_FRAMES : 1;
+    kept = _cache->Get(key, later, &runs, &spans, hold);
     // A tinted stretch whose tint changes from frame to frame (a fade) is never kept tinted: the bare
     // stretch is kept then, and tinted as it is laid over, as an uncached stretch is.
     if (!kept && scaled && kind != Kept::Picture) {
       StretchCache::Key bare = key;
       bare.tint = 0;
       bare.form = static_cast<uint8_t>(Kept::Picture);
-      kept = _cache->Get(bare, later, &runs, &spans);
+      kept = _cache->Get(bare, later, &runs, &spans, hold);
       if (kept) kind = Kept::Picture;
     }
     if (kept && spans->empty()) spans->assign(static_cast<size_t>(dst.h) * 2, 0);

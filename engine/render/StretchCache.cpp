@@ -34,11 +34,12 @@ StretchCache::Entry& StretchCache::Insert(const Key& key) {
     e = &_entries.insert(std::move(node)).position->second;
   }
   e->firstFrame = e->lastFrame = _frame;
+  e->heldFrames = 0;
   e->order = _recent.begin();
   return *e;
 }
 
-uint8_t* StretchCache::Find(const Key& key, std::vector<int32_t>** runs, std::vector<int32_t>** spans,
+uint8_t* StretchCache::Find(const Key& key, std::vector<int32_t>** runs, std::vector<int32_t>** spans, int hold,
                             uint8_t** empty) {
   auto it = _entries.find(key);
   if (it == _entries.end()) {
@@ -46,12 +47,15 @@ uint8_t* StretchCache::Find(const Key& key, std::vector<int32_t>** runs, std::ve
     return nullptr;
   }
   Entry& e = it->second;
+  // Frames it has been asked for in a row; one frame missed in between is let pass, two start again.
+  if (e.lastFrame != _frame) e.heldFrames = e.lastFrame + 2 < _frame ? 0 : e.heldFrames + 1;
   e.lastFrame = _frame;
   _recent.splice(_recent.begin(), _recent, e.order);
   if (runs) *runs = &e.runs;
   if (spans) *spans = &e.spans;
   if (e.pixels) return e.pixels.get();
   if (e.firstFrame == _frame) return nullptr;  // drawn twice in one frame is not yet "kept"
+  if (hold > 1 && e.heldFrames < hold) return nullptr;
   size_t bytes = static_cast<size_t>(key.dw) * key.dh * 4;
   if (bytes > _budget) return nullptr;
   e.runs.clear();

@@ -36,12 +36,14 @@ class StretchCache {
   // made now, because the key was asked for in an earlier frame; nullptr the first time, when the caller
   // stretches for itself. The new pixels are not cleared: fill makes them (or the parts it draws, when it
   // makes the rest later). runs and spans, when given, point at lists kept with the pixels for the
-  // drawer's own use (empty whenever the pixels are new).
+  // drawer's own use (empty whenever the pixels are new). hold > 1 keeps the picture only once it has been
+  // asked for on hold + 1 frames in a row (one frame missed in between is let pass): a large one is not
+  // made for a camera's zoom pausing a frame.
   template <class Fill>
   uint8_t* Get(const Key& key, Fill&& fill, std::vector<int32_t>** runs = nullptr,
-                     std::vector<int32_t>** spans = nullptr) {
+               std::vector<int32_t>** spans = nullptr, int hold = 1) {
     uint8_t* empty = nullptr;
-    uint8_t* kept = Find(key, runs, spans, &empty);
+    uint8_t* kept = Find(key, runs, spans, hold, &empty);
     if (empty) fill(empty);
     return kept;
   }
@@ -64,11 +66,13 @@ class StretchCache {
     std::vector<int32_t> runs, spans;
     int64_t lastFrame = 0;
     int64_t firstFrame = 0;
+    int heldFrames = 0;  // frames in a row it has been asked for, after the first
     std::list<Key>::iterator order;  // place in _recent
   };
   using Map = std::unordered_map<Key, Entry, KeyHash>;
   // The entry's kept pixels, or nullptr; *empty is set to pixels made now for the caller to fill.
-  uint8_t* Find(const Key& key, std::vector<int32_t>** runs, std::vector<int32_t>** spans, uint8_t** empty);
+  uint8_t* Find(const Key& key, std::vector<int32_t>** runs, std::vector<int32_t>** spans, int hold,
+                uint8_t** empty);
   Entry& Insert(const Key& key);
   void Evict(Map::iterator it);
 

@@ -156,6 +156,31 @@ INSTANTIATE_TEST_SUITE_P(
         Scroll{"InFromBelowTinted", {150, 350}, 0, -9, engine::FilterMode::Bilinear, {1, 0.7f, 0.9f, 1}, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A picture larger than half the screen under a camera's zoom that pauses for two frames: the pause does
+// not make the whole picture (a blended one is made whole to find its clear and solid runs), and once it
+// holds its size for four frames in a row it is kept. Every frame shows what SDL shows.
+TEST_F(EngineRasterTest, ALargePictureIsKeptOnlyOnceAZoomHoldsItsSize) {
+  auto picture = Noise(64, 48, 29, 0, engine::FilterMode::Bilinear);
+  auto& render = runtime->System<engine::RenderSystem>();
+  int width = 500;
+  render.AddPass(0, "zoom", [&](DrawContext& ctx) {
+    ctx.DrawTexture(*picture, {-40, 20, static_cast<float>(width), width * 0.6f});
+  });
+  const int sizes[] = {500, 510, 510, 520, 530, 530, 530, 530, 530};
+  for (size_t frame = 0; frame < std::size(sizes); ++frame) {
+    width = sizes[frame];
+    ASSERT_TRUE(FrameMatchesSdl(*runtime)) << "frame " << frame;
+    const int64_t sampled = render.LastFrameStats().sampledPixels;
+    const int64_t shown = static_cast<int64_t>(width - 40) * static_cast<int>(width * 0.6f);
+    // The fourth frame at 530 (frame 7) makes it whole; the next lays it over.
+    if (frame < 7) {
+      EXPECT_LE(sampled, shown) << "frame " << frame << " made more than it shows";
+    } else if (frame == 8) {
+      EXPECT_EQ(sampled, 0) << "frame " << frame << " stretched a size held for four frames";
+    }
+  }
+}
+
 // Stretched pictures whose tint changes every frame, as a panel fading out after a mini-game: each frame
 // shows what SDL shows, and the stretch is kept bare from the second frame on, tinted as it is laid over.
 struct Fade {
