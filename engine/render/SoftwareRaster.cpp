@@ -289,6 +289,13 @@ thread_local std::vector<uint8_t> t_row;       // one converted or scaled source
 thread_local std::vector<uint16_t> t_across[2];  // bilinear: two source rows interpolated across
 thread_local std::vector<uint8_t> t_fillRow;   // a row of a picture being kept
 thread_local std::vector<int> t_pairs;         // bilinear: texel pairs and weights across a stretch
+#if defined(__SSE2__)
+thread_local std::vector<int32_t> t_pieces;   // ... where each pixel's pair starts, for the vector loop
+struct alignas(16) Weights {
+  int32_t lanes[4];
+};
+thread_local std::vector<Weights> t_weights;  // ... and its weights, over the four channels
+#endif
 
 uint8_t* Scratch(std::vector<uint8_t>& v, int pixels) {
   if (v.size() < static_cast<size_t>(pixels) * 4) v.resize(static_cast<size_t>(pixels) * 4);
@@ -401,6 +408,21 @@ class Stretch {
     if (t_pairs.size() < static_cast<size_t>(dst.w) * 3) t_pairs.resize(static_cast<size_t>(dst.w) * 3);
     _pairs = t_pairs.data();
     for (int i = 0; i < dst.w; ++i) _lx.At(i, _pairs[i * 3], _pairs[i * 3 + 1], _pairs[i * 3 + 2]);
+#if defined(__SSE2__)
+    // For the vector loop: each pixel's left texel and the next one (the last texel as the right one at
+    // full weight), read as one 8-byte piece, and the pair's weights over the four channels.
+    if (src.w < 2) return;
+    if (t_pieces.size() < static_cast<size_t>(dst.w)) t_pieces.resize(static_cast<size_t>(dst.w));
+    if (t_weights.size() < static_cast<size_t>(dst.w)) t_weights.resize(static_cast<size_t>(dst.w));
+    _pieces = t_pieces.data();
+    _weights = t_weights.data();
+    for (int i = 0; i < dst.w; ++i) {
+      int left = _pairs[i * 3], right = _pairs[i * 3 + 2];
+      if (left == src.w - 1) left = src.w - 2, right = FRAC_ONE;
+      _pieces[i] = left * 4;
+      _mm_store_si128(reinterpret_cast<__m128i*>(_weights + i), _mm_set1_epi32((FRAC_ONE - right) | right << 16));
+    }
+#endif
   }
   // Pixels from..from + count of row y of the destination, into out.
   void Row(int y, uint8_t* out, int from, int count) {
@@ -460,23 +482,21 @@ class Stretch {
     uint16_t* h = r.values;
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    auto texels = [&](int p) {
-      int left, right;
-      std::memcpy(&left, line + pair[p * 3] * 4, 4);
-      std::memcpy(&right, line + pair[p * 3 + 1] * 4, 4);
-      // Left and right of each channel side by side: l0 r0 l1 r1 l2 r2 l3 r3.
-      return _mm_unpacklo_epi8(_mm_cvtsi32_si128(left), _mm_cvtsi32_si128(right));
-    };
-    auto weights = [&](int p) {
-      const int right = pair[p * 3 + 2];
-      return _mm_set1_epi32((FRAC_ONE - right) | right << 16);
-    };
-    for (; i + 2 <= count; i += 2) {
-      const __m128i both = _mm_unpacklo_epi64(texels(i), texels(i + 1));
-      const __m128i first = _mm_madd_epi16(_mm_unpacklo_epi8(both, zero), weights(i));
-      const __m128i second = _mm_madd_epi16(_mm_unpackhi_epi8(both, zero), weights(i + 1));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(h + i * 4), _mm_packs_epi32(first, second));
+    if (_pieces) {
+      const __m128i zero = _mm_setzero_si128();
+      const int32_t* piece = _pieces + from;
+      const auto* weight = reinterpret_cast<const __m128i*>(_weights + from);
+      auto texels = [&](int p) {
+        // l0 l1 l2 l3 r0 r1 r2 r3, then left and right of each channel side by side: l0 r0 l1 r1 ...
+        const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + piece[p]));
+        return _mm_unpacklo_epi8(x, _mm_srli_si128(x, 4));
+      };
+      for (; i + 2 <= count; i += 2) {
+        const __m128i both = _mm_unpacklo_epi64(texels(i), texels(i + 1));
+        const __m128i first = _mm_madd_epi16(_mm_unpacklo_epi8(both, zero), weight[i]);
+        const __m128i second = _mm_madd_epi16(_mm_unpackhi_epi8(both, zero), weight[i + 1]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(h + i * 4), _mm_packs_epi32(first, second));
+      }
     }
 #endif
     for (; i < count; ++i) {
@@ -513,6 +533,10 @@ class Stretch {
   NearestAxis _nx, _ny;
   LinearAxis _lx, _ly;
   int* _pairs = nullptr;  // one stretch at a time per thread
+#if defined(__SSE2__)
+  int32_t* _pieces = nullptr;
+  Weights* _weights = nullptr;
+#endif
   // Source rows interpolated across, for the span of destination pixels asked for.
   struct AcrossRow {
     int source = -1, from = 0, count = 0;
