@@ -90,6 +90,8 @@ std::vector<Case> Cases() {
   static auto sticker = Picture(256, 256, true);
   static auto pixelArt = Picture(320, 180, true, FilterMode::Point);
   static auto wheel = Picture(128, 128, true);
+  static auto sky = Picture(1024, 512, false);
+  static auto hill = Picture(1024, 400, true);
   return {
       {"FillOpaque",
        [](DrawContext& c) {
@@ -137,6 +139,29 @@ std::vector<Case> Cases() {
        [](DrawContext& c) {
          c.DrawTexture(*pixelArt, {0, 0, W, H});
        }},
+      // A camera zoom: the sky and a transparent hill grow by a pixel or two every frame, so no stretch
+      // is ever drawn twice at one size and every visible pixel is stretched afresh.
+      {"ZoomLinearSky",
+       [](DrawContext& c) {
+         static int frame = 0;
+         const float grow = static_cast<float>(frame++ % 200);
+         c.DrawTexture(*sky, {-grow, -grow * 0.5f, W + 2 * grow, H + grow});
+       },
+       true},
+      {"ZoomLinearHill",
+       [](DrawContext& c) {
+         static int frame = 0;
+         const float grow = static_cast<float>(frame++ % 200);
+         c.DrawTexture(*hill, {-60 - grow, 200 - grow * 0.4f, 1400 + 2 * grow, 520 + grow * 0.8f});
+       },
+       true},
+      {"ZoomNearestPixelArt",
+       [](DrawContext& c) {
+         static int frame = 0;
+         const float grow = static_cast<float>(frame++ % 200);
+         c.DrawTexture(*pixelArt, {100 - grow, 50 - grow * 0.5f, 960 + 2 * grow, 540 + grow});
+       },
+       true},
       // A driving frame's turned pictures: a wheel and a tilted car body.
       {"TurnedWheel 64",
        [](DrawContext& c) {

@@ -137,10 +137,32 @@ void ModulateBlendRow4(uint8_t* d, const uint8_t* s, int n, const uint8_t m[4]) 
   const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
   const __m128i mod = _mm_setr_epi16(m[0], m[1], m[2], m[3], m[0], m[1], m[2], m[3]);
   const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+  // Opaque texels all take the tint's alpha (255 * a / 255 is a): their premultiplying factor and what
+  // is left of the target are the same for every one. Untinted (the colour is the texel's own, 255
+  // times 255 / 255 stays 255), the alpha lane is still the texel's 255 and the factor makes it the
+  // tint's; tinted, it already is the tint's, and 255 keeps it.
+  const bool untinted = m[0] == 255 && m[1] == 255 && m[2] == 255;
+  const short alphaFactor = untinted ? m[3] : 255;
+  const __m128i opaqueFactor =
+      _mm_setr_epi16(m[3], m[3], m[3], alphaFactor, m[3], m[3], m[3], alphaFactor);
+  const __m128i opaqueRest = _mm_set1_epi16(static_cast<short>(255 - m[3]));
   for (int p = 0; p + 4 <= n; p += 4) {
     __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p * 4));
+    const __m128i alpha = _mm_srli_epi32(src, 24);
+    // Four transparent texels leave the target as it is (their alpha stays 0 whatever the tint).
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
     __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p * 4));
     __m128i out[2];
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {
+      for (int h = 0; h < 2; ++h) {
+        __m128i c = h ? _mm_unpackhi_epi8(src, zero) : _mm_unpacklo_epi8(src, zero);
+        __m128i d16 = h ? _mm_unpackhi_epi8(dst, zero) : _mm_unpacklo_epi8(dst, zero);
+        if (!untinted) c = Div255x8(_mm_mullo_epi16(c, mod));
+        out[h] = _mm_add_epi16(Div255x8(_mm_mullo_epi16(c, opaqueFactor)), Div255x8(_mm_mullo_epi16(opaqueRest, d16)));
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + p * 4), _mm_packus_epi16(out[0], out[1]));
+      continue;
+    }
     for (int h = 0; h < 2; ++h) {
       __m128i s16 = h ? _mm_unpackhi_epi8(src, zero) : _mm_unpacklo_epi8(src, zero);
       __m128i d16 = h ? _mm_unpackhi_epi8(dst, zero) : _mm_unpacklo_epi8(dst, zero);
@@ -264,9 +286,16 @@ void RunRow(uint8_t* d, const uint8_t* s, int n, const uint8_t m[4], bool modula
 }
 
 thread_local std::vector<uint8_t> t_row;       // one converted or scaled source row
-thread_local std::vector<uint8_t> t_lines[2];  // bilinear: two source rows interpolated horizontally
+thread_local std::vector<uint16_t> t_across[2];  // bilinear: two source rows interpolated across
 thread_local std::vector<uint8_t> t_fillRow;   // a row of a picture being kept
 thread_local std::vector<int> t_pairs;         // bilinear: texel pairs and weights across a stretch
+#if defined(__SSE2__)
+thread_local std::vector<int32_t> t_pieces;   // ... where each pixel's pair starts, for the vector loop
+struct alignas(16) Weights {
+  int32_t lanes[4];
+};
+thread_local std::vector<Weights> t_weights;  // ... and its weights, over the four channels
+#endif
 
 uint8_t* Scratch(std::vector<uint8_t>& v, int pixels) {
   if (v.size() < static_cast<size_t>(pixels) * 4) v.resize(static_cast<size_t>(pixels) * 4);
@@ -379,9 +408,24 @@ class Stretch {
     if (t_pairs.size() < static_cast<size_t>(dst.w) * 3) t_pairs.resize(static_cast<size_t>(dst.w) * 3);
     _pairs = t_pairs.data();
     for (int i = 0; i < dst.w; ++i) _lx.At(i, _pairs[i * 3], _pairs[i * 3 + 1], _pairs[i * 3 + 2]);
+#if defined(__SSE2__)
+    // For the vector loop: each pixel's left texel and the next one (the last texel as the right one at
+    // full weight), read as one 8-byte piece, and the pair's weights over the four channels.
+    if (src.w < 2) return;
+    if (t_pieces.size() < static_cast<size_t>(dst.w)) t_pieces.resize(static_cast<size_t>(dst.w));
+    if (t_weights.size() < static_cast<size_t>(dst.w)) t_weights.resize(static_cast<size_t>(dst.w));
+    _pieces = t_pieces.data();
+    _weights = t_weights.data();
+    for (int i = 0; i < dst.w; ++i) {
+      int left = _pairs[i * 3], right = _pairs[i * 3 + 2];
+      if (left == src.w - 1) left = src.w - 2, right = FRAC_ONE;
+      _pieces[i] = left * 4;
+      _mm_store_si128(reinterpret_cast<__m128i*>(_weights + i), _mm_set1_epi32((FRAC_ONE - right) | right << 16));
+    }
+#endif
   }
   // Pixels from..from + count of row y of the destination, into out.
-  void Row(int y, uint8_t* out, int from, int count) const {
+  void Row(int y, uint8_t* out, int from, int count) {
     const int end = from + count;
     out -= static_cast<ptrdiff_t>(from) * 4;
     if (!_linear) {
@@ -390,41 +434,28 @@ class Stretch {
       for (int i = from; i < end; ++i) o[i] = line[_nx.At(i)];
       return;
     }
+    if (SoftwareRaster::PlainLoops()) return RowPerPixel(y, out, from, count);
+    // The sum of the four weighted texels is the same whichever way it is gathered, so each source row
+    // is interpolated across once (kept for the next destination rows that need it) and the rows are
+    // then mixed down; rounded down once at the end, as one texel at a time.
+    int iy0, iy1, fy;
+    _ly.At(y, iy0, iy1, fy);
+    const uint16_t* top = Across(iy0, from, count, -1);
+    if (fy == 0) return Down(out + static_cast<ptrdiff_t>(from) * 4, top, top, FRAC_ONE, 0, count);
+    const uint16_t* bottom = Across(iy1, from, count, iy0);
+    Down(out + static_cast<ptrdiff_t>(from) * 4, top, bottom, static_cast<unsigned>(FRAC_ONE - fy),
+         static_cast<unsigned>(fy), count);
+  }
+
+ private:
+  // The same sums one texel at a time: vertically, then across (the reference for the rows above).
+  void RowPerPixel(int y, uint8_t* out, int from, int count) const {
     int iy0, iy1, fy;
     _ly.At(y, iy0, iy1, fy);
     const unsigned wTop = static_cast<unsigned>(FRAC_ONE - fy), wBottom = static_cast<unsigned>(fy);
     const uint8_t* top = Texel(_src.x, _src.y + iy0);
     const uint8_t* bottom = Texel(_src.x, _src.y + iy1);
-    int i = from;
-#if defined(__SSE2__)
-    if (!SoftwareRaster::PlainLoops()) {
-      const __m128i zero = _mm_setzero_si128();
-      const __m128i vTop = _mm_set1_epi16(static_cast<short>(wTop)),
-                    vBottom = _mm_set1_epi16(static_cast<short>(wBottom));
-      auto load = [](const uint8_t* p) {
-        int v;
-        std::memcpy(&v, p, 4);
-        return _mm_cvtsi32_si128(v);
-      };
-      for (; i < end; ++i) {
-        const int a = _pairs[i * 3] * 4, b = _pairs[i * 3 + 1] * 4;
-        const short wRight = static_cast<short>(_pairs[i * 3 + 2]), wLeft = static_cast<short>(FRAC_ONE - wRight);
-        // Left and right texels side by side, top row and bottom row, as 16-bit lanes.
-        __m128i t = _mm_unpacklo_epi8(_mm_unpacklo_epi32(load(top + a), load(top + b)), zero);
-        __m128i u = _mm_unpacklo_epi8(_mm_unpacklo_epi32(load(bottom + a), load(bottom + b)), zero);
-        __m128i v = _mm_add_epi16(_mm_mullo_epi16(t, vTop), _mm_mullo_epi16(u, vBottom));
-        // Left and right of each channel next to each other, then weighted and summed in 32 bits.
-        __m128i pairsLR = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
-        __m128i sum =
-            _mm_madd_epi16(pairsLR, _mm_setr_epi16(wLeft, wRight, wLeft, wRight, wLeft, wRight, wLeft, wRight));
-        __m128i px = _mm_srli_epi32(sum, 2 * PRECISION);
-        px = _mm_packus_epi16(_mm_packs_epi32(px, px), zero);
-        int out32 = _mm_cvtsi128_si32(px);
-        std::memcpy(out + i * 4, &out32, 4);
-      }
-    }
-#endif
-    for (; i < end; ++i) {
+    for (int i = from; i < from + count; ++i) {
       const int a = _pairs[i * 3] * 4, b = _pairs[i * 3 + 1] * 4;
       const unsigned wRight = static_cast<unsigned>(_pairs[i * 3 + 2]), wLeft = FRAC_ONE - wRight;
       uint8_t* o = out + i * 4;
@@ -436,7 +467,65 @@ class Stretch {
     }
   }
 
- private:
+  // Source row sy interpolated across for destination pixels from..from + count: per pixel and
+  // channel left * (1 - frac) + right * frac, in 128ths (at most 255 * 128, so 16 bits hold it). One
+  // of two kept rows, never the one holding row keep.
+  const uint16_t* Across(int sy, int from, int count, int keep) {
+    for (AcrossRow& r : _across)
+      if (r.source == sy && r.from == from && r.count == count) return r.values;
+    AcrossRow& r = _across[_across[0].source == keep ? 1 : 0];
+    std::vector<uint16_t>& store = t_across[&r - _across];
+    if (store.size() < static_cast<size_t>(count) * 4) store.resize(static_cast<size_t>(count) * 4);
+    r = {sy, from, count, store.data()};
+    const uint8_t* line = Texel(_src.x, _src.y + sy);
+    const int* pair = _pairs + static_cast<ptrdiff_t>(from) * 3;
+    uint16_t* h = r.values;
+    int i = 0;
+#if defined(__SSE2__)
+    if (_pieces) {
+      const __m128i zero = _mm_setzero_si128();
+      const int32_t* piece = _pieces + from;
+      const auto* weight = reinterpret_cast<const __m128i*>(_weights + from);
+      auto texels = [&](int p) {
+        // l0 l1 l2 l3 r0 r1 r2 r3, then left and right of each channel side by side: l0 r0 l1 r1 ...
+        const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + piece[p]));
+        return _mm_unpacklo_epi8(x, _mm_srli_si128(x, 4));
+      };
+      for (; i + 2 <= count; i += 2) {
+        const __m128i both = _mm_unpacklo_epi64(texels(i), texels(i + 1));
+        const __m128i first = _mm_madd_epi16(_mm_unpacklo_epi8(both, zero), weight[i]);
+        const __m128i second = _mm_madd_epi16(_mm_unpackhi_epi8(both, zero), weight[i + 1]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(h + i * 4), _mm_packs_epi32(first, second));
+      }
+    }
+#endif
+    for (; i < count; ++i) {
+      const uint8_t *left = line + pair[i * 3] * 4, *right = line + pair[i * 3 + 1] * 4;
+      const unsigned wRight = static_cast<unsigned>(pair[i * 3 + 2]), wLeft = FRAC_ONE - wRight;
+      for (int k = 0; k < 4; ++k) h[i * 4 + k] = static_cast<uint16_t>(left[k] * wLeft + right[k] * wRight);
+    }
+    return r.values;
+  }
+
+  // Two rows interpolated across mixed down by their weights (in 128ths), n pixels into out.
+  static void Down(uint8_t* out, const uint16_t* top, const uint16_t* bottom, unsigned wTop, unsigned wBottom, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i w = _mm_set1_epi32(static_cast<int>(wTop | wBottom << 16));
+    auto two = [&](int p) {  // pixels p and p + 1
+      const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + p * 4));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + p * 4));
+      const __m128i first = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(t, b), w), 2 * PRECISION);
+      const __m128i second = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(t, b), w), 2 * PRECISION);
+      return _mm_packs_epi32(first, second);
+    };
+    for (; i + 4 <= n; i += 4)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), _mm_packus_epi16(two(i), two(i + 2)));
+#endif
+    for (int j = i * 4; j < n * 4; ++j)
+      out[j] = static_cast<uint8_t>((top[j] * wTop + bottom[j] * wBottom) >> (2 * PRECISION));
+  }
+
   const uint8_t* Texel(int x, int y) const { return _source.pixels + static_cast<ptrdiff_t>(y) * _source.pitch + x * 4; }
   const SoftwareRaster::Source& _source;
   PixelRect _src, _dst;
@@ -444,6 +533,16 @@ class Stretch {
   NearestAxis _nx, _ny;
   LinearAxis _lx, _ly;
   int* _pairs = nullptr;  // one stretch at a time per thread
+#if defined(__SSE2__)
+  int32_t* _pieces = nullptr;
+  Weights* _weights = nullptr;
+#endif
+  // Source rows interpolated across, for the span of destination pixels asked for.
+  struct AcrossRow {
+    int source = -1, from = 0, count = 0;
+    uint16_t* values = nullptr;
+  };
+  AcrossRow _across[2];
 };
 
 }  // namespace
@@ -561,6 +660,9 @@ void SoftwareRaster::BlitScaled(const Source& source, PixelRect src, PixelRect d
 
 namespace {
 
+// Frames in a row a picture larger than half the target is drawn at one size before it is kept.
+constexpr int LARGE_HOLD_FRAMES = 3;
+
 // Nearest stretches always take the modulating blender, even untinted (as SDL's do); linear ones, and
 // those stretched whole first, are copied after, as 1:1 copies are.
 bool ModulatesRows(bool scaled, bool linear, bool mod, bool blend, bool stretchedFirst) {
@@ -606,35 +708,76 @@ void SoftwareRaster::Copy(const Source& source, PixelRect src, PixelRect dst, Co
     _sampled += count;
     return scratch;
   };
-  const uint8_t* kept = nullptr;
+  uint8_t* kept = nullptr;
   std::vector<int32_t>* runs = nullptr;
+  std::vector<int32_t>* spans = nullptr;
   Kept kind = Kept::Picture;
   if (_cache && source.serial && (scaled || modulateRows)) {
     const StretchCache::Key key = StretchKey(source, src, dst, modulate, blend, linear, stretchedFirst);
     kind = static_cast<Kept>(key.form);
-    kept = _cache->Get(
-        key,
-        [&](uint8_t* pixels) {
-          uint8_t* line = Scratch(t_fillRow, dst.w);
-          for (int y = 0; y < dst.h; ++y) {
-            uint8_t* out = pixels + static_cast<size_t>(y) * dst.w * 4;
-            const uint8_t* in = pictureRow(y, line, 0, dst.w);
-            if (kind == Kept::Picture)
-              std::memcpy(out, in, static_cast<size_t>(dst.w) * 4);
-            else if (kind == Kept::Tinted)
-              ModulateRow(out, in, dst.w, mm);
-            else
-              PremultiplyRow(out, in, dst.w, mm);
-          }
-        },
-        &runs);
+    // A kept picture's rows are made as far as they are shown, and widened when more of them shows:
+    // one reaching far past the screen (a background under a camera's zoom) costs no more to keep than
+    // to draw. spans holds the part made of each row, [from, to).
+    auto later = [](uint8_t*) {};  // made as they show, below
+    // A picture of more than half a screen is kept once it has held its size for a few frames: a
+    // camera's zoom that pauses for a frame or two would make it for nothing.
+    const size_t bytes = static_cast<size_t>(dst.w) * dst.h * 4;
+    const int hold = bytes * 2 > static_cast<size_t>(_target.width) * _target.height * 4 ? LARGE_HOLD_FRAMES : 1;
+    kept = _cache->Get(key, later, &runs, &spans, hold);
+    // A tinted stretch whose tint changes from frame to frame (a fade) is never kept tinted: the bare
+    // stretch is kept then, and tinted as it is laid over, as an uncached stretch is.
+    if (!kept && scaled && kind != Kept::Picture) {
+      StretchCache::Key bare = key;
+      bare.tint = 0;
+      bare.form = static_cast<uint8_t>(Kept::Picture);
+      kept = _cache->Get(bare, later, &runs, &spans, hold);
+      if (kept) kind = Kept::Picture;
+    }
+    if (kept && spans->empty()) spans->assign(static_cast<size_t>(dst.h) * 2, 0);
   }
-  // Kept pictures laid over by their alpha skip their transparent stretches and copy their opaque ones.
-  const bool useRuns = kept && runs && blend && kind != Kept::Tinted && !_plain;
-  if (useRuns && runs->empty()) FindRuns(kept, dst.w, dst.h, *runs);
+  const uint8_t tint[4] = {mm[0], mm[1], mm[2], mm[3]};  // kept pictures are in the picture's byte order
+  uint8_t* fillRow = kept ? Scratch(t_fillRow, dst.w) : nullptr;
+  // Makes pixels from..to of row y of the kept picture where they are not made yet.
+  auto make = [&](int y, int from, int to) {
+    int32_t* made = spans->data() + static_cast<size_t>(y) * 2;
+    auto stretch = [&](int a, int b) {
+      uint8_t* out = kept + (static_cast<size_t>(y) * dst.w + a) * 4;
+      if (kind == Kept::Picture) {
+        pictureRow(y, out, a, b - a);
+        return;
+      }
+      const uint8_t* in = pictureRow(y, fillRow, a, b - a);
+      if (kind == Kept::Tinted)
+        ModulateRow(out, in, b - a, tint);
+      else
+        PremultiplyRow(out, in, b - a, tint);
+    };
+    if (made[0] == made[1]) {
+      stretch(from, to);
+      made[0] = from, made[1] = to;
+      return;
+    }
+    if (from < made[0]) stretch(from, made[0]), made[0] = from;
+    if (to > made[1]) stretch(made[1], to), made[1] = to;
+  };
+  // Kept pictures laid over by their alpha skip their transparent stretches and copy their opaque ones
+  // (found over the whole picture, so it is made whole first).
+  const bool useRuns =
+      kept && runs && blend && kind != Kept::Tinted && !(kind == Kept::Picture && modulateRows) && !_plain;
+  if (useRuns && runs->empty()) {
+    for (int y = 0; y < dst.h; ++y) make(y, 0, dst.w);
+    FindRuns(kept, dst.w, dst.h, *runs);
+  }
   if (swap) std::swap(mm[0], mm[2]);
   uint8_t* row = Scratch(t_row, dst.w);
+  // A stretch copied as it is goes straight onto the target.
+  const bool straight = !kept && scaled && !modulateRows && !blend && !swap;
   for (int y = 0; y < r.h; ++y) {
+    if (straight) {
+      pictureRow(y0 + y, Pixel(r.x, r.y + y), x0, r.w);
+      continue;
+    }
+    if (kept) make(y0 + y, x0, x0 + r.w);
     const uint8_t* line =
         kept ? kept + (static_cast<size_t>(y0 + y) * dst.w + x0) * 4 : pictureRow(y0 + y, row + x0 * 4, x0, r.w);
     if (swap) {
@@ -691,45 +834,125 @@ void GatherNearest(uint8_t* __restrict row, const SoftwareRaster::Source& s, Tex
   for (int i = 0; i < n; ++i) out[i] = texels[off[i]];
 }
 
-// Bilinear texels of n pixels into row: the four texels around each sample point, weighted in 256ths.
+// Bilinear texels of n pixels into row: the four texels around each sample point, weighted in 256ths,
+// rounded once: (sum of texel * weight + 2^15) / 2^16.
 void GatherLinear(uint8_t* __restrict row, const SoftwareRaster::Source& s, TexelStep t, int n, const PixelRect& b) {
   const int xMax = b.x + b.w - 1, yMax = b.y + b.h - 1;
   // Texel centres sit at half a texel.
   t.u -= 1 << 15;
   t.v -= 1 << 15;
-  for (int i = 0; i < n; ++i) {
+  // Where pixel i samples: its four texels and the weights of the right and lower ones.
+  struct Sample {
+    const uint8_t *p00, *p10, *p01, *p11;
+    unsigned fx, fy;
+  };
+  auto sample = [&](int i) {
     const int32_t u = t.u + t.du * i, v = t.v + t.dv * i;
     const int32_t xf = u >> 16, yf = v >> 16;
-    const unsigned fx = (static_cast<uint32_t>(u) >> 8) & 255, fy = (static_cast<uint32_t>(v) >> 8) & 255;
     const int x0 = std::clamp(xf, b.x, xMax), x1 = std::clamp(xf + 1, b.x, xMax);
     const int y0 = std::clamp(yf, b.y, yMax), y1 = std::clamp(yf + 1, b.y, yMax);
     const uint8_t* r0 = s.pixels + static_cast<ptrdiff_t>(y0) * s.pitch;
     const uint8_t* r1 = s.pixels + static_cast<ptrdiff_t>(y1) * s.pitch;
-    const uint8_t *p00 = r0 + x0 * 4, *p10 = r0 + x1 * 4, *p01 = r1 + x0 * 4, *p11 = r1 + x1 * 4;
-    const unsigned w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
-    uint8_t* o = row + i * 4;
+    return Sample{r0 + x0 * 4,
+                  r0 + x1 * 4,
+                  r1 + x0 * 4,
+                  r1 + x1 * 4,
+                  (static_cast<uint32_t>(u) >> 8) & 255,
+                  (static_cast<uint32_t>(v) >> 8) & 255};
+  };
+  int i = 0;
 #if defined(__SSE2__)
-    // The four channels at once in single precision. Every product and sum is a whole number below 2^24
-    // (255 times the weights, which add up to 65536), so the result is exactly the integer one.
-    auto texel = [](const uint8_t* p) {
-      uint32_t v;
-      std::memcpy(&v, p, 4);
-      const __m128i zero = _mm_setzero_si128();
-      return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(v)), zero), zero));
+  // Two pixels at a time in 16-bit lanes: across first (a texel times a weight of at most 256, and the
+  // pair's sum, stay below 2^16), then down in 32 bits; the sum is the same as weighting each texel.
+  const __m128i zero = _mm_setzero_si128(), whole = _mm_set1_epi16(256), half = _mm_set1_epi32(1 << 15);
+  auto texels = [&](const uint8_t* first, const uint8_t* second) {
+    int a, c;
+    std::memcpy(&a, first, 4);
+    std::memcpy(&c, second, 4);
+    return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(a), _mm_cvtsi32_si128(c)), zero);
+  };
+  // wide * w as 32-bit lanes: the first pixel's four, then the second's.
+  auto times = [](__m128i wide, __m128i w, __m128i& first, __m128i& second) {
+    const __m128i lo = _mm_mullo_epi16(wide, w), hi = _mm_mulhi_epu16(wide, w);
+    first = _mm_unpacklo_epi16(lo, hi);
+    second = _mm_unpackhi_epi16(lo, hi);
+  };
+  // Two pixels: their texels (top left, top right, bottom left, bottom right, each pixel's pair side by
+  // side), and fx and fy of each over its four lanes.
+  auto mix = [&](const uint8_t* const p[8], __m128i fx, __m128i fy, uint8_t* out) {
+    const __m128i gx = _mm_sub_epi16(whole, fx), gy = _mm_sub_epi16(whole, fy);
+    const __m128i top = _mm_add_epi16(_mm_mullo_epi16(texels(p[0], p[1]), gx), _mm_mullo_epi16(texels(p[2], p[3]), fx));
+    const __m128i bottom =
+        _mm_add_epi16(_mm_mullo_epi16(texels(p[4], p[5]), gx), _mm_mullo_epi16(texels(p[6], p[7]), fx));
+    __m128i t0, t1, b0, b1;
+    times(top, gy, t0, t1);
+    times(bottom, fy, b0, b1);
+    const __m128i first = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(t0, b0), half), 16);
+    const __m128i second = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(t1, b1), half), 16);
+    const __m128i packed = _mm_packs_epi32(first, second);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(packed, packed));
+  };
+  // Four pixels at a time, their texel coordinates stepped, clamped and turned into offsets in 16-bit
+  // lanes (x then y; a row's offset as y * pitch + x through one multiply-add), while they fit.
+  const int pitch = s.pitch / 4;
+  if (std::abs(pitch) <= 32767 && xMax <= 32767 && yMax <= 32767) {
+    const auto* base = s.pixels;
+    const __m128i lo = _mm_setr_epi16(static_cast<short>(b.x), static_cast<short>(b.x), static_cast<short>(b.x),
+                                      static_cast<short>(b.x), static_cast<short>(b.y), static_cast<short>(b.y),
+                                      static_cast<short>(b.y), static_cast<short>(b.y));
+    const __m128i hi = _mm_setr_epi16(static_cast<short>(xMax), static_cast<short>(xMax), static_cast<short>(xMax),
+                                      static_cast<short>(xMax), static_cast<short>(yMax), static_cast<short>(yMax),
+                                      static_cast<short>(yMax), static_cast<short>(yMax));
+    const __m128i rowStep = _mm_set1_epi32(1 | pitch << 16), one = _mm_set1_epi16(1), frac = _mm_set1_epi32(255);
+    __m128i u = _mm_setr_epi32(t.u, t.u + t.du, t.u + 2 * t.du, t.u + 3 * t.du);
+    __m128i v = _mm_setr_epi32(t.v, t.v + t.dv, t.v + 2 * t.dv, t.v + 3 * t.dv);
+    const __m128i du = _mm_set1_epi32(4 * t.du), dv = _mm_set1_epi32(4 * t.dv);
+    // x0 x1 x2 x3 from xs and y0 y1 y2 y3 from the upper half of ys, as texel offsets.
+    auto offsets = [&](__m128i xs, __m128i ys) {
+      return _mm_madd_epi16(_mm_unpacklo_epi16(xs, _mm_srli_si128(ys, 8)), rowStep);
     };
-    const __m128 top = _mm_add_ps(_mm_mul_ps(texel(p00), _mm_set1_ps(static_cast<float>(w00))),
-                                  _mm_mul_ps(texel(p10), _mm_set1_ps(static_cast<float>(w10))));
-    const __m128 bottom = _mm_add_ps(_mm_mul_ps(texel(p01), _mm_set1_ps(static_cast<float>(w01))),
-                                     _mm_mul_ps(texel(p11), _mm_set1_ps(static_cast<float>(w11))));
-    const __m128 sum = _mm_add_ps(_mm_add_ps(top, bottom), _mm_set1_ps(32768.0f));
-    __m128i c = _mm_cvttps_epi32(_mm_mul_ps(sum, _mm_set1_ps(1.0f / 65536)));
-    c = _mm_packs_epi32(c, c);
-    const uint32_t packed = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(c, c)));
-    std::memcpy(o, &packed, 4);
-#else
-    for (int k = 0; k < 4; ++k)
-      o[k] = static_cast<uint8_t>((p00[k] * w00 + p10[k] * w10 + p01[k] * w01 + p11[k] * w11 + (1u << 15)) >> 16);
+    alignas(16) int32_t at[16];
+    for (; i + 4 <= n; i += 4) {
+      const __m128i xy = _mm_packs_epi32(_mm_srai_epi32(u, 16), _mm_srai_epi32(v, 16));
+      const __m128i near = _mm_min_epi16(_mm_max_epi16(xy, lo), hi);
+      const __m128i far = _mm_min_epi16(_mm_max_epi16(_mm_adds_epi16(xy, one), lo), hi);
+      _mm_store_si128(reinterpret_cast<__m128i*>(at), offsets(near, near));
+      _mm_store_si128(reinterpret_cast<__m128i*>(at + 4), offsets(far, near));
+      _mm_store_si128(reinterpret_cast<__m128i*>(at + 8), offsets(near, far));
+      _mm_store_si128(reinterpret_cast<__m128i*>(at + 12), offsets(far, far));
+      const __m128i f =
+          _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(u, 8), frac), _mm_and_si128(_mm_srli_epi32(v, 8), frac));
+      const __m128i fx = _mm_unpacklo_epi16(f, f), fy = _mm_unpackhi_epi16(f, f);
+      for (int h = 0; h < 2; ++h) {
+        const int k = h * 2;
+        const uint8_t* const p[8] = {base + at[k] * 4,      base + at[k + 1] * 4, base + at[4 + k] * 4,
+                                     base + at[5 + k] * 4,  base + at[8 + k] * 4, base + at[9 + k] * 4,
+                                     base + at[12 + k] * 4, base + at[13 + k] * 4};
+        mix(p, h ? _mm_unpackhi_epi32(fx, fx) : _mm_unpacklo_epi32(fx, fx),
+            h ? _mm_unpackhi_epi32(fy, fy) : _mm_unpacklo_epi32(fy, fy), row + (i + k) * 4);
+      }
+      u = _mm_add_epi32(u, du);
+      v = _mm_add_epi32(v, dv);
+    }
+  }
+  for (; i + 2 <= n; i += 2) {
+    const Sample a = sample(i), c = sample(i + 1);
+    // fx of each pixel over its four lanes, then fy.
+    __m128i f = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a.fx | c.fx << 16)),
+                                   _mm_cvtsi32_si128(static_cast<int>(a.fy | c.fy << 16)));
+    f = _mm_unpacklo_epi16(f, f);
+    const uint8_t* const p[8] = {a.p00, c.p00, a.p10, c.p10, a.p01, c.p01, a.p11, c.p11};
+    mix(p, _mm_unpacklo_epi32(f, f), _mm_unpackhi_epi32(f, f), row + i * 4);
+  }
 #endif
+  for (; i < n; ++i) {
+    const Sample a = sample(i);
+    const unsigned w00 = (256 - a.fx) * (256 - a.fy), w10 = a.fx * (256 - a.fy), w01 = (256 - a.fx) * a.fy,
+                   w11 = a.fx * a.fy;
+    uint8_t* o = row + i * 4;
+    for (int k = 0; k < 4; ++k)
+      o[k] =
+          static_cast<uint8_t>((a.p00[k] * w00 + a.p10[k] * w10 + a.p01[k] * w01 + a.p11[k] * w11 + (1u << 15)) >> 16);
   }
 }
 

@@ -34,36 +34,45 @@ StretchCache::Entry& StretchCache::Insert(const Key& key) {
     e = &_entries.insert(std::move(node)).position->second;
   }
   e->firstFrame = e->lastFrame = _frame;
+  e->heldFrames = 0;
   e->order = _recent.begin();
   return *e;
 }
 
-const uint8_t* StretchCache::Find(const Key& key, std::vector<int32_t>** runs, uint8_t** empty) {
+uint8_t* StretchCache::Find(const Key& key, std::vector<int32_t>** runs, std::vector<int32_t>** spans, int hold,
+                            uint8_t** empty) {
   auto it = _entries.find(key);
   if (it == _entries.end()) {
     Insert(key);
     return nullptr;
   }
   Entry& e = it->second;
+  // Frames it has been asked for in a row; one frame missed in between is let pass, two start again.
+  if (e.lastFrame != _frame) e.heldFrames = e.lastFrame + 2 < _frame ? 0 : e.heldFrames + 1;
   e.lastFrame = _frame;
   _recent.splice(_recent.begin(), _recent, e.order);
   if (runs) *runs = &e.runs;
-  if (!e.pixels.empty()) return e.pixels.data();
+  if (spans) *spans = &e.spans;
+  if (e.pixels) return e.pixels.get();
   if (e.firstFrame == _frame) return nullptr;  // drawn twice in one frame is not yet "kept"
+  if (hold > 1 && e.heldFrames < hold) return nullptr;
   size_t bytes = static_cast<size_t>(key.dw) * key.dh * 4;
   if (bytes > _budget) return nullptr;
   e.runs.clear();
+  e.spans.clear();
   // Make room: the least recently drawn go first (never the one asked for, now at the front).
   while (_bytes + bytes > _budget && _recent.size() > 1) Evict(_entries.find(_recent.back()));
-  e.pixels.resize(bytes);
+  // Left as the system gives it: clearing a picture about to be drawn over costs as much as a copy.
+  e.pixels.reset(new uint8_t[bytes]);
+  e.bytes = bytes;
   _bytes += bytes;
-  *empty = e.pixels.data();
-  return e.pixels.data();
+  *empty = e.pixels.get();
+  return e.pixels.get();
 }
 
 void StretchCache::Evict(Map::iterator it) {
   if (it == _entries.end()) return;
-  _bytes -= it->second.pixels.size();
+  _bytes -= it->second.bytes;
   if (_spareEntries.size() >= MAX_SPARE) {
     _recent.erase(it->second.order);
     _entries.erase(it);
@@ -72,8 +81,10 @@ void StretchCache::Evict(Map::iterator it) {
   _spareOrder.splice(_spareOrder.begin(), _recent, it->second.order);
   Map::node_type node = _entries.extract(it);
   // The pixels go back to the system; the entry's place stays for the next new picture.
-  std::vector<uint8_t>().swap(node.mapped().pixels);
+  node.mapped().pixels.reset();
+  node.mapped().bytes = 0;
   std::vector<int32_t>().swap(node.mapped().runs);
+  std::vector<int32_t>().swap(node.mapped().spans);
   _spareEntries.push_back(std::move(node));
 }
 

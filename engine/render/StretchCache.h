@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -31,14 +32,18 @@ class StretchCache {
   // leaves one picture behind at every size it passed through.
   static constexpr int IDLE_FRAMES = 30;
 
-  // The stretched pixels (RGBA rows of dw pixels, top row first), built now by fill(uint8_t* pixels)
-  // when the key was asked for in an earlier frame; nullptr the first time, when the caller stretches
-  // for itself. runs, when given, points at a list kept with the pixels for the drawer's own use (empty
-  // at first).
+  // The stretched pixels (RGBA rows of dw pixels, top row first), handed to fill(uint8_t* pixels) when
+  // made now, because the key was asked for in an earlier frame; nullptr the first time, when the caller
+  // stretches for itself. The new pixels are not cleared: fill makes them (or the parts it draws, when it
+  // makes the rest later). runs and spans, when given, point at lists kept with the pixels for the
+  // drawer's own use (empty whenever the pixels are new). hold > 1 keeps the picture only once it has been
+  // asked for on hold + 1 frames in a row (one frame missed in between is let pass): a large one is not
+  // made for a camera's zoom pausing a frame.
   template <class Fill>
-  const uint8_t* Get(const Key& key, Fill&& fill, std::vector<int32_t>** runs = nullptr) {
+  uint8_t* Get(const Key& key, Fill&& fill, std::vector<int32_t>** runs = nullptr,
+               std::vector<int32_t>** spans = nullptr, int hold = 1) {
     uint8_t* empty = nullptr;
-    const uint8_t* kept = Find(key, runs, &empty);
+    uint8_t* kept = Find(key, runs, spans, hold, &empty);
     if (empty) fill(empty);
     return kept;
   }
@@ -56,15 +61,18 @@ class StretchCache {
     size_t operator()(const Key& k) const;
   };
   struct Entry {
-    std::vector<uint8_t> pixels;
-    std::vector<int32_t> runs;
+    std::unique_ptr<uint8_t[]> pixels;
+    size_t bytes = 0;
+    std::vector<int32_t> runs, spans;
     int64_t lastFrame = 0;
     int64_t firstFrame = 0;
+    int heldFrames = 0;  // frames in a row it has been asked for, after the first
     std::list<Key>::iterator order;  // place in _recent
   };
   using Map = std::unordered_map<Key, Entry, KeyHash>;
   // The entry's kept pixels, or nullptr; *empty is set to pixels made now for the caller to fill.
-  const uint8_t* Find(const Key& key, std::vector<int32_t>** runs, uint8_t** empty);
+  uint8_t* Find(const Key& key, std::vector<int32_t>** runs, std::vector<int32_t>** spans, int hold,
+                uint8_t** empty);
   Entry& Insert(const Key& key);
   void Evict(Map::iterator it);
 

@@ -90,9 +90,24 @@ TEST_P(EngineRasterTest, ShowsWhatSdlShows) {
     }
 }
 
-// Stretched pictures scrolling out past each edge of the screen, a few pixels a frame, as the sky and
-// the hills of a course do while the camera follows the car: SDL stretches such a picture whole before
-// it copies the part on the screen, so the raster keeps the stretch and only lays it over again.
+// Steps one frame drawn by SDL and the same frame drawn by the raster, and compares the two screens.
+::testing::AssertionResult FrameMatchesSdl(engine::Runtime& runtime) {
+  auto& render = runtime.System<engine::RenderSystem>();
+  std::vector<uint8_t> screens[2];
+  for (bool raster : {false, true}) {
+    render.UseEngineRaster(raster);
+    runtime.Step();
+    int w = 0, h = 0;
+    if (!runtime.GetPlatform().ReadPixels(screens[raster], w, h)) return ::testing::AssertionFailure() << "unreadable";
+  }
+  if (screens[0] != screens[1]) return ::testing::AssertionFailure() << "differs from SDL's";
+  return ::testing::AssertionSuccess();
+}
+
+// Stretched pictures scrolling out past each edge of the screen, or in from beyond it, a few pixels a
+// frame, as the sky and the hills of a course do while the camera follows the car: SDL stretches such a
+// picture whole before it copies the part on the screen, so the raster keeps the stretch and only lays
+// it over again, stretching no pixel of it twice.
 struct Scroll {
   const char* name;
   engine::Vec2 from;  // where it is before the first frame, each time just inside the screen
@@ -100,6 +115,7 @@ struct Scroll {
   engine::FilterMode filter;
   Color tint;
   bool alpha;
+  bool entering = false;  // coming in from beyond the edge rather than going out
 };
 
 class ScrollPastTheEdgeTest : public testing_support::EngineTest, public ::testing::WithParamInterface<Scroll> {};
@@ -109,30 +125,99 @@ TEST_P(ScrollPastTheEdgeTest, ShowsWhatSdlShowsAndStretchesOnce) {
   auto picture = Noise(64, 48, 21, c.alpha ? 0 : 255, c.filter);
   auto& render = runtime->System<engine::RenderSystem>();
   engine::Vec2 at = c.from;
-  render.AddPass(0, "scroll", [&](DrawContext& ctx) { ctx.DrawTexture(*picture, {at.x, at.y, 300, 200}, {0, 0, 1, 1}, c.tint); });
+  render.AddPass(0, "scroll", [&](DrawContext& ctx) {
+    ctx.DrawTexture(*picture, {at.x, at.y, 300, 200}, {0, 0, 1, 1}, c.tint);
+  });
+  int64_t stretchedOnceKept = 0;
   for (int frame = 0; frame < 30; ++frame) {
     at = {at.x + c.dx, at.y + c.dy};
-    std::vector<uint8_t> screens[2];
-    for (bool raster : {false, true}) {
-      render.UseEngineRaster(raster);
-      runtime->Step();
-      int w = 0, h = 0;
-      ASSERT_TRUE(runtime->GetPlatform().ReadPixels(screens[raster], w, h));
-    }
-    ASSERT_TRUE(screens[0] == screens[1]) << c.name << ": frame " << frame << " differs from SDL's";
-    // The first two frames stretch; later ones lay the kept stretch over.
+    ASSERT_TRUE(FrameMatchesSdl(*runtime)) << c.name << ": frame " << frame;
+    // The first two frames stretch what they show; later ones lay the kept stretch over, stretching
+    // only what shows for the first time (nothing, for a picture on its way out).
     if (frame >= 2) {
-      EXPECT_EQ(render.LastFrameStats().sampledPixels, 0) << c.name << ": frame " << frame;
+      stretchedOnceKept += render.LastFrameStats().sampledPixels;
+      if (!c.entering) {
+        EXPECT_EQ(render.LastFrameStats().sampledPixels, 0) << c.name << ": frame " << frame;
+      }
+    }
+  }
+  EXPECT_LE(stretchedOnceKept, 300 * 200) << c.name << ": pixels of the kept picture were stretched again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScrollPastTheEdgeTest,
+    ::testing::Values(
+        Scroll{"LeftLinear", {10, 100}, -11, 0, engine::FilterMode::Bilinear, Color::White(), false},
+        Scroll{"RightNearestBlended", {335, 100}, 11, 0, engine::FilterMode::Point, Color::White(), true},
+        Scroll{"UpTinted", {300, 155}, 0, 9, engine::FilterMode::Bilinear, {0.8f, 1, 0.5f, 1}, true},
+        Scroll{"DownNearestFaded", {300, 5}, -3, -7, engine::FilterMode::Point, {1, 1, 1, 0.6f}, true},
+        Scroll{"InFromTheLeftLinear", {-290, 60}, 11, 0, engine::FilterMode::Bilinear, Color::White(), false, true},
+        Scroll{"InFromTheRightNearest", {645, 130}, -13, 0, engine::FilterMode::Point, Color::White(), false, true},
+        Scroll{"InFromBelowTinted", {150, 350}, 0, -9, engine::FilterMode::Bilinear, {1, 0.7f, 0.9f, 1}, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A picture larger than half the screen under a camera's zoom that pauses for two frames: the pause does
+// not make the whole picture (a blended one is made whole to find its clear and solid runs), and once it
+// holds its size for four frames in a row it is kept. Every frame shows what SDL shows.
+TEST_F(EngineRasterTest, ALargePictureIsKeptOnlyOnceAZoomHoldsItsSize) {
+  auto picture = Noise(64, 48, 29, 0, engine::FilterMode::Bilinear);
+  auto& render = runtime->System<engine::RenderSystem>();
+  int width = 500;
+  render.AddPass(0, "zoom", [&](DrawContext& ctx) {
+    ctx.DrawTexture(*picture, {-40, 20, static_cast<float>(width), width * 0.6f});
+  });
+  const int sizes[] = {500, 510, 510, 520, 530, 530, 530, 530, 530};
+  for (size_t frame = 0; frame < std::size(sizes); ++frame) {
+    width = sizes[frame];
+    ASSERT_TRUE(FrameMatchesSdl(*runtime)) << "frame " << frame;
+    const int64_t sampled = render.LastFrameStats().sampledPixels;
+    const int64_t shown = static_cast<int64_t>(width - 40) * static_cast<int>(width * 0.6f);
+    // The fourth frame at 530 (frame 7) makes it whole; the next lays it over.
+    if (frame < 7) {
+      EXPECT_LE(sampled, shown) << "frame " << frame << " made more than it shows";
+    } else if (frame == 8) {
+      EXPECT_EQ(sampled, 0) << "frame " << frame << " stretched a size held for four frames";
+    }
+  }
+}
+
+// Stretched pictures whose tint changes every frame, as a panel fading out after a mini-game: each frame
+// shows what SDL shows, and the stretch is kept bare from the second frame on, tinted as it is laid over.
+struct Fade {
+  const char* name;
+  Rect at;
+  engine::FilterMode filter;
+  bool alpha;
+  bool colour;  // the colour changes, not only the alpha
+};
+
+class FadingStretchTest : public testing_support::EngineTest, public ::testing::WithParamInterface<Fade> {};
+
+TEST_P(FadingStretchTest, ShowsWhatSdlShowsAndStretchesOnce) {
+  const Fade& c = GetParam();
+  auto picture = Noise(64, 48, 23, c.alpha ? 0 : 255, c.filter);
+  auto& render = runtime->System<engine::RenderSystem>();
+  float fade = 1;
+  render.AddPass(0, "fade", [&](DrawContext& ctx) {
+    const Color tint = c.colour ? Color{fade, 1, 1 - fade * 0.5f, 1} : Color{1, 1, 1, fade};
+    ctx.DrawTexture(*picture, c.at, {0, 0, 1, 1}, tint);
+  });
+  for (int frame = 0; frame < 12; ++frame) {
+    fade -= 0.07f;
+    ASSERT_TRUE(FrameMatchesSdl(*runtime)) << c.name << ": frame " << frame;
+    if (frame >= 2) {
+      EXPECT_EQ(render.LastFrameStats().sampledPixels, 0) << c.name << ": frame " << frame << " stretched again";
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ScrollPastTheEdgeTest,
-    ::testing::Values(Scroll{"LeftLinear", {10, 100}, -11, 0, engine::FilterMode::Bilinear, Color::White(), false},
-                      Scroll{"RightNearestBlended", {335, 100}, 11, 0, engine::FilterMode::Point, Color::White(), true},
-                      Scroll{"UpTinted", {300, 155}, 0, 9, engine::FilterMode::Bilinear, {0.8f, 1, 0.5f, 1}, true},
-                      Scroll{"DownNearestFaded", {300, 5}, -3, -7, engine::FilterMode::Point, {1, 1, 1, 0.6f}, true}),
+    Cases, FadingStretchTest,
+    ::testing::Values(Fade{"LinearBlended", {40, 30, 301, 203}, engine::FilterMode::Bilinear, true, false},
+                      Fade{"LinearOpaqueColour", {40, 30, 250, 150}, engine::FilterMode::Bilinear, false, true},
+                      Fade{"NearestBlended", {100, 60, 190, 170}, engine::FilterMode::Point, true, false},
+                      Fade{"NearestOpaqueColour", {100, 60, 190, 170}, engine::FilterMode::Point, false, true},
+                      Fade{"LinearPastTheEdge", {-120, 200, 400, 260}, engine::FilterMode::Bilinear, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 const Case CASES[] = {
@@ -219,6 +304,22 @@ const Case CASES[] = {
        c.PushClipRect({40, 40, 100, 100});
        c.DrawTexture(opaque, {10, 10, 200, 150});
        c.PopClipRect();
+     }},
+    {"StretchedLinearAnyShape",
+     [](DrawContext& c, auto& opaque, auto& alpha) {
+       // Odd sizes on both axes, a stretch down to a few pixels, one along a single axis each way, part
+       // of the picture, and a picture one texel wide and one texel high.
+       static std::shared_ptr<Texture2D> column = Noise(1, 9, 31, 0, engine::FilterMode::Bilinear);
+       static std::shared_ptr<Texture2D> line = Noise(11, 1, 37, 255, engine::FilterMode::Bilinear);
+       alpha.filterMode = opaque.filterMode = engine::FilterMode::Bilinear;
+       c.DrawTexture(opaque, {3, 5, 201, 147});
+       c.DrawTexture(alpha, {215, 5, 153, 97});
+       c.DrawTexture(opaque, {380, 5, 13, 7});
+       c.DrawTexture(alpha, {400, 5, 64, 131});
+       c.DrawTexture(opaque, {470, 5, 157, 48});
+       c.DrawTexture(alpha, {470, 60, 99, 75}, {0.25f, 0.1f, 0.5f, 0.7f});
+       c.DrawTexture(*column, {10, 170, 37, 150});
+       c.DrawTexture(*line, {60, 170, 301, 23});
      }},
     {"KeptPicturesWithClearAndSolidRuns",
      [](DrawContext& c, auto&, auto&) {

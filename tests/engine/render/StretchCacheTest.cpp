@@ -33,6 +33,23 @@ TEST(StretchCacheTest, KeepsAPictureFromItsSecondFrameOn) {
   EXPECT_EQ(cache.Bytes(), 4u * 2 * 4);
 }
 
+TEST(StretchCacheTest, APictureAskedToHoldIsKeptOnlyAfterThatManyFramesInARow) {
+  StretchCache cache;
+  int fills = 0;
+  auto draw = [&] { return cache.Get(Picture(1), [&](uint8_t*) { ++fills; }, nullptr, nullptr, 3); };
+  // Drawn on two frames, missed on two, then drawn on: the fourth frame of the new row keeps it.
+  EXPECT_EQ(draw(), nullptr);
+  cache.EndFrame();
+  EXPECT_EQ(draw(), nullptr);
+  for (int missed = 0; missed < 3; ++missed) cache.EndFrame();
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(draw(), nullptr) << "frame " << frame << " of the new row";
+    cache.EndFrame();
+  }
+  EXPECT_NE(draw(), nullptr);
+  EXPECT_EQ(fills, 1);
+}
+
 TEST(StretchCacheTest, AnyChangedInputIsANewPicture) {
   StretchCache::Key base = Picture(1);
   StretchCache::Key changed[] = {base, base, base, base, base};
