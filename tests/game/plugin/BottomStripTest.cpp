@@ -142,8 +142,10 @@ TEST_F(BottomStripTest, AStripWaitingForTheFeedEndsWithItsSceneAndTheLastVisitGe
     ASSERT_FALSE(Thumb().xmlReady) << "the feed came too early for this test";
     if (std::string(scene) == "CarSelectionScene") running.push_back(runtime->Routines().RunningCount());
   }
-  // Three visits, one strip waiting: the earlier waits ended with their scenes.
-  EXPECT_EQ(running.front(), running.back());
+  // One strip waiting however often the scene came back: the earlier waits ended with their scenes. The
+  // first visit is left out, as the game's own start-up (its version check) may still be running then.
+  ASSERT_EQ(running.size(), 3u);
+  EXPECT_EQ(running[1], running[2]);
   answer = true;
   ASSERT_TRUE(FramesUntil([] { return Strip() && Strip()->ActiveSelf(); }));
   Frames(30);
