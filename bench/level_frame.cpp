@@ -69,7 +69,7 @@ constexpr int STEADY_AFTER_FRAMES = 60;
 
 // The level loaded and, with gas, the car rolling with the gas held, warmed up past its first loads.
 std::unique_ptr<Runtime> DrivingLevel(int warmUpFrames, bool gas = true) {
-  Log::SetStderr(getenv("BENCH_LOG") != nullptr);
+  Log::SetStderr(false);
   ContentRoot::SetPath(DD_SOURCE_CONTENT);
   ProjectSettings::Load();
   PersistentData::SetPath(std::string(DD_BENCH_DATA));

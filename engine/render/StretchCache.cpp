@@ -1,12 +1,19 @@
 #include "engine/render/StretchCache.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace engine {
 namespace {
 
-// Entries dropped and kept for reuse at most; more are freed.
-constexpr size_t MAX_SPARE = 256;
+// Entries dropped and kept for reuse at most; more are freed. A camera's zoom asks for a new size of every
+// picture on the screen every frame, a couple of thousand entries in the half second they stay: kept, the
+// next zoom makes none (about 250 bytes an entry).
+constexpr size_t MAX_SPARE = 4096;
+// Storage of dropped pictures held for new ones, at most.
+constexpr size_t MAX_SPARE_STORAGE = 256;
+// The storage of dropped pictures held for new ones: at most this share of the budget (a quarter).
+constexpr size_t SPARE_SHARE = 4;
 
 }  // namespace
 
@@ -55,26 +62,55 @@ const uint8_t* StretchCache::Find(const Key& key, std::vector<int32_t>** runs, u
   e.runs.clear();
   // Make room: the least recently drawn go first (never the one asked for, now at the front).
   while (_bytes + bytes > _budget && _recent.size() > 1) Evict(_entries.find(_recent.back()));
+  if (e.pixels.capacity() < bytes) TakeSpareStorage(e, bytes);
   e.pixels.resize(bytes);
   _bytes += bytes;
   *empty = e.pixels.data();
   return e.pixels.data();
 }
 
+void StretchCache::TakeSpareStorage(Entry& e, size_t bytes) {
+  Storage* best = nullptr;
+  for (Storage& s : _spareStorage)
+    if (s.pixels.capacity() >= bytes && (!best || s.pixels.capacity() < best->pixels.capacity())) best = &s;
+  if (!best) return;
+  _spareBytes -= best->Capacity();
+  e.pixels.swap(best->pixels);
+  e.runs.swap(best->runs);
+  // What the entry had (little or nothing) takes the storage's place.
+  best->pixels.clear();
+  best->runs.clear();
+  if (best->Capacity() == 0) {
+    std::swap(*best, _spareStorage.back());
+    _spareStorage.pop_back();
+  } else {
+    _spareBytes += best->Capacity();
+  }
+}
+
 void StretchCache::Evict(Map::iterator it) {
   if (it == _entries.end()) return;
-  _bytes -= it->second.pixels.size();
+  Entry& e = it->second;
+  _bytes -= e.pixels.size();
+  // The pixels stay for a later picture while the spare storage is within its share of the budget.
+  Storage storage{std::move(e.pixels), std::move(e.runs)};
+  e.pixels = {};
+  e.runs = {};
+  storage.pixels.clear();
+  storage.runs.clear();
+  const size_t capacity = storage.Capacity();
+  if (capacity > 0 && _spareStorage.size() < MAX_SPARE_STORAGE && _spareBytes + capacity <= _budget / SPARE_SHARE) {
+    _spareBytes += capacity;
+    _spareStorage.push_back(std::move(storage));
+  }
   if (_spareEntries.size() >= MAX_SPARE) {
-    _recent.erase(it->second.order);
+    _recent.erase(e.order);
     _entries.erase(it);
     return;
   }
-  _spareOrder.splice(_spareOrder.begin(), _recent, it->second.order);
-  Map::node_type node = _entries.extract(it);
-  // The pixels go back to the system; the entry's place stays for the next new picture.
-  std::vector<uint8_t>().swap(node.mapped().pixels);
-  std::vector<int32_t>().swap(node.mapped().runs);
-  _spareEntries.push_back(std::move(node));
+  // The entry's place stays for the next new picture.
+  _spareOrder.splice(_spareOrder.begin(), _recent, e.order);
+  _spareEntries.push_back(_entries.extract(it));
 }
 
 void StretchCache::EndFrame() {
@@ -89,6 +125,14 @@ void StretchCache::EndFrame() {
 void StretchCache::SetBudget(size_t bytes) {
   _budget = bytes;
   while (_bytes > _budget && !_recent.empty()) Evict(_entries.find(_recent.back()));
+  // The spare storage shrinks with the budget, the largest first.
+  if (_spareBytes <= _budget / SPARE_SHARE) return;
+  std::sort(_spareStorage.begin(), _spareStorage.end(),
+            [](const Storage& a, const Storage& b) { return a.Capacity() < b.Capacity(); });
+  while (!_spareStorage.empty() && _spareBytes > _budget / SPARE_SHARE) {
+    _spareBytes -= _spareStorage.back().Capacity();
+    _spareStorage.pop_back();
+  }
 }
 
 void StretchCache::Clear() {
@@ -96,6 +140,8 @@ void StretchCache::Clear() {
   _recent.clear();
   _spareEntries.clear();
   _spareOrder.clear();
+  _spareStorage.clear();
+  _spareBytes = 0;
   _bytes = 0;
 }
 

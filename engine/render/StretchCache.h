@@ -3,7 +3,9 @@
 // only copied or laid over, until their pixels, the part shown, the size or the tint change. A picture is kept from its
 // second frame at the same size on, so one whose size animates is never stored; pictures left undrawn for a while, or
 // the least recently drawn ones over the memory budget, are dropped. Asking for pictures allocates nothing once the
-// cache has seen as many at a time as the drawing asks for: the places of dropped pictures are used again.
+// cache has seen as many at a time as the drawing asks for: the places of dropped pictures are used again, and so is
+// their storage (up to a quarter of the budget is held for that), so pictures that come and go every second (dust,
+// a fading sign) are kept in the storage of those that went before them.
 #pragma once
 
 #include <cstddef>
@@ -50,10 +52,18 @@ class StretchCache {
   size_t Budget() const { return _budget; }
   size_t Bytes() const { return _bytes; }
   size_t Size() const { return _entries.size(); }
+  // The bytes of storage held from dropped pictures for the next ones, at most a quarter of the budget.
+  size_t SpareBytes() const { return _spareBytes; }
 
  private:
   struct KeyHash {
     size_t operator()(const Key& k) const;
+  };
+  // A picture's pixels and the drawer's list, kept together: a dropped picture's go to the next one.
+  struct Storage {
+    std::vector<uint8_t> pixels;
+    std::vector<int32_t> runs;
+    size_t Capacity() const { return pixels.capacity() + runs.capacity() * sizeof(int32_t); }
   };
   struct Entry {
     std::vector<uint8_t> pixels;
@@ -67,12 +77,16 @@ class StretchCache {
   const uint8_t* Find(const Key& key, std::vector<int32_t>** runs, uint8_t** empty);
   Entry& Insert(const Key& key);
   void Evict(Map::iterator it);
+  // Gives the entry the smallest spare storage that holds bytes of pixels, if there is one.
+  void TakeSpareStorage(Entry& e, size_t bytes);
 
   Map _entries;
   std::list<Key> _recent;  // most recently drawn first
   // Places of dropped entries, kept for the next new ones.
   std::vector<Map::node_type> _spareEntries;
   std::list<Key> _spareOrder;
+  std::vector<Storage> _spareStorage;
+  size_t _spareBytes = 0;
   size_t _bytes = 0;
   size_t _budget = DEFAULT_BUDGET_BYTES;
   int64_t _frame = 0;
