@@ -1,7 +1,7 @@
 #include "engine/render/StretchCache.h"
 
-#include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -10,10 +10,8 @@ namespace {
 // picture on the screen every frame, a couple of thousand entries in the half second they stay: kept, the
 // next zoom makes none (about 250 bytes an entry).
 constexpr size_t MAX_SPARE = 4096;
-// Storage of dropped pictures held for new ones, at most.
+// Storage of dropped pictures held for new ones at most (besides MAX_SPARE_BYTES in all).
 constexpr size_t MAX_SPARE_STORAGE = 256;
-// The storage of dropped pictures held for new ones: at most this share of the budget (a quarter).
-constexpr size_t SPARE_SHARE = 4;
 
 }  // namespace
 
@@ -60,19 +58,24 @@ const uint8_t* StretchCache::Find(const Key& key, std::vector<int32_t>** runs, u
   size_t bytes = static_cast<size_t>(key.dw) * key.dh * 4;
   if (bytes > _budget) return nullptr;
   e.runs.clear();
-  // Make room: the least recently drawn go first (never the one asked for, now at the front).
-  while (_bytes + bytes > _budget && _recent.size() > 1) Evict(_entries.find(_recent.back()));
+  // A dropped picture's storage serves where one holds the picture; only otherwise is new storage made.
   if (e.pixels.capacity() < bytes) TakeSpareStorage(e, bytes);
+  const size_t more = e.pixels.capacity() >= bytes ? 0 : bytes;
+  // Make room: the least recently drawn go first (never the one asked for, now at the front).
+  while (_bytes + more > _budget && _recent.size() > 1) Evict(_entries.find(_recent.back()));
   e.pixels.resize(bytes);
-  _bytes += bytes;
+  _bytes += e.pixels.capacity();
   *empty = e.pixels.data();
   return e.pixels.data();
 }
 
 void StretchCache::TakeSpareStorage(Entry& e, size_t bytes) {
+  // The smallest that holds the picture (all of it counts against the budget while the picture is kept).
   Storage* best = nullptr;
-  for (Storage& s : _spareStorage)
-    if (s.pixels.capacity() >= bytes && (!best || s.pixels.capacity() < best->pixels.capacity())) best = &s;
+  for (Storage& s : _spareStorage) {
+    const size_t c = s.pixels.capacity();
+    if (c >= bytes && (!best || c < best->pixels.capacity())) best = &s;
+  }
   if (!best) return;
   _spareBytes -= best->Capacity();
   e.pixels.swap(best->pixels);
@@ -91,15 +94,15 @@ void StretchCache::TakeSpareStorage(Entry& e, size_t bytes) {
 void StretchCache::Evict(Map::iterator it) {
   if (it == _entries.end()) return;
   Entry& e = it->second;
-  _bytes -= e.pixels.size();
-  // The pixels stay for a later picture while the spare storage is within its share of the budget.
+  _bytes -= e.pixels.capacity();
+  // The pixels stay for a later picture while the spare storage has room.
   Storage storage{std::move(e.pixels), std::move(e.runs)};
   e.pixels = {};
   e.runs = {};
   storage.pixels.clear();
   storage.runs.clear();
   const size_t capacity = storage.Capacity();
-  if (capacity > 0 && _spareStorage.size() < MAX_SPARE_STORAGE && _spareBytes + capacity <= _budget / SPARE_SHARE) {
+  if (capacity > 0 && _spareStorage.size() < MAX_SPARE_STORAGE && _spareBytes + capacity <= MAX_SPARE_BYTES) {
     _spareBytes += capacity;
     _spareStorage.push_back(std::move(storage));
   }
@@ -125,14 +128,6 @@ void StretchCache::EndFrame() {
 void StretchCache::SetBudget(size_t bytes) {
   _budget = bytes;
   while (_bytes > _budget && !_recent.empty()) Evict(_entries.find(_recent.back()));
-  // The spare storage shrinks with the budget, the largest first.
-  if (_spareBytes <= _budget / SPARE_SHARE) return;
-  std::sort(_spareStorage.begin(), _spareStorage.end(),
-            [](const Storage& a, const Storage& b) { return a.Capacity() < b.Capacity(); });
-  while (!_spareStorage.empty() && _spareBytes > _budget / SPARE_SHARE) {
-    _spareBytes -= _spareStorage.back().Capacity();
-    _spareStorage.pop_back();
-  }
 }
 
 void StretchCache::Clear() {

@@ -4,8 +4,8 @@
 // second frame at the same size on, so one whose size animates is never stored; pictures left undrawn for a while, or
 // the least recently drawn ones over the memory budget, are dropped. Asking for pictures allocates nothing once the
 // cache has seen as many at a time as the drawing asks for: the places of dropped pictures are used again, and so is
-// their storage (up to a quarter of the budget is held for that), so pictures that come and go every second (dust,
-// a fading sign) are kept in the storage of those that went before them.
+// their storage (MAX_SPARE_BYTES of it at most, besides the budget), so pictures that come and go every second (dust,
+// a fading sign, what a zooming camera draws at a new size) take the storage of those that went before them.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +32,9 @@ class StretchCache {
   // Undrawn this long (half a second at 60 frames a second), a picture is dropped: a camera's zoom
   // leaves one picture behind at every size it passed through.
   static constexpr int IDLE_FRAMES = 30;
+  // The storage of dropped pictures held for new ones (dust, sparks, signs, what a zooming camera draws at a new
+  // size every few frames: pictures that come and go), at most, besides the budget.
+  static constexpr size_t MAX_SPARE_BYTES = size_t{2} << 20;
 
   // The stretched pixels (RGBA rows of dw pixels, top row first), built now by fill(uint8_t* pixels)
   // when the key was asked for in an earlier frame; nullptr the first time, when the caller stretches
@@ -52,7 +55,7 @@ class StretchCache {
   size_t Budget() const { return _budget; }
   size_t Bytes() const { return _bytes; }
   size_t Size() const { return _entries.size(); }
-  // The bytes of storage held from dropped pictures for the next ones, at most a quarter of the budget.
+  // The bytes of storage held from dropped pictures for the next ones (MAX_SPARE_BYTES at most).
   size_t SpareBytes() const { return _spareBytes; }
 
  private:
