@@ -70,11 +70,12 @@ const uint8_t* StretchCache::Find(const Key& key, std::vector<int32_t>** runs, u
 }
 
 void StretchCache::TakeSpareStorage(Entry& e, size_t bytes) {
-  // The smallest that holds the picture (all of it counts against the budget while the picture is kept).
+  // The smallest that holds the picture, at most twice its size (all of it counts against the budget while
+  // the picture is kept: a small picture on a large storage would crowd out others).
   Storage* best = nullptr;
   for (Storage& s : _spareStorage) {
     const size_t c = s.pixels.capacity();
-    if (c >= bytes && (!best || c < best->pixels.capacity())) best = &s;
+    if (c >= bytes && c <= 2 * bytes && (!best || c < best->pixels.capacity())) best = &s;
   }
   if (!best) return;
   _spareBytes -= best->Capacity();

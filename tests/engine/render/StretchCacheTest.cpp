@@ -135,12 +135,16 @@ TEST(StretchCacheTest, ANewPictureTakesTheSmallestDroppedStorageThatHoldsIt) {
   EXPECT_EQ(next, small);
   EXPECT_EQ(next[0], 9) << "its own pixels, none of the dropped picture's";
   EXPECT_EQ(cache.SpareBytes(), 16u * 4 * 4);
-  // Larger than any: storage of its own; the storage taken counts whole against the budget.
+  // Larger than any, or far smaller (it would crowd the budget): storage of its own. The storage taken
+  // counts whole against the budget.
   const uint8_t* larger = Keep(cache, Picture(4, 32, 4), 5);
+  const uint8_t* tiny = Keep(cache, Picture(5, 2, 2), 5);
   ASSERT_NE(larger, nullptr);
+  ASSERT_NE(tiny, nullptr);
   EXPECT_NE(larger, large);
+  EXPECT_NE(tiny, large);
   EXPECT_EQ(cache.SpareBytes(), 16u * 4 * 4);
-  EXPECT_EQ(cache.Bytes(), (8u + 32) * 4 * 4);
+  EXPECT_EQ(cache.Bytes(), (8u + 32 + 1) * 4 * 4);
 }
 
 TEST(StretchCacheTest, HoldsOnlySoMuchDroppedStorage) {
