@@ -20,8 +20,9 @@ void AnimatorSystem::Remove(Animator& animator) {
 
 void AnimatorSystem::OnAnimate(float deltaTime) {
   // Animators enabled by another animator's curves start on the next frame.
-  auto snapshot = _animators;
-  for (auto& ref : snapshot) {
+  auto snapshot = _snapshot.Take();
+  snapshot->assign(_animators.begin(), _animators.end());
+  for (auto& ref : *snapshot) {
     Animator* a = ref.Get();
     if (!a || !a->IsActiveAndEnabled()) continue;
     float dt = a->updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : deltaTime;

@@ -5,6 +5,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Object.h"
+#include "engine/core/ReusedList.h"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ class AnimatorSystem : public EngineSystem {
 
  private:
   std::vector<Ref<Animator>> _animators;
+  ReusedList<Ref<Animator>> _snapshot;
 };
 
 }  // namespace engine

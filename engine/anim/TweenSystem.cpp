@@ -27,8 +27,9 @@ void TweenSystem::OnAnimate(float deltaTime) {
 
 void TweenSystem::Advance(TweenUpdate mode, float dt) {
   // Callbacks may start or kill tweens; only the tweens present now advance in this pass.
-  auto snapshot = _tweens;
-  for (auto& sp : snapshot) {
+  auto snapshot = _snapshot.Take();
+  snapshot->assign(_tweens.begin(), _tweens.end());
+  for (auto& sp : *snapshot) {
     TweenState& s = *sp;
     if (s.finished || s.update != mode) continue;
     s.elapsed += dt;

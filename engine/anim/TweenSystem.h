@@ -11,6 +11,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/ReusedList.h"
 
 namespace engine {
 
@@ -53,6 +54,7 @@ class TweenSystem : public EngineSystem {
   static void Finish(TweenState& s);
 
   std::vector<std::shared_ptr<TweenState>> _tweens;
+  ReusedList<std::shared_ptr<TweenState>> _snapshot;
 };
 
 }  // namespace engine

@@ -65,8 +65,9 @@ void Runtime::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> syst
 template <class F>
 void Runtime::EachSystem(F&& call) {
   // A system created during a phase (on first use inside another's hook) joins from the next phase on.
-  auto order = _systemOrder;
-  for (EngineSystem* s : order) call(*s);
+  auto order = _phaseSystems.Take();
+  order->assign(_systemOrder.begin(), _systemOrder.end());
+  for (EngineSystem* s : *order) call(*s);
 }
 
 // ---- scenes -------------------------------------------------------------------------------------
@@ -324,13 +325,15 @@ bool Runtime::HasInvoke(const Behaviour* b, size_t id) const {
 void Runtime::RunTimedCalls() {
   if (_timedCalls.empty()) return;
   float now = Time::time();
-  std::vector<TimedCall> later;
+  _laterCalls.clear();
   for (auto& c : _timedCalls) {
     if (!c.fn || !c.target) continue;
-    (c.due <= now ? _dueCalls : later).push_back(std::move(c));
+    (c.due <= now ? _dueCalls : _laterCalls).push_back(std::move(c));
   }
-  _timedCalls = std::move(later);
-  std::stable_sort(_dueCalls.begin(), _dueCalls.end(), [](auto& a, auto& b) { return a.due < b.due; });
+  _timedCalls.swap(_laterCalls);
+  _laterCalls.clear();
+  if (_dueCalls.size() > 1)
+    std::stable_sort(_dueCalls.begin(), _dueCalls.end(), [](auto& a, auto& b) { return a.due < b.due; });
   // Calls run whether or not their object is active or their behaviour enabled (see docs/engine.md).
   for (size_t i = 0; i < _dueCalls.size(); ++i) {
     std::function<void()> fn = std::exchange(_dueCalls[i].fn, nullptr);

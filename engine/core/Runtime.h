@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/ReusedList.h"
 #include "engine/platform/Platform.h"
 #include "engine/routine/RoutineScheduler.h"
 
@@ -73,6 +74,9 @@ class Runtime {
   Scene& ActiveScene() { return *_active; }
   void SetActiveScene(Scene& scene) { _active = &scene; }
   std::vector<Scene*> LoadedScenes() const;
+  // The same scenes by index, for walks every frame that need no list of them.
+  size_t LoadedSceneCount() const { return _scenes.size(); }
+  Scene& LoadedSceneAt(size_t index) const { return *_scenes[index]; }
   Scene* FindScene(const std::string& name) const;
   // Holds the objects kept across scene loads.
   Scene& KeptScene() { return *_kept; }
@@ -165,6 +169,8 @@ class Runtime {
   std::vector<Behaviour*> _firstFramePending;
   std::vector<TimedCall> _timedCalls;
   std::vector<TimedCall> _dueCalls;  // the batch running this frame
+  std::vector<TimedCall> _laterCalls;  // the calls not yet due, while the due ones are sorted out
+  ReusedList<EngineSystem*> _phaseSystems;
   std::vector<ObjectId> _destroyQueue;
   std::vector<std::pair<ObjectId, float>> _delayedDestroys;
   double _lastFrameStart = -1;

@@ -24,6 +24,7 @@ class Scene {
 
   std::vector<SceneObject*> GetRootObjects() const;
   size_t RootCount() const { return _roots.size(); }
+  SceneObject& RootAt(size_t index) const { return *_roots[index]; }
 
  private:
   friend class SceneObject;

@@ -74,14 +74,23 @@ class SceneObject final : public Object {
     });
     return found;
   }
+  // Calls visit(T&) for each component of type T on this object, in order, building no list.
+  template <class T, class F>
+  void EachComponent(F&& visit) const {
+    for (auto& c : _components)
+      if (auto* t = dynamic_cast<T*>(c.get())) visit(*t);
+  }
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
-    VisitDepthFirst([&](const SceneObject& o) {
-      if (!includeInactive && !o.ActiveInHierarchy()) return;
-      for (T* t : o.GetComponents<T>()) out.push_back(t);
-    });
+    GetComponentsInChildren(out, includeInactive);
     return out;
+  }
+  // The same into out (emptied first): a caller asking every frame keeps the list and allocates nothing.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    CollectInChildren(out, includeInactive);
   }
   template <class T>
   T* GetComponentInParent() const {
@@ -109,6 +118,12 @@ class SceneObject final : public Object {
   friend class Runtime;
   friend class Component;
   friend class Transform;
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !ActiveInHierarchy()) return;
+    EachComponent<T>([&out](T& t) { out.push_back(&t); });
+    for (auto& child : _children) child->CollectInChildren(out, includeInactive);
+  }
   explicit SceneObject(std::string n);
   void Attach(std::unique_ptr<Component> c);
   void ReplaceTransform(std::unique_ptr<Transform> t);

@@ -83,10 +83,17 @@ void ContactTracker2D::Ended(b2Contact* contact) {
 
 ContactTracker2D::Event ContactTracker2D::MakeEvent(Kind kind, uint64_t key, const Pair& pair) const {
   Event e;
+  FillEvent(e, kind, key, pair);
+  return e;
+}
+
+void ContactTracker2D::FillEvent(Event& e, Kind kind, uint64_t key, const Pair& pair) const {
   e.kind = kind;
   e.key = key;
   e.a = pair.a;
   e.b = pair.b;
+  e.bodyA = e.bodyB = nullptr;
+  e.bodyObjectA = e.bodyObjectB = nullptr;
   if (Collider2D* a = pair.a.Get()) {
     e.bodyA = a->AttachedRigidbody();
     if (e.bodyA) e.bodyObjectA = &e.bodyA->Owner();
@@ -95,11 +102,23 @@ ContactTracker2D::Event ContactTracker2D::MakeEvent(Kind kind, uint64_t key, con
     e.bodyB = b->AttachedRigidbody();
     if (e.bodyB) e.bodyObjectB = &e.bodyB->Owner();
   }
+  e.relativeVelocity = {};
+  e.contacts.clear();
   if (kind == Kind::CollisionBegin) {
     e.relativeVelocity = pair.relativeVelocity;
     e.contacts = pair.contacts;
   }
-  return e;
+  e.targets.clear();
+  e.targetsSignature = 0;
+  e.next = 0;
+  e.started = false;
+  e.done = false;
+}
+
+ContactTracker2D::Event& ContactTracker2D::Push(std::list<Event>& queue) {
+  if (_spareEvents.empty()) return queue.emplace_back();
+  queue.splice(queue.end(), _spareEvents, _spareEvents.begin());
+  return queue.back();
 }
 
 void ContactTracker2D::StepFinished() {
@@ -139,20 +158,19 @@ void ContactTracker2D::StepFinished() {
   }
   _changedNow.clear();
   if (!_enabled) return;
-  for (auto& e : begins) _queue.push_back(std::move(e));
+  for (auto& e : begins) Push(_queue) = std::move(e);
   for (uint64_t key : _liveTriggers) {
     Pair* p = Find(key);
-    if (p && !NobodyListens(*p)) Queue(MakeEvent(Kind::TriggerStay, key, *p), p);
+    if (p && !NobodyListens(*p)) Queue(Kind::TriggerStay, key, *p);
   }
-  for (auto& e : ends) _queue.push_back(std::move(e));
+  for (auto& e : ends) Push(_queue) = std::move(e);
   Deliver();
 }
 
 void ContactTracker2D::CancelQueued(uint64_t key, bool& beginWasPending) {
   beginWasPending = false;
   for (auto* q : {&_queue, &_urgent}) {
-    for (size_t i = 0; i < q->size(); ++i) {
-      Event& e = (*q)[i];
+    for (Event& e : *q) {
       if (e.key != key || e.started || e.done) continue;
       if (e.kind == Kind::TriggerBegin || e.kind == Kind::CollisionBegin) beginWasPending = true;
       e.done = true;
@@ -180,7 +198,7 @@ void ContactTracker2D::EndAll(const Collider2D& collider, bool deliver) {
     CancelQueued(key, beginPending);
     // Nobody heard of the begin yet: nobody needs to hear of the end.
     if (beginPending) continue;
-    _urgent.push_back(MakeEvent(p.trigger ? Kind::TriggerEnd : Kind::CollisionEnd, key, p));
+    FillEvent(Push(_urgent), p.trigger ? Kind::TriggerEnd : Kind::CollisionEnd, key, p);
   }
   if (deliver) Deliver();
 }
@@ -190,10 +208,9 @@ void ContactTracker2D::FlushFor(const Collider2D& collider) {
   if (_current && !_current->done) DeliverEvent(*_current);
   ObjectId id = collider.Id();
   for (auto* q : {&_urgent, &_queue}) {
-    for (size_t i = 0; i < q->size(); ++i) {
-      Event& e = (*q)[i];
+    // Events the hooks queue meanwhile join at the end and are visited too.
+    for (Event& e : *q)
       if (!e.done && (e.a.Id() == id || e.b.Id() == id)) DeliverEvent(e);
-    }
   }
 }
 
@@ -207,14 +224,14 @@ void ContactTracker2D::Deliver() {
   if (_depth > 0) return;
   ++_depth;
   while (true) {
-    std::deque<Event>* q = !_urgent.empty() ? &_urgent : !_queue.empty() ? &_queue : nullptr;
+    std::list<Event>* q = !_urgent.empty() ? &_urgent : !_queue.empty() ? &_queue : nullptr;
     if (!q) break;
     Event& e = q->front();
     Event* outer = _current;
     _current = &e;
     if (!e.done) DeliverEvent(e);
     _current = outer;
-    q->pop_front();
+    _spareEvents.splice(_spareEvents.begin(), *q, q->begin());
   }
   --_depth;
 }
@@ -267,10 +284,12 @@ void ContactTracker2D::ResolveTargets(Event& e, Pair* pair) {
   }
 }
 
-void ContactTracker2D::Queue(Event&& e, Pair* pair) {
+void ContactTracker2D::Queue(Kind kind, uint64_t key, Pair& pair) {
+  Event& e = Push(_queue);
+  FillEvent(e, kind, key, pair);
   // Contacts between objects without behaviours (most of them) cost no more than this.
-  ResolveTargets(e, pair);
-  if (!e.targets.empty()) _queue.push_back(std::move(e));
+  ResolveTargets(e, &pair);
+  if (e.targets.empty()) _spareEvents.splice(_spareEvents.begin(), _queue, std::prev(_queue.end()));
 }
 
 void ContactTracker2D::DeliverEvent(Event& e) {

@@ -6,7 +6,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
-#include <deque>
+#include <list>
 #include <unordered_map>
 #include <vector>
 
@@ -73,12 +73,17 @@ class ContactTracker2D {
   static uint64_t Key(const Collider2D& a, const Collider2D& b);
   Pair* Find(uint64_t key);
   Event MakeEvent(Kind kind, uint64_t key, const Pair& pair) const;
+  // Sets every field of e for a new event (its lists keep their storage).
+  void FillEvent(Event& e, Kind kind, uint64_t key, const Pair& pair) const;
+  // A new event at the end of queue, in the place of a delivered one where there is one.
+  Event& Push(std::list<Event>& queue);
   static uint64_t Signature(Collider2D* a, SceneObject* bodyA, Collider2D* b, SceneObject* bodyB,
                             SceneObject* (&objects)[4]);
   // The pair's hooks would reach no behaviour (known from the last time they were looked for).
   static bool NobodyListens(const Pair& p);
   void ResolveTargets(Event& e, Pair* pair);
-  void Queue(Event&& e, Pair* pair);
+  // Queues the pair's event unless it reaches no behaviour.
+  void Queue(Kind kind, uint64_t key, Pair& pair);
   void DeliverEvent(Event& event);
   void Call(const Event& event, const Target& target);
   void CancelQueued(uint64_t key, bool& beginWasPending);
@@ -88,8 +93,11 @@ class ContactTracker2D {
   std::vector<uint64_t> _liveTriggers;  // reported trigger pairs in the order they began
   std::vector<uint64_t> _changedNow;
   std::vector<Event> _begins, _ends;
-  std::deque<Event> _queue;
-  std::deque<Event> _urgent;  // ends caused by hooks: delivered before the rest of the queue
+  // Lists, so that an event stays where it is while its hooks queue more; delivered events go to the
+  // spare ones, so the stays of every step take no new storage.
+  std::list<Event> _queue;
+  std::list<Event> _urgent;  // ends caused by hooks: delivered before the rest of the queue
+  std::list<Event> _spareEvents;
   Event* _current = nullptr;
   int _depth = 0;
   bool _enabled = true;

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ReusedList.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/ProcessInfo.h"
@@ -27,18 +28,18 @@
 namespace engine {
 namespace {
 
-// Where an object sits in the loaded hierarchy: scene, then sibling index at every level from the root.
-std::vector<int> HierarchyPath(const SceneObject& object) {
-  std::vector<int> path;
+// Where an object sits in the loaded hierarchy, into path: scene, then sibling index at every level from
+// the root.
+void HierarchyPath(const SceneObject& object, std::vector<int>& path) {
+  path.clear();
   for (const SceneObject* o = &object; o; o = o->Parent()) path.push_back(o->SiblingIndex());
   int sceneIndex = 0;
   Scene* scene = object.GetScene();
-  std::vector<Scene*> scenes = Runtime::Get().LoadedScenes();
-  for (size_t i = 0; i < scenes.size(); ++i)
-    if (scenes[i] == scene) sceneIndex = static_cast<int>(i);
+  const Runtime& rt = Runtime::Get();
+  for (size_t i = 0; i < rt.LoadedSceneCount(); ++i)
+    if (&rt.LoadedSceneAt(i) == scene) sceneIndex = static_cast<int>(i);
   path.push_back(sceneIndex);
   std::reverse(path.begin(), path.end());
-  return path;
 }
 
 // The screen's pixels when the software renderer draws them and the raster knows their layout.
@@ -102,8 +103,13 @@ std::vector<Camera*> RenderSystem::Cameras() const { return CamerasInOrder(); }
 const std::vector<Camera*>& RenderSystem::CamerasInOrder() const {
   // Asked several times a frame: the order is worked out once a frame, or when a camera comes or goes.
   if (_orderVersion == _cameraVersion && _orderFrame == Time::frameCount()) return _ordered;
-  std::vector<std::pair<std::vector<int>, Camera*>> ordered;
-  for (Camera* c : _cameras) ordered.push_back({HierarchyPath(c->Owner()), c});
+  // The paths keep their storage from frame to frame (sorting moves them, it does not copy them).
+  auto& ordered = _cameraPaths;
+  ordered.resize(_cameras.size());
+  for (size_t i = 0; i < _cameras.size(); ++i) {
+    HierarchyPath(_cameras[i]->Owner(), ordered[i].first);
+    ordered[i].second = _cameras[i];
+  }
   std::sort(ordered.begin(), ordered.end(), [](auto& a, auto& b) { return a.first < b.first; });
   bool same = ordered.size() == _ordered.size();
   for (size_t i = 0; same && i < ordered.size(); ++i) same = ordered[i].second == _ordered[i];
@@ -135,7 +141,7 @@ Camera* RenderSystem::MainCamera() {
 const std::vector<Camera*>& RenderSystem::CamerasByDepth() {
   // A camera's depth may change from frame to frame; cameras of the same depth keep the hierarchy's order.
   _byDepth = CamerasInOrder();
-  std::stable_sort(_byDepth.begin(), _byDepth.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  StableSortShort(_byDepth.begin(), _byDepth.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   return _byDepth;
 }
 
@@ -197,9 +203,11 @@ void RenderSystem::Visit(SceneObject& object, const SortLevel* prefix, int level
 void RenderSystem::Collect() {
   _items.clear();
   uint32_t counter = 0;
-  for (Scene* scene : Runtime::Get().LoadedScenes()) {
-    if (!scene->IsLoaded()) continue;
-    for (SceneObject* root : scene->GetRootObjects()) Visit(*root, nullptr, 0, counter);
+  const Runtime& rt = Runtime::Get();
+  for (size_t s = 0; s < rt.LoadedSceneCount(); ++s) {
+    const Scene& scene = rt.LoadedSceneAt(s);
+    if (!scene.IsLoaded()) continue;
+    for (size_t i = 0; i < scene.RootCount(); ++i) Visit(scene.RootAt(i), nullptr, 0, counter);
   }
   std::sort(_items.begin(), _items.end(), [](const DrawItem& a, const DrawItem& b) {
     int n = std::min(a.levels, b.levels);

@@ -128,6 +128,7 @@ class RenderSystem final : public EngineSystem {
   StretchCache _stretches;
   std::vector<Camera*> _cameras;
   mutable std::vector<Camera*> _ordered, _byDepth;
+  mutable std::vector<std::pair<std::vector<int>, Camera*>> _cameraPaths;  // worked out in CamerasInOrder
   mutable uint64_t _orderVersion = 0;
   mutable int64_t _orderFrame = -1;
   std::vector<Camera*> _screenCameras;

@@ -357,7 +357,10 @@ constexpr int32_t RUN_CLEAR = 0, RUN_SOLID = 1, RUN_MIXED = 2;
 // Shorter clear or solid stretches are laid over with their neighbours: cheaper than a run of their own.
 constexpr int MIN_RUN = 16;
 
-void FindRuns(const uint8_t* pixels, int w, int h, std::vector<int32_t>& runs) {
+void FindRuns(const uint8_t* pixels, int w, int h, std::vector<int32_t>& out) {
+  // Made in a list the thread keeps, then copied once: the picture's own list allocates at most once.
+  static thread_local std::vector<int32_t> t_runs;
+  std::vector<int32_t>& runs = t_runs;
   runs.assign(static_cast<size_t>(h), 0);
   static thread_local std::vector<int32_t> t_runRow;
   std::vector<int32_t>& row = t_runRow;
@@ -388,6 +391,7 @@ void FindRuns(const uint8_t* pixels, int w, int h, std::vector<int32_t>& runs) {
     runs.push_back(static_cast<int32_t>(row.size() / 3));
     runs.insert(runs.end(), row.begin(), row.end());
   }
+  out.assign(runs.begin(), runs.end());
 }
 
 // One row of a stretched picture at a time: nearest texel, or bilinear (vertically, then across,

@@ -1,12 +1,17 @@
 #include "engine/render/StretchCache.h"
 
 #include <functional>
+#include <utility>
 
 namespace engine {
 namespace {
 
-// Entries dropped and kept for reuse at most; more are freed.
-constexpr size_t MAX_SPARE = 256;
+// Entries dropped and kept for reuse at most; more are freed. A camera's zoom asks for a new size of every
+// picture on the screen every frame, a couple of thousand entries in the half second they stay: kept, the
+// next zoom makes none (about 250 bytes an entry).
+constexpr size_t MAX_SPARE = 4096;
+// Storage of dropped pictures held for new ones at most (besides MAX_SPARE_BYTES in all).
+constexpr size_t MAX_SPARE_STORAGE = 256;
 
 }  // namespace
 
@@ -60,32 +65,67 @@ uint8_t* StretchCache::Find(const Key& key, std::vector<int32_t>** runs, std::ve
   if (bytes > _budget) return nullptr;
   e.runs.clear();
   e.spans.clear();
+  // A dropped picture's storage serves where one holds the picture; only otherwise is new storage made.
+  if (e.bytes < bytes) TakeSpareStorage(e, bytes);
+  const size_t more = e.bytes >= bytes ? 0 : bytes;
   // Make room: the least recently drawn go first (never the one asked for, now at the front).
-  while (_bytes + bytes > _budget && _recent.size() > 1) Evict(_entries.find(_recent.back()));
+  while (_bytes + more > _budget && _recent.size() > 1) Evict(_entries.find(_recent.back()));
   // Left as the system gives it: clearing a picture about to be drawn over costs as much as a copy.
-  e.pixels.reset(new uint8_t[bytes]);
-  e.bytes = bytes;
-  _bytes += bytes;
+  if (e.bytes < bytes) {
+    e.pixels.reset(new uint8_t[bytes]);
+    e.bytes = bytes;
+  }
+  _bytes += e.bytes;
   *empty = e.pixels.get();
   return e.pixels.get();
 }
 
+void StretchCache::TakeSpareStorage(Entry& e, size_t bytes) {
+  // The smallest that holds the picture, at most twice its size (all of it counts against the budget while
+  // the picture is kept: a small picture on a large storage would crowd out others).
+  Storage* best = nullptr;
+  for (Storage& s : _spareStorage) {
+    if (s.bytes >= bytes && s.bytes <= 2 * bytes && (!best || s.bytes < best->bytes)) best = &s;
+  }
+  if (!best) return;
+  _spareBytes -= best->Capacity();
+  std::swap(e.pixels, best->pixels);
+  std::swap(e.bytes, best->bytes);
+  e.runs.swap(best->runs);
+  // What the entry had (little or nothing) takes the storage's place.
+  best->runs.clear();
+  if (best->Capacity() == 0) {
+    std::swap(*best, _spareStorage.back());
+    _spareStorage.pop_back();
+  } else {
+    _spareBytes += best->Capacity();
+  }
+}
+
 void StretchCache::Evict(Map::iterator it) {
   if (it == _entries.end()) return;
-  _bytes -= it->second.bytes;
+  Entry& e = it->second;
+  _bytes -= e.bytes;
+  // The pixels stay for a later picture while the spare storage has room.
+  Storage storage{std::move(e.pixels), e.bytes, std::move(e.runs)};
+  e.pixels = {};
+  e.bytes = 0;
+  e.runs = {};
+  e.spans.clear();
+  storage.runs.clear();
+  const size_t capacity = storage.Capacity();
+  if (capacity > 0 && _spareStorage.size() < MAX_SPARE_STORAGE && _spareBytes + capacity <= MAX_SPARE_BYTES) {
+    _spareBytes += capacity;
+    _spareStorage.push_back(std::move(storage));
+  }
   if (_spareEntries.size() >= MAX_SPARE) {
-    _recent.erase(it->second.order);
+    _recent.erase(e.order);
     _entries.erase(it);
     return;
   }
-  _spareOrder.splice(_spareOrder.begin(), _recent, it->second.order);
-  Map::node_type node = _entries.extract(it);
-  // The pixels go back to the system; the entry's place stays for the next new picture.
-  node.mapped().pixels.reset();
-  node.mapped().bytes = 0;
-  std::vector<int32_t>().swap(node.mapped().runs);
-  std::vector<int32_t>().swap(node.mapped().spans);
-  _spareEntries.push_back(std::move(node));
+  // The entry's place stays for the next new picture.
+  _spareOrder.splice(_spareOrder.begin(), _recent, e.order);
+  _spareEntries.push_back(_entries.extract(it));
 }
 
 void StretchCache::EndFrame() {
@@ -107,6 +147,8 @@ void StretchCache::Clear() {
   _recent.clear();
   _spareEntries.clear();
   _spareOrder.clear();
+  _spareStorage.clear();
+  _spareBytes = 0;
   _bytes = 0;
 }
 

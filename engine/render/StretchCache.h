@@ -3,7 +3,9 @@
 // only copied or laid over, until their pixels, the part shown, the size or the tint change. A picture is kept from its
 // second frame at the same size on, so one whose size animates is never stored; pictures left undrawn for a while, or
 // the least recently drawn ones over the memory budget, are dropped. Asking for pictures allocates nothing once the
-// cache has seen as many at a time as the drawing asks for: the places of dropped pictures are used again.
+// cache has seen as many at a time as the drawing asks for: the places of dropped pictures are used again, and so is
+// their storage (MAX_SPARE_BYTES of it at most, besides the budget), so pictures that come and go every second (dust,
+// a fading sign, what a zooming camera draws at a new size) take the storage of those that went before them.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +33,9 @@ class StretchCache {
   // Undrawn this long (half a second at 60 frames a second), a picture is dropped: a camera's zoom
   // leaves one picture behind at every size it passed through.
   static constexpr int IDLE_FRAMES = 30;
+  // The storage of dropped pictures held for new ones (dust, sparks, signs, what a zooming camera draws at a new
+  // size every few frames: pictures that come and go), at most, besides the budget.
+  static constexpr size_t MAX_SPARE_BYTES = size_t{2} << 20;
 
   // The stretched pixels (RGBA rows of dw pixels, top row first), handed to fill(uint8_t* pixels) when
   // made now, because the key was asked for in an earlier frame; nullptr the first time, when the caller
@@ -55,14 +60,23 @@ class StretchCache {
   size_t Budget() const { return _budget; }
   size_t Bytes() const { return _bytes; }
   size_t Size() const { return _entries.size(); }
+  // The bytes of storage held from dropped pictures for the next ones (MAX_SPARE_BYTES at most).
+  size_t SpareBytes() const { return _spareBytes; }
 
  private:
   struct KeyHash {
     size_t operator()(const Key& k) const;
   };
+  // A picture's pixels and the drawer's list, kept together: a dropped picture's go to the next one.
+  struct Storage {
+    std::unique_ptr<uint8_t[]> pixels;
+    size_t bytes = 0;  // of pixels
+    std::vector<int32_t> runs;
+    size_t Capacity() const { return bytes + runs.capacity() * sizeof(int32_t); }
+  };
   struct Entry {
     std::unique_ptr<uint8_t[]> pixels;
-    size_t bytes = 0;
+    size_t bytes = 0;  // of pixels, at least the picture's
     std::vector<int32_t> runs, spans;
     int64_t lastFrame = 0;
     int64_t firstFrame = 0;
@@ -75,12 +89,16 @@ class StretchCache {
                 uint8_t** empty);
   Entry& Insert(const Key& key);
   void Evict(Map::iterator it);
+  // Gives the entry the smallest spare storage that holds bytes of pixels, if there is one.
+  void TakeSpareStorage(Entry& e, size_t bytes);
 
   Map _entries;
   std::list<Key> _recent;  // most recently drawn first
   // Places of dropped entries, kept for the next new ones.
   std::vector<Map::node_type> _spareEntries;
   std::list<Key> _spareOrder;
+  std::vector<Storage> _spareStorage;
+  size_t _spareBytes = 0;
   size_t _bytes = 0;
   size_t _budget = DEFAULT_BUDGET_BYTES;
   int64_t _frame = 0;

@@ -80,16 +80,16 @@ bool RoutineScheduler::Ready(const RoutineTask& t) const {
 }
 
 void RoutineScheduler::ResumeAfterPhysicsStep() {
-  auto batch = std::move(_physicsWaits);
-  _physicsWaits.clear();
-  for (auto& t : batch)
+  auto batch = _batch.Take();
+  batch->swap(_physicsWaits);
+  for (auto& t : *batch)
     if (!t->dead && !t->finished) Resume(t);
 }
 
 void RoutineScheduler::ResumeFramePhase() {
-  auto batch = std::move(_frameWaits);
-  _frameWaits.clear();
-  for (auto& t : batch) {
+  auto batch = _batch.Take();
+  batch->swap(_frameWaits);
+  for (auto& t : *batch) {
     if (t->dead || t->finished) continue;
     bool ready;
     try {
@@ -109,9 +109,9 @@ void RoutineScheduler::ResumeFramePhase() {
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
-  auto batch = std::move(_endWaits);
-  _endWaits.clear();
-  for (auto& t : batch)
+  auto batch = _batch.Take();
+  batch->swap(_endWaits);
+  for (auto& t : *batch)
     if (!t->dead && !t->finished) Resume(t);
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/routine/Coroutine.h"
 #include "engine/core/Object.h"
+#include "engine/core/ReusedList.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
@@ -49,6 +50,8 @@ class RoutineScheduler {
   bool Ready(const RoutineTask& t) const;
   std::vector<std::shared_ptr<RoutineTask>> _all;  // every live task (pruned once a frame)
   std::vector<std::shared_ptr<RoutineTask>> _frameWaits, _endWaits, _physicsWaits;
+  // The batch a phase resumes, while routines register their next waits.
+  ReusedList<std::shared_ptr<RoutineTask>> _batch;
 };
 
 }  // namespace engine

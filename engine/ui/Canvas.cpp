@@ -41,8 +41,9 @@ bool Canvas::CameraView(View& view) const {
 Canvas* Canvas::RootOf(const SceneObject& object) {
   Canvas* root = nullptr;
   for (const SceneObject* o = &object; o; o = o->Parent())
-    for (Canvas* c : o->GetComponents<Canvas>())
-      if (c->IsEnabled()) root = c;
+    o->EachComponent<Canvas>([&root](Canvas& c) {
+      if (c.IsEnabled()) root = &c;
+    });
   return root;
 }
 

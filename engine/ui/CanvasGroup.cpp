@@ -17,13 +17,13 @@ CanvasGroup::Effect CanvasGroup::On(const SceneObject& object) {
   Effect e;
   for (const SceneObject* o = &object; o; o = o->Parent()) {
     bool stop = false;
-    for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-      if (!g->IsEnabled()) continue;
-      e.alpha *= g->alpha;
-      e.interactable = e.interactable && g->interactable;
-      e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts;
-      stop = stop || g->ignoreParentGroups;
-    }
+    o->EachComponent<CanvasGroup>([&](const CanvasGroup& g) {
+      if (!g.IsEnabled()) return;
+      e.alpha *= g.alpha;
+      e.interactable = e.interactable && g.interactable;
+      e.blocksRaycasts = e.blocksRaycasts && g.blocksRaycasts;
+      stop = stop || g.ignoreParentGroups;
+    });
     if (stop) break;
   }
   return e;

@@ -108,11 +108,13 @@ std::vector<SceneObject*> EventSystem::PickWorld(Vec2 screen) const {
 
 RaycastResult EventSystem::RaycastUI(Vec2 screen) {
   UISystem& ui = Runtime::Get().System<UISystem>();
-  std::vector<Canvas*> canvases = ui.RootCanvases();
-  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+  auto canvases = _rayCanvases.Take();
+  ui.RootCanvases(*canvases);
+  for (auto it = canvases->rbegin(); it != canvases->rend(); ++it) {
     Canvas* canvas = *it;
     Vec3 world = canvas->ScreenToWorld(screen);
-    std::vector<Graphic*> graphics;
+    auto targets = _rayTargets.Take();
+    std::vector<Graphic*>& graphics = *targets;
     CollectTargets(canvas->Owner(), graphics);
     for (int i = static_cast<int>(graphics.size()) - 1; i >= 0; --i) {
       Graphic* g = graphics[i];

@@ -17,11 +17,14 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/ReusedList.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RaycastResult.h"
 
 namespace engine {
 
+class Canvas;
+class Graphic;
 class SceneObject;
 
 class EventSystem : public EngineSystem {
@@ -76,6 +79,9 @@ class EventSystem : public EngineSystem {
   Ref<SceneObject> _hoverTarget;
   Ref<SceneObject> _selected;
   bool _mouseSeen = false;
+  // What a user-interface raycast walks, kept from one pointer to the next.
+  ReusedList<Canvas*> _rayCanvases;
+  ReusedList<Graphic*> _rayTargets;
 };
 
 }  // namespace engine

@@ -37,7 +37,9 @@ void Slider::Set(float v, bool notify) {
   bool changed = clamped != _value;
   _value = clamped;
   UpdateVisuals();
-  if (changed && notify) onValueChanged.Invoke(Owner().Path(), _value);
+  // A value that moves every frame (a progress bar) names its object for the calls only when there are any.
+  if (changed && notify && (!onValueChanged.persistentCalls.empty() || onValueChanged.ListenerCount() > 0))
+    onValueChanged.Invoke(Owner().Path(), _value);
 }
 
 void Slider::SetValue(float v) { Set(v, true); }

@@ -27,20 +27,27 @@ void UISystem::Remove(Canvas& canvas) {
 
 std::vector<Canvas*> UISystem::RootCanvases() const {
   std::vector<Canvas*> roots;
+  RootCanvases(roots);
+  return roots;
+}
+
+void UISystem::RootCanvases(std::vector<Canvas*>& roots) const {
+  roots.clear();
   for (auto& ref : _canvases)
     if (Canvas* c = ref.Get(); c && c->IsActiveAndEnabled() && c->IsRoot()) roots.push_back(c);
-  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
+  StableSortShort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
     bool ao = a->renderMode == CanvasRenderMode::ScreenSpaceOverlay;
     bool bo = b->renderMode == CanvasRenderMode::ScreenSpaceOverlay;
     if (ao != bo) return bo;
     return a->sortingOrder < b->sortingOrder;
   });
-  return roots;
 }
 
 void UISystem::UpdateCanvases() {
   std::erase_if(_canvases, [](const Ref<Canvas>& c) { return !c; });
-  for (Canvas* c : RootCanvases()) {
+  auto roots = _roots.Take();
+  RootCanvases(*roots);
+  for (Canvas* c : *roots) {
     c->UpdatePlacement();
     c->rectTransform().Refresh();
     LayoutRebuilder::Rebuild(c->Owner());
@@ -64,7 +71,9 @@ void UISystem::Draw(UIRenderer& renderer) {
   // Layout catches up with this frame's changes before anything is drawn.
   UpdateCanvases();
   _drawn = 0;
-  for (Canvas* c : RootCanvases()) {
+  auto roots = _roots.Take();
+  RootCanvases(*roots);
+  for (Canvas* c : *roots) {
     renderer.SetCanvas(*c);
     DrawTree(c->Owner(), renderer);
   }

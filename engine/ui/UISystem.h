@@ -6,6 +6,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Object.h"
+#include "engine/core/ReusedList.h"
 
 namespace engine {
 
@@ -22,6 +23,8 @@ class UISystem : public EngineSystem {
   void Remove(Canvas& canvas);
   // Root canvases back to front: camera and world canvases, then overlay canvases, each by sorting order.
   std::vector<Canvas*> RootCanvases() const;
+  // The same into out (emptied first), for callers that keep the list from frame to frame.
+  void RootCanvases(std::vector<Canvas*>& out) const;
   // Placement of root canvases, anchored positions and layout groups.
   void UpdateCanvases();
   // Graphics drawn in the last frame.
@@ -32,6 +35,7 @@ class UISystem : public EngineSystem {
   void DrawTree(SceneObject& object, UIRenderer& renderer);
 
   std::vector<Ref<Canvas>> _canvases;
+  ReusedList<Canvas*> _roots;
   int _pass = 0;
   int _drawn = 0;
 };

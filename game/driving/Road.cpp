@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/render/Camera.h"
@@ -33,19 +32,18 @@ void Road::OnWake() {
   edge->SetFriction(friction);
 }
 
-std::vector<engine::Vec3> Road::WorldPoints() const {
-  std::vector<engine::Vec3> out;
-  out.reserve(points.size());
+void Road::WorldPoints(std::vector<engine::Vec3>& out) const {
+  out.clear();
   const engine::Transform& t = GetTransform();
   for (engine::Vec2 p : points) out.push_back(t.TransformPoint(p));
-  return out;
 }
 
 engine::Bounds Road::GetBounds() const {
-  std::vector<engine::Vec3> world = WorldPoints();
-  if (world.empty()) return engine::Bounds(GetTransform().position(), {});
-  engine::Bounds b(world.front(), {});
-  for (const engine::Vec3& p : world) {
+  const engine::Transform& t = GetTransform();
+  if (points.empty()) return engine::Bounds(t.position(), {});
+  engine::Bounds b(t.TransformPoint(points.front()), {});
+  for (engine::Vec2 local : points) {
+    engine::Vec3 p = t.TransformPoint(local);
     b.Encapsulate(p + engine::Vec3{0, topRise});
     b.Encapsulate(p - engine::Vec3{0, fillDepth});
   }
@@ -57,7 +55,8 @@ engine::Bounds Road::GetBounds() const {
 // background shows between pieces; texture coordinates follow x, so the pictures run on seamlessly
 // from one segment to the next.
 void Road::Draw(engine::DrawContext& context) {
-  std::vector<engine::Vec3> world = WorldPoints();
+  std::vector<engine::Vec3>& world = _world;
+  WorldPoints(world);
   if (world.size() < 2 || !context.GetCamera()) return;
   const float overlap = context.PixelsPerUnit() > 0 ? 1.5f / context.PixelsPerUnit() : 0;
   // The earth reaches below the view (or fillDepth, when that is further), never into empty sky.
@@ -88,7 +87,7 @@ void Road::Draw(engine::DrawContext& context) {
         float ur = u1 + (xr - x1) * (u1 - u0) / std::max(x1 - x0, 1e-6f);
         context.DrawQuadWorld(texture, quad, {u0, v0, std::min(ur, 1.0f) - u0, v1 - v0}, tint);
       };
-      auto columns = [&](float tile, const std::function<void(float, float, float, float)>& each) {
+      auto columns = [&](float tile, auto&& each) {
         for (float x0 = a.x; x0 < b.x;) {
           float cell = std::floor(x0 / tile);
           float x1 = std::min(b.x, (cell + 1) * tile);

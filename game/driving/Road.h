@@ -36,7 +36,9 @@ class Road : public engine::Renderer {
   float friction = 0.8f;
 
  private:
-  std::vector<engine::Vec3> WorldPoints() const;
+  // The road line in world coordinates, into out.
+  void WorldPoints(std::vector<engine::Vec3>& out) const;
+  std::vector<engine::Vec3> _world;  // kept from frame to frame for drawing
 };
 
 }  // namespace game

@@ -94,7 +94,8 @@ bool CarWash::FrameTheCar() {
   if (!camera || !car) return false;
   bool any = false;
   engine::Bounds all;
-  for (engine::SpriteRenderer* r : car->GetComponentsInChildren<engine::SpriteRenderer>()) {
+  car->GetComponentsInChildren(_framed);
+  for (engine::SpriteRenderer* r : _framed) {
     if (!r->IsEnabled() || !r->sprite) continue;
     engine::Bounds b = r->GetBounds();
     if (!any) {

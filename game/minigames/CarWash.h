@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/UIImage.h"
@@ -72,6 +73,7 @@ class CarWash : public engine::Behaviour {
   engine::Ref<engine::Camera> _camera;
   std::shared_ptr<engine::RenderTexture> _texture;
   std::vector<std::pair<engine::Ref<engine::SceneObject>, int>> _moved;
+  std::vector<engine::SpriteRenderer*> _framed;  // the car's pictures, gathered on each framing
   std::vector<int> _seen;
   int _taps = 0;
 };

@@ -126,6 +126,57 @@ TEST(StretchCacheTest, ANewPictureInADroppedPicturesPlaceStartsAfresh) {
   EXPECT_EQ(Draw(cache, Picture(1), fills), nullptr) << "the dropped picture is new again";
 }
 
+// Keeps the key's picture from the next frame on; its pixels.
+const uint8_t* Keep(StretchCache& cache, const StretchCache::Key& key, uint8_t value) {
+  int fills = 0;
+  Draw(cache, key, fills, value);
+  cache.EndFrame();
+  return Draw(cache, key, fills, value);
+}
+
+void Idle(StretchCache& cache) {
+  for (int i = 0; i <= StretchCache::IDLE_FRAMES; ++i) cache.EndFrame();
+}
+
+TEST(StretchCacheTest, ANewPictureTakesTheSmallestDroppedStorageThatHoldsIt) {
+  StretchCache cache;
+  const uint8_t* small = Keep(cache, Picture(1, 8, 4), 7);
+  const uint8_t* large = Keep(cache, Picture(2, 16, 4), 7);
+  ASSERT_NE(small, nullptr);
+  ASSERT_NE(large, nullptr);
+  Idle(cache);
+  ASSERT_EQ(cache.Size(), 0u);
+  EXPECT_EQ(cache.Bytes(), 0u);
+  EXPECT_EQ(cache.SpareBytes(), (8u + 16) * 4 * 4);
+  const uint8_t* next = Keep(cache, Picture(3, 6, 4), 9);
+  EXPECT_EQ(next, small);
+  EXPECT_EQ(next[0], 9) << "its own pixels, none of the dropped picture's";
+  EXPECT_EQ(cache.SpareBytes(), 16u * 4 * 4);
+  // Larger than any, or far smaller (it would crowd the budget): storage of its own. The storage taken
+  // counts whole against the budget.
+  const uint8_t* larger = Keep(cache, Picture(4, 32, 4), 5);
+  const uint8_t* tiny = Keep(cache, Picture(5, 2, 2), 5);
+  ASSERT_NE(larger, nullptr);
+  ASSERT_NE(tiny, nullptr);
+  EXPECT_NE(larger, large);
+  EXPECT_NE(tiny, large);
+  EXPECT_EQ(cache.SpareBytes(), 16u * 4 * 4);
+  EXPECT_EQ(cache.Bytes(), (8u + 32 + 1) * 4 * 4);
+}
+
+TEST(StretchCacheTest, HoldsOnlySoMuchDroppedStorage) {
+  StretchCache cache;
+  const int side = 512;  // a megabyte each
+  const size_t bytes = size_t{side} * side * 4;
+  for (uint64_t serial : {1, 2, 3, 4}) ASSERT_NE(Keep(cache, Picture(serial, side, side), 1), nullptr);
+  Idle(cache);
+  EXPECT_EQ(cache.Bytes(), 0u);
+  EXPECT_LE(cache.SpareBytes(), StretchCache::MAX_SPARE_BYTES);
+  EXPECT_GE(cache.SpareBytes(), StretchCache::MAX_SPARE_BYTES - bytes) << "as much as fits is held";
+  cache.Clear();
+  EXPECT_EQ(cache.SpareBytes(), 0u);
+}
+
 TEST(StretchCacheTest, ALowerBudgetDropsTheLeastRecentlyDrawnAtOnce) {
   StretchCache cache;
   int fills = 0;
