@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetTypeLoaders.h"
 #include "engine/core/Log.h"
@@ -160,6 +161,19 @@ void AssetStore::Request(const CatalogEntry& entry, Done done) {
 }
 
 void AssetStore::FinishLoad(Slot& slot, std::shared_ptr<void> decoded, std::string error) {
+  const AssetTypeLoader* named = AssetTypeLoaders::Find(slot.entry.type);
+  if (!slot.asset && error.empty() && named && named->namesAssets && !slot.fetched) {
+    // What the content names arrives first, so its build on this thread decodes nothing.
+    slot.fetched = true;
+    if (std::shared_ptr<Pending> fetch = Fetch(*std::static_pointer_cast<nlohmann::json>(decoded))) {
+      std::weak_ptr<int> alive = _alive;
+      fetch->OnCompleted([this, alive, &slot, decoded = std::move(decoded)]() mutable {
+        if (alive.lock()) FinishLoad(slot, std::move(decoded), "");
+      });
+      return;
+    }
+  }
+  slot.fetched = false;
   slot.loading = false;
   // A synchronous load may have finished the same asset meanwhile: that one is kept.
   bool logged = false;
@@ -285,6 +299,47 @@ std::shared_ptr<Asset> AssetStore::LoadNow(const std::string& key, std::string& 
     return nullptr;
   }
   return slot->asset;
+}
+
+namespace {
+// Done once every asset of a fetch has arrived or failed.
+class Fetched final : public Pending {
+ public:
+  explicit Fetched(size_t count) : _left(count) {}
+  void Arrive() {
+    if (--_left == 0) Complete();
+  }
+
+ private:
+  size_t _left;
+};
+}  // namespace
+
+void AssetStore::CollectUnloaded(const nlohmann::json& content, std::vector<Slot*>& out, bool placed) {
+  if (content.is_string()) {
+    const CatalogEntry* e = Catalog().FindByKey(content.get_ref<const std::string&>());
+    if (!e) return;
+    const bool contentFile =
+        e->type == AssetCatalog::TEMPLATE || e->type == AssetCatalog::DATA || e->type == AssetCatalog::SCENE;
+    if (contentFile && !placed) return;
+    Slot* slot = FindSlot(*e);
+    if (slot && !slot->asset && std::find(out.begin(), out.end(), slot) == out.end()) out.push_back(slot);
+  } else if (content.is_object()) {
+    // An object made from a template names it as "template": that one is built with the content.
+    for (auto it = content.begin(); it != content.end(); ++it) CollectUnloaded(it.value(), out, it.key() == "template");
+  } else if (content.is_array()) {
+    for (const nlohmann::json& item : content) CollectUnloaded(item, out, false);
+  }
+}
+
+std::shared_ptr<Pending> AssetStore::Fetch(const nlohmann::json& content) {
+  std::vector<Slot*> wanted;
+  CollectUnloaded(content, wanted);
+  if (wanted.empty()) return nullptr;
+  auto fetched = std::make_shared<Fetched>(wanted.size());
+  for (Slot* slot : wanted)
+    Request(slot->entry, [fetched](const std::shared_ptr<Asset>&, const CatalogEntry&) { fetched->Arrive(); });
+  return fetched;
 }
 
 std::shared_ptr<Asset> AssetStore::Resolve(const std::string& key, std::type_index, std::string& error) {

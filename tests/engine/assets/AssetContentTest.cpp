@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/AssetTypeLoaders.h"
 #include "engine/assets/ContentCheck.h"
 #include "engine/assets/SceneAsset.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/ContentRoot.h"
 #include "engine/scene/ObjectTemplate.h"
@@ -169,6 +172,63 @@ TEST_F(AssetContentTest, ScenesLoadByAddress) {
   EXPECT_EQ(siren->GetComponent<Siren>()->label, "yard");
   EXPECT_EQ(siren->GetComponent<Siren>()->woken, 1);
   EXPECT_EQ(siren->GetComponent<Siren>()->sound, LoadNow<AudioClip>("Beep"));
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+// Which files were decoded and whether on the main thread, for the types wrapped while it lives.
+class DecodeWatch {
+ public:
+  explicit DecodeWatch(std::initializer_list<const char*> types) {
+    for (const char* type : types) {
+      AssetTypeLoader original = *AssetTypeLoaders::Find(type);
+      AssetTypeLoader watched = original;
+      watched.decode = [this, original](const CatalogEntry& e, std::vector<uint8_t>& bytes, std::string& error) {
+        {
+          std::lock_guard lock(_mutex);
+          (MainThread::IsMainThread() ? onMain : onWorker).push_back(e.address);
+        }
+        return original.decode(e, bytes, error);
+      };
+      AssetTypeLoaders::Register(type, watched);
+      _originals.emplace_back(type, original);
+    }
+  }
+  ~DecodeWatch() {
+    for (auto& [type, loader] : _originals) AssetTypeLoaders::Register(type, loader);
+  }
+  std::vector<std::string> onMain, onWorker;
+
+ private:
+  std::mutex _mutex;
+  std::vector<std::pair<std::string, AssetTypeLoader>> _originals;
+};
+
+// A template asked for, and a scene whose object is made from it: the template and the sounds it
+// names are all read and decoded on the worker before anything is built on the main thread.
+TEST_F(AssetContentTest, WhatContentNamesIsDecodedOnTheWorkerBeforeItIsBuilt) {
+  struct Case {
+    const char* what;
+    std::function<std::shared_ptr<Pending>(AssetStore&)> start;
+  };
+  const Case cases[] = {
+      {"a template", [](AssetStore& s) { return s.Load<ObjectTemplate>("Siren"); }},
+      {"a scene", [](AssetStore& s) { return s.LoadSceneAsync("Yard"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Store().ReleaseUnused();
+    ASSERT_FALSE(Store().IsLoaded("Beep"));
+    DecodeWatch watch{"audio", "template"};
+    std::shared_ptr<Pending> load = c.start(Store());
+    WaitFor(load);
+    EXPECT_TRUE(watch.onMain.empty()) << watch.onMain.front();
+    std::sort(watch.onWorker.begin(), watch.onWorker.end());
+    EXPECT_EQ(watch.onWorker, (std::vector<std::string>{"Beep", "Horn", "Siren"}));
+    EXPECT_TRUE(Store().IsLoaded("Beep") && Store().IsLoaded("Horn"));
+  }
+  SceneObject* siren = Runtime::FindByName("YardSiren");
+  ASSERT_TRUE(siren);
+  EXPECT_EQ(siren->Find("Low")->GetComponent<Siren>()->sound->name, "Horn");
   EXPECT_TRUE(log.Lines().empty());
 }
 
