@@ -40,6 +40,7 @@ void PictureWriter::WriteInBackground(std::string path, Image picture, std::func
 #endif
 }
 
+#ifndef __EMSCRIPTEN__
 void PictureWriter::Queue(Job job) {
   PictureWriter& w = Get();
   std::lock_guard lock(w._mutex);
@@ -49,6 +50,7 @@ void PictureWriter::Queue(Job job) {
   if (!w._thread.joinable()) w._thread = std::thread([&w] { w.Loop(); });
   w._wake.notify_one();
 }
+#endif
 
 bool PictureWriter::IsWriting(const std::string& path) {
   PictureWriter& w = Get();
