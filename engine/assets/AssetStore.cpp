@@ -323,7 +323,10 @@ void AssetStore::CollectUnloaded(const nlohmann::json& content, std::vector<Slot
         e->type == AssetCatalog::TEMPLATE || e->type == AssetCatalog::DATA || e->type == AssetCatalog::SCENE;
     if (contentFile && !placed) return;
     Slot* slot = FindSlot(*e);
-    if (slot && !slot->asset && std::find(out.begin(), out.end(), slot) == out.end()) out.push_back(slot);
+    // One waiting for what it names itself (this content, or content naming this) is left to the build,
+    // which finds the loop: waiting for it would never end.
+    if (slot && !slot->asset && !slot->fetched && std::find(out.begin(), out.end(), slot) == out.end())
+      out.push_back(slot);
   } else if (content.is_object()) {
     // An object made from a template names it as "template": that one is built with the content.
     for (auto it = content.begin(); it != content.end(); ++it) CollectUnloaded(it.value(), out, it.key() == "template");
