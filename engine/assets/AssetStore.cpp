@@ -13,6 +13,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
@@ -327,11 +328,28 @@ void AssetStore::CollectUnloaded(const nlohmann::json& content, std::vector<Slot
     // which finds the loop: waiting for it would never end.
     if (slot && !slot->asset && !slot->fetched && std::find(out.begin(), out.end(), slot) == out.end())
       out.push_back(slot);
+  } else if (content.is_object() && content.size() == 1 && (content.contains("guid") || content.contains("address"))) {
+    CollectUnloaded(content.begin().value(), out, placed);
   } else if (content.is_object()) {
-    // An object made from a template names it as "template": that one is built with the content.
-    for (auto it = content.begin(); it != content.end(); ++it) CollectUnloaded(it.value(), out, it.key() == "template");
+    // An object made from a template names it as "template", and an asset field of a component or a
+    // data asset names what it holds: those are built with the content, whatever their type.
+    auto type = content.find("type");
+    auto fields = content.find("fields");
+    const TypeInfo* info = type != content.end() && type->is_string() && fields != content.end()
+                               ? TypeRegistry::Instance().Find(type->get_ref<const std::string&>())
+                               : nullptr;
+    for (auto it = content.begin(); it != content.end(); ++it) {
+      if (info && it == fields && it->is_object()) {
+        for (auto f = it->begin(); f != it->end(); ++f) {
+          const FieldInfo* field = info->FindField(f.key());
+          CollectUnloaded(f.value(), out, field && field->namesAssets);
+        }
+      } else {
+        CollectUnloaded(it.value(), out, it.key() == "template");
+      }
+    }
   } else if (content.is_array()) {
-    for (const nlohmann::json& item : content) CollectUnloaded(item, out, false);
+    for (const nlohmann::json& item : content) CollectUnloaded(item, out, placed);
   }
 }
 

@@ -77,7 +77,7 @@ class AssetStore final : public EngineSystem, public AssetResolver {
   // as {"guid": ...} or {"address": ...}) that is not loaded yet, read and decoded on the worker, and in
   // turn what those name. Other content files it names (templates, data assets, scenes) are left out,
   // as content names those mostly to load them later by reference, except the templates its objects
-  // are made from.
+  // are made from and what the asset fields of its components and data assets hold.
   std::shared_ptr<Pending> Fetch(const nlohmann::json& content) override;
 
   bool IsLoaded(const std::string& key);
@@ -111,7 +111,7 @@ class AssetStore final : public EngineSystem, public AssetResolver {
   // Starts or joins the load of one asset; done runs on the main thread in a later frame phase.
   void Request(const CatalogEntry& entry, Done done);
   void FinishLoad(Slot& slot, std::shared_ptr<void> decoded, std::string error);
-  // placed: content is the template an object is made from.
+  // placed: content is the template an object is made from, or the value of an asset field.
   void CollectUnloaded(const nlohmann::json& content, std::vector<Slot*>& out, bool placed = false);
   std::shared_ptr<Asset> Build(Slot& slot, std::shared_ptr<void> decoded, std::string& error);
   std::string ReadFile(const std::string& path, std::vector<uint8_t>& bytes);

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -17,6 +20,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/scene/ContentRoot.h"
 #include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/SceneManager.h"
 #include "tests/engine/assets/AssetTestTypes.h"
 #include "tests/support/EngineFixture.h"
 
@@ -203,32 +207,48 @@ class DecodeWatch {
   std::vector<std::pair<std::string, AssetTypeLoader>> _originals;
 };
 
-// A template asked for, and a scene whose object is made from it: the template and the sounds it
-// names are all read and decoded on the worker before anything is built on the main thread.
+// A template asked for, a scene whose object is made from it, and a scene whose component names a data
+// asset in an asset field: what they name (and what that names in turn) is all read and decoded on
+// the worker before anything is built on the main thread.
 TEST_F(AssetContentTest, WhatContentNamesIsDecodedOnTheWorkerBeforeItIsBuilt) {
+  const std::string tuned =
+      (std::filesystem::temp_directory_path() / ("dd-tuned-" + std::to_string(std::random_device{}()) + ".json"))
+          .string();
+  std::ofstream(tuned) << R"({"kind": "scene", "objects": [
+      {"name": "Tuned", "components": [{"type": "Siren", "fields": {"tuning": "Fast"}}]}]})";
+  const std::string empty = tuned + ".empty.json";
+  std::ofstream(empty) << R"({"kind": "scene", "objects": []})";
   struct Case {
     const char* what;
     std::function<std::shared_ptr<Pending>(AssetStore&)> start;
+    std::vector<std::string> decoded;
   };
   const Case cases[] = {
-      {"a template", [](AssetStore& s) { return s.Load<ObjectTemplate>("Siren"); }},
-      {"a scene", [](AssetStore& s) { return s.LoadSceneAsync("Yard"); }},
+      {"a template", [](AssetStore& s) { return s.Load<ObjectTemplate>("Siren"); }, {"Beep", "Horn", "Siren"}},
+      {"a scene", [](AssetStore& s) { return s.LoadSceneAsync("Yard"); }, {"Beep", "Horn", "Siren"}},
+      {"a data asset in a field",
+       [&](AssetStore&) { return SceneManager::Get().LoadSceneFileAsync(tuned); },
+       {"Beep", "Fast", "Horn"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // Nothing of the last case stays: its scene gives way to an empty one, and the store lets go.
+    ASSERT_TRUE(SceneManager::Get().LoadSceneFile(empty));
     Store().ReleaseUnused();
     ASSERT_FALSE(Store().IsLoaded("Beep"));
-    DecodeWatch watch{"audio", "template"};
+    DecodeWatch watch{"audio", "template", "data"};
     std::shared_ptr<Pending> load = c.start(Store());
     WaitFor(load);
     EXPECT_TRUE(watch.onMain.empty()) << watch.onMain.front();
     std::sort(watch.onWorker.begin(), watch.onWorker.end());
-    EXPECT_EQ(watch.onWorker, (std::vector<std::string>{"Beep", "Horn", "Siren"}));
-    EXPECT_TRUE(Store().IsLoaded("Beep") && Store().IsLoaded("Horn"));
+    EXPECT_EQ(watch.onWorker, c.decoded);
   }
-  SceneObject* siren = Runtime::FindByName("YardSiren");
+  std::filesystem::remove(tuned);
+  std::filesystem::remove(empty);
+  SceneObject* siren = Runtime::FindByName("Tuned");
   ASSERT_TRUE(siren);
-  EXPECT_EQ(siren->Find("Low")->GetComponent<Siren>()->sound->name, "Horn");
+  ASSERT_TRUE(siren->GetComponent<Siren>()->tuning);
+  EXPECT_EQ(siren->GetComponent<Siren>()->tuning->horn->name, "Horn");
   EXPECT_TRUE(log.Lines().empty());
 }
 
