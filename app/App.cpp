@@ -291,6 +291,7 @@ int App::Finish(int status) {
   _runtime.reset();
   // Values set since the last explicit save are kept on a clean quit.
   engine::Preferences::Save();
+  engine::Screenshot::WaitForWrites();
   if (status == 0 && engine::Screenshot::Failures() > 0) {
     engine::Log::Write("doodle-drive: ", engine::Screenshot::Failures(), " screenshot(s) could not be written");
     status = EXIT_SCREENSHOT_FAILED;

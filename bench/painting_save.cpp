@@ -17,10 +17,10 @@
 #include "engine/render/Texture2D.h"
 #include "engine/storage/ImageCodec.h"
 #include "engine/storage/PersistentData.h"
+#include "engine/storage/PictureWriter.h"
 #include "game/painting/PaintShader.h"
 #include "game/painting/PaintSpriteShader.h"
 #include "game/painting/Paintable.h"
-#include "game/painting/PictureWriter.h"
 #include "game/painting/SpritePaint.h"
 
 namespace {
@@ -64,7 +64,7 @@ struct Saving {
     engine::Graphics::Blit(picture, *paintable->bufferTex);
   }
   ~Saving() {
-    game::PictureWriter::WaitForAll();
+    engine::PictureWriter::WaitForAll();
     runtime.reset();
     engine::PersistentData::SetPath("");
     std::error_code ec;
@@ -77,7 +77,7 @@ void OnTheFrameLoop(benchmark::State& state) {
   for (auto _ : state) {
     s.paintable->SaveAsPng();
     state.PauseTiming();
-    game::PictureWriter::WaitForAll();
+    engine::PictureWriter::WaitForAll();
     state.ResumeTiming();
   }
 }

@@ -26,6 +26,7 @@ AssetTypeLoader AnimationLoader() {
     return doc;
   };
   // The animation reader writes its own line, named as the store names the asset.
+  loader.namesAssets = true;
   loader.build = [](const CatalogEntry& entry, std::shared_ptr<void> decoded,
                     std::string& error) -> std::shared_ptr<Asset> {
     auto data = AnimationData::FromJson(*std::static_pointer_cast<nlohmann::json>(decoded), AssetStore::Describe(entry),

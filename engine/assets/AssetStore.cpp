@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetTypeLoaders.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
@@ -161,6 +163,19 @@ void AssetStore::Request(const CatalogEntry& entry, Done done) {
 }
 
 void AssetStore::FinishLoad(Slot& slot, std::shared_ptr<void> decoded, std::string error) {
+  const AssetTypeLoader* named = AssetTypeLoaders::Find(slot.entry.type);
+  if (!slot.asset && error.empty() && named && named->namesAssets && !slot.fetched) {
+    // What the content names arrives first, so its build on this thread decodes nothing.
+    slot.fetched = true;
+    if (std::shared_ptr<Pending> fetch = Fetch(*std::static_pointer_cast<nlohmann::json>(decoded))) {
+      std::weak_ptr<int> alive = _alive;
+      fetch->OnCompleted([this, alive, &slot, decoded = std::move(decoded)]() mutable {
+        if (alive.lock()) FinishLoad(slot, std::move(decoded), "");
+      });
+      return;
+    }
+  }
+  slot.fetched = false;
   slot.loading = false;
   // A synchronous load may have finished the same asset meanwhile: that one is kept.
   bool logged = false;
@@ -286,6 +301,67 @@ std::shared_ptr<Asset> AssetStore::LoadNow(const std::string& key, std::string& 
     return nullptr;
   }
   return slot->asset;
+}
+
+namespace {
+// Done once every asset of a fetch has arrived or failed.
+class Fetched final : public Pending {
+ public:
+  explicit Fetched(size_t count) : _left(count) {}
+  void Arrive() {
+    if (--_left == 0) Complete();
+  }
+
+ private:
+  size_t _left;
+};
+}  // namespace
+
+void AssetStore::CollectUnloaded(const nlohmann::json& content, std::vector<Slot*>& out, bool placed) {
+  if (content.is_string()) {
+    const CatalogEntry* e = Catalog().FindByKey(content.get_ref<const std::string&>());
+    if (!e) return;
+    const bool contentFile =
+        e->type == AssetCatalog::TEMPLATE || e->type == AssetCatalog::DATA || e->type == AssetCatalog::SCENE;
+    if (contentFile && !placed) return;
+    Slot* slot = FindSlot(*e);
+    // One waiting for what it names itself (this content, or content naming this) is left to the build,
+    // which finds the loop: waiting for it would never end.
+    if (slot && !slot->asset && !slot->fetched && std::find(out.begin(), out.end(), slot) == out.end())
+      out.push_back(slot);
+  } else if (content.is_object() && content.size() == 1 && (content.contains("guid") || content.contains("address"))) {
+    CollectUnloaded(content.begin().value(), out, placed);
+  } else if (content.is_object()) {
+    // An object made from a template names it as "template", and an asset field of a component or a
+    // data asset names what it holds: those are built with the content, whatever their type.
+    auto type = content.find("type");
+    auto fields = content.find("fields");
+    const TypeInfo* info = type != content.end() && type->is_string() && fields != content.end()
+                               ? TypeRegistry::Instance().Find(type->get_ref<const std::string&>())
+                               : nullptr;
+    for (auto it = content.begin(); it != content.end(); ++it) {
+      if (info && it == fields && it->is_object()) {
+        for (auto f = it->begin(); f != it->end(); ++f) {
+          const FieldInfo* field = info->FindField(f.key());
+          CollectUnloaded(f.value(), out, field && field->namesAssets);
+        }
+      } else {
+        CollectUnloaded(it.value(), out, it.key() == "template");
+      }
+    }
+  } else if (content.is_array()) {
+    for (const nlohmann::json& item : content) CollectUnloaded(item, out, placed);
+  }
+}
+
+std::shared_ptr<Pending> AssetStore::Fetch(const nlohmann::json& content) {
+  std::vector<Slot*> wanted;
+  CollectUnloaded(content, wanted);
+  if (wanted.empty()) return nullptr;
+  auto fetched = std::make_shared<Fetched>(wanted.size());
+  for (Slot* slot : wanted)
+    Request(slot->entry, [fetched](const std::shared_ptr<Asset>&, const CatalogEntry&) { fetched->Arrive(); });
+  return fetched;
 }
 
 std::shared_ptr<Asset> AssetStore::Resolve(const std::string& key, std::type_index, std::string& error) {

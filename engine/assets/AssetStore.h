@@ -73,6 +73,12 @@ class AssetStore final : public EngineSystem, public AssetResolver {
   // key: an address, a GUID or a catalogued file. nullptr with a reason on failure; nothing is logged.
   std::shared_ptr<Asset> LoadNow(const std::string& key, std::string& error);
   std::shared_ptr<Asset> Resolve(const std::string& key, std::type_index type, std::string& error) override;
+  // Every catalogued asset the content names (a text that is an address, GUID or catalogued file, also
+  // as {"guid": ...} or {"address": ...}) that is not loaded yet, read and decoded on the worker, and in
+  // turn what those name. Other content files it names (templates, data assets, scenes) are left out,
+  // as content names those mostly to load them later by reference, except the templates its objects
+  // are made from and what the asset fields of its components and data assets hold.
+  std::shared_ptr<Pending> Fetch(const nlohmann::json& content) override;
 
   bool IsLoaded(const std::string& key);
   // The heap the loaded assets' contents take (pixels, samples), a picture shared by several once.
@@ -98,12 +104,15 @@ class AssetStore final : public EngineSystem, public AssetResolver {
     std::shared_ptr<Asset> asset;
     bool loading = false;   // a worker job is on its way
     bool building = false;  // being built on the main thread (a reference back to it is a cycle)
+    bool fetched = false;   // the assets its content names have been loaded for its build
     std::vector<Done> waiters;
   };
   Slot* FindSlot(const CatalogEntry& entry);
   // Starts or joins the load of one asset; done runs on the main thread in a later frame phase.
   void Request(const CatalogEntry& entry, Done done);
   void FinishLoad(Slot& slot, std::shared_ptr<void> decoded, std::string error);
+  // placed: content is the template an object is made from, or the value of an asset field.
+  void CollectUnloaded(const nlohmann::json& content, std::vector<Slot*>& out, bool placed = false);
   std::shared_ptr<Asset> Build(Slot& slot, std::shared_ptr<void> decoded, std::string& error);
   std::string ReadFile(const std::string& path, std::vector<uint8_t>& bytes);
   // Reports on the next frame, never inside the call that asked.

@@ -25,6 +25,9 @@ struct AssetTypeLoader {
   std::function<Decoded(const CatalogEntry& entry, std::vector<uint8_t>& bytes, std::string& error)> decode;
   // May be empty when decode already made the asset: Decoded then holds a std::shared_ptr<Asset>.
   std::function<std::shared_ptr<Asset>(const CatalogEntry& entry, Decoded decoded, std::string& error)> build;
+  // Decoded is a parsed JSON document (std::shared_ptr<nlohmann::json>) that may name other assets:
+  // the store loads those on the worker before build runs, so build finds them loaded.
+  bool namesAssets = false;
   // Build writes the one log line of a failure itself (naming the asset's address and file), so the
   // store adds none; error then only feeds synchronous callers.
   bool buildLogsFailures = false;

@@ -27,6 +27,7 @@ AssetTypeLoader ContentFileLoader::For(const char* kind, BuildFn build) {
     }
     return doc;
   };
+  loader.namesAssets = true;
   loader.build = [build](const CatalogEntry& entry, std::shared_ptr<void> decoded,
                          std::string& error) -> std::shared_ptr<Asset> {
     LoadContext ctx(entry.file);

@@ -44,6 +44,7 @@ AssetTypeLoader MaterialLoader() {
     }
     return doc;
   };
+  loader.namesAssets = true;
   loader.build = [](const CatalogEntry& entry, std::shared_ptr<void> decoded,
                     std::string& error) -> std::shared_ptr<Asset> {
     const nlohmann::json& doc = *std::static_pointer_cast<nlohmann::json>(decoded);

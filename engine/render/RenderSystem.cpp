@@ -429,13 +429,21 @@ void RenderSystem::Capture() {
     _captureNext.clear();
     return;
   }
-  for (const std::string& path : _captureNext) WritePng(path, w, h, rgba);
-  _captureNext.clear();
+  // Encoded and written on the picture writer's thread: the frame pays only for the read-back.
   if (every) {
     char file[32];
     std::snprintf(file, sizeof file, "/frame_%06lld.png", static_cast<long long>(Time::frameCount()));
-    WritePng(_captureFolder + file, w, h, rgba);
+    _captureNext.push_back(_captureFolder + file);
   }
+  for (size_t i = 0; i < _captureNext.size(); ++i) {
+    Image image{w, h, {}};
+    if (i + 1 == _captureNext.size() && !keepLast)
+      image.rgba = std::move(rgba);
+    else
+      image.rgba = rgba;
+    Screenshot::WriteInBackground(_captureNext[i], std::move(image));
+  }
+  _captureNext.clear();
   if (keepLast) {
     _lastFrame.swap(rgba);
     _lastFrameWidth = w;

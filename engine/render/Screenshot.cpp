@@ -6,10 +6,13 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/PersistentData.h"
+#include "engine/storage/PictureWriter.h"
 
 namespace engine {
 namespace {
 std::atomic<int> failures{0};
+// Captures waiting for the writer at most; the next one waits for the oldest to be written.
+constexpr size_t MAX_UNWRITTEN = 4;
 }  // namespace
 
 int Screenshot::Failures() { return failures.load(); }
@@ -49,6 +52,15 @@ bool Screenshot::Write(const std::string& path, const Image& image) {
   }
   return true;
 }
+
+void Screenshot::WriteInBackground(const std::string& path, Image image) {
+  PictureWriter::WaitForFewer(MAX_UNWRITTEN);
+  PictureWriter::WriteInBackground(path, std::move(image), [path](bool written) {
+    if (!written) Failed("Screenshot '" + path + "' could not be written");
+  });
+}
+
+void Screenshot::WaitForWrites() { PictureWriter::WaitForAll(); }
 
 void Screenshot::SaveNextFrame(const std::string& path) {
   if (Runtime::Exists()) Runtime::Get().System<RenderSystem>().CaptureNextFrame(path);

@@ -1,6 +1,7 @@
 // The handle of an asynchronous scene load. Progress goes from 0 to 1 over several frames (read, parse,
-// build, activate); the handle is done once the scene is active and its objects have woken, or at once
-// when the load failed (Failed(), with one log line). A routine can co_await it.
+// build, activate; the build waits for the assets the scene names, loaded off the main thread); the
+// handle is done once the scene is active and its objects have woken, or at once when the load failed
+// (Failed(), with one log line). A routine can co_await it.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,7 @@ class SceneLoad : public Pending {
   uint64_t _sceneHandle = 0;
   std::string _text;
   std::unique_ptr<nlohmann::json> _doc;
+  std::shared_ptr<Pending> _fetch;  // the assets the scene names, loading off the main thread
   std::unique_ptr<LoadContext> _ctx;
   std::vector<std::unique_ptr<SceneObject>> _roots;  // built, asleep, not yet in a scene
 };

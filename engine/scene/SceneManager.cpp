@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/scene/AssetResolver.h"
 #include "engine/scene/ContentFile.h"
 #include "engine/scene/ContentRoot.h"
 #include "engine/scene/LoadContext.h"
@@ -69,7 +70,7 @@ std::shared_ptr<SceneLoad> SceneManager::Queue(std::shared_ptr<SceneLoad> load) 
 }
 
 bool SceneManager::RunToEnd(const std::shared_ptr<SceneLoad>& load) {
-  while (!load->IsDone()) Step(*load);
+  while (!load->IsDone()) Step(*load, false);
   return !load->Failed();
 }
 
@@ -77,7 +78,7 @@ void SceneManager::OnEndOfFrame() {
   if (_queue.empty()) return;
   // Hold the handle: completion callbacks may queue further loads.
   std::shared_ptr<SceneLoad> load = _queue.front();
-  Step(*load);
+  Step(*load, true);
   if (load->IsDone()) _queue.erase(std::find(_queue.begin(), _queue.end(), load));
 }
 
@@ -87,7 +88,7 @@ void SceneManager::OnShutdown() {
   for (auto& load : queue) load->_roots.clear();
 }
 
-void SceneManager::Step(SceneLoad& load) {
+void SceneManager::Step(SceneLoad& load, bool fetch) {
   LoadContext& ctx = *load._ctx;
   switch (load._stage) {
     case SceneLoad::Stage::Read: {
@@ -106,10 +107,15 @@ void SceneManager::Step(SceneLoad& load) {
       for (auto it = load._doc->begin(); it != load._doc->end(); ++it)
         if (it.key() != "kind" && it.key() != "objects") ctx.Fail("unknown key \"" + it.key() + "\" in a scene file");
       if (ctx.Failed()) break;
+      if (fetch)
+        if (AssetResolver* resolver = AssetResolver::Current()) load._fetch = resolver->Fetch(*load._doc);
       load.Advance(SceneLoad::Stage::Build, PROGRESS_PARSED);
       return;
     }
     case SceneLoad::Stage::Build: {
+      // Built once what it names has arrived: decoding pictures here would hold the frame up.
+      if (load._fetch && !load._fetch->IsDone()) return;
+      load._fetch.reset();
       ObjectReader reader(ctx);
       auto objects = load._doc->find("objects");
       if (objects != load._doc->end() && !reader.ReadObjects(*objects, load._roots)) break;

@@ -44,8 +44,9 @@ class SceneManager : public EngineSystem {
  private:
   std::shared_ptr<SceneLoad> Queue(std::shared_ptr<SceneLoad> load);
   std::shared_ptr<SceneLoad> Start(const BuildList::Entry* entry, const std::string& what);
-  // Runs the next stage of a load.
-  void Step(SceneLoad& load);
+  // Runs the next stage of a load; fetch: the assets the scene names load on the worker meanwhile
+  // (an asynchronous load), or else as the scene is built.
+  void Step(SceneLoad& load, bool fetch);
   bool RunToEnd(const std::shared_ptr<SceneLoad>& load);
   void Activate(SceneLoad& load);
 

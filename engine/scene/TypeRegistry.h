@@ -46,6 +46,8 @@ struct FieldInfo {
   std::function<bool(void* instance, const nlohmann::json& value, LoadContext& ctx)> read;
   // Copies the value from one instance to another (references remapped into the copy).
   std::function<void(const void* from, void* to, const CopyContext& ctx)> copy;
+  // An asset field (or a list of them): the assets its texts name are loaded as the content is built.
+  bool namesAssets = false;
 };
 
 // Instances are passed as void*: a Component* for components, an Asset* for data assets and the

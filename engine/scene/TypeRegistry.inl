@@ -231,6 +231,15 @@ struct FieldTraits<Ref<T>> {
 };
 
 // An asset by address or GUID, through the current AssetResolver.
+namespace detail {
+template <class V>
+struct IsAssetField : std::false_type {};
+template <class T>
+struct IsAssetField<std::shared_ptr<T>> : std::is_base_of<Asset, T> {};
+template <class T, class A>
+struct IsAssetField<std::vector<T, A>> : IsAssetField<T> {};
+}  // namespace detail
+
 template <class T>
 struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> : AssignedField {
   static bool Read(std::shared_ptr<T>& out, const nlohmann::json& value, LoadContext& ctx) {
@@ -271,6 +280,7 @@ TypeBuilder<T>& TypeBuilder<T>::Field(const std::string& name, V C::*member) {
   f.copy = [member](const void* from, void* to, const CopyContext& ctx) {
     FieldTraits<V>::Copy(detail::Unerase<T>(from)->*member, detail::Unerase<T>(to)->*member, ctx);
   };
+  f.namesAssets = detail::IsAssetField<V>::value;
   _info.fields.push_back(std::move(f));
   return *this;
 }

@@ -10,8 +10,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/storage/PersistentData.h"
+#include "engine/storage/PictureWriter.h"
 #include "game/painting/PaintShader.h"
-#include "game/painting/PictureWriter.h"
 #include "game/painting/SpritePaint.h"
 #include "game/painting/StoredPicture.h"
 
@@ -154,7 +154,7 @@ void Paintable::SaveAsPng(std::function<void(bool)> written) {
   picture.Apply();
   // Encoded and written off the frame loop, to a temporary file that is flushed and renamed over the
   // old picture, so a crash or a full disk leaves the previous picture whole.
-  PictureWriter::Write(path, picture.ToImage(), [path, written = std::move(written)](bool ok) {
+  engine::PictureWriter::Write(path, picture.ToImage(), [path, written = std::move(written)](bool ok) {
     if (!ok) engine::Log::Write("Paintable: the picture ", path, " was not saved");
     if (written) written(ok);
   });

@@ -15,8 +15,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/storage/PersistentData.h"
+#include "engine/storage/PictureWriter.h"
 #include "engine/ui/MethodRegistry.h"
-#include "game/painting/PictureWriter.h"
 #include "game/painting/StoredPicture.h"
 
 namespace game {
@@ -114,7 +114,7 @@ engine::Routine SaveAndShow::CoSave() {
   }
   std::string path = NextPicturePath();
   _lastSaved = path;
-  PictureWriter::Write(path, picture.ToImage(), [path](bool written) {
+  engine::PictureWriter::Write(path, picture.ToImage(), [path](bool written) {
     if (!written) engine::Log::Write("SaveAndShow: the picture ", path, " was not saved");
     engine::Log::Line(path);
   });
@@ -135,7 +135,7 @@ std::shared_ptr<engine::Sprite> SaveAndShow::LoadSprite(const std::string& path)
 
 void SaveAndShow::Show() {
   // A save still being written is the picture to show: wait for it rather than read half a file.
-  if (!_lastSaved.empty() && PictureWriter::IsWriting(_lastSaved)) {
+  if (!_lastSaved.empty() && engine::PictureWriter::IsWriting(_lastSaved)) {
     StartRoutine(ShowWhenWritten());
     return;
   }
@@ -145,7 +145,7 @@ void SaveAndShow::Show() {
 engine::Routine SaveAndShow::ShowWhenWritten() {
   engine::Ref<SaveAndShow> self(this);
   auto path = std::make_shared<const std::string>(_lastSaved);
-  std::function<bool()> written = [path] { return !PictureWriter::IsWriting(*path); };
+  std::function<bool()> written = [path] { return !engine::PictureWriter::IsWriting(*path); };
   co_await engine::Until(written);
   if (!self) co_return;
   ShowNow();

@@ -9,14 +9,14 @@
 #include "engine/render/Texture2D.h"
 #include "engine/storage/ImageCodec.h"
 #include "engine/storage/PersistentData.h"
-#include "game/painting/PictureWriter.h"
+#include "engine/storage/PictureWriter.h"
 
 namespace game {
 
 std::shared_ptr<engine::Texture2D> StoredPicture::Read(const std::string& path, int width, int height,
                                                        const char* who) {
   if (path.empty()) return nullptr;
-  PictureWriter::WaitFor(path);  // a save still under way is the picture to read
+  engine::PictureWriter::WaitFor(path);  // a save still under way is the picture to read
   if (!engine::PersistentData::FileExists(path)) return nullptr;
   size_t limit = engine::ImageCodec::MaxPngBytes(width, height);
   engine::PersistentData::ReadFailure why = engine::PersistentData::ReadFailure::None;

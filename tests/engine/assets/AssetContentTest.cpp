@@ -4,16 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
 #include <sstream>
 #include <thread>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/AssetTypeLoaders.h"
 #include "engine/assets/ContentCheck.h"
 #include "engine/assets/SceneAsset.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/ContentRoot.h"
 #include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/SceneManager.h"
 #include "tests/engine/assets/AssetTestTypes.h"
 #include "tests/support/EngineFixture.h"
 
@@ -169,6 +176,79 @@ TEST_F(AssetContentTest, ScenesLoadByAddress) {
   EXPECT_EQ(siren->GetComponent<Siren>()->label, "yard");
   EXPECT_EQ(siren->GetComponent<Siren>()->woken, 1);
   EXPECT_EQ(siren->GetComponent<Siren>()->sound, LoadNow<AudioClip>("Beep"));
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+// Which files were decoded and whether on the main thread, for the types wrapped while it lives.
+class DecodeWatch {
+ public:
+  explicit DecodeWatch(std::initializer_list<const char*> types) {
+    for (const char* type : types) {
+      AssetTypeLoader original = *AssetTypeLoaders::Find(type);
+      AssetTypeLoader watched = original;
+      watched.decode = [this, original](const CatalogEntry& e, std::vector<uint8_t>& bytes, std::string& error) {
+        {
+          std::lock_guard lock(_mutex);
+          (MainThread::IsMainThread() ? onMain : onWorker).push_back(e.address);
+        }
+        return original.decode(e, bytes, error);
+      };
+      AssetTypeLoaders::Register(type, watched);
+      _originals.emplace_back(type, original);
+    }
+  }
+  ~DecodeWatch() {
+    for (auto& [type, loader] : _originals) AssetTypeLoaders::Register(type, loader);
+  }
+  std::vector<std::string> onMain, onWorker;
+
+ private:
+  std::mutex _mutex;
+  std::vector<std::pair<std::string, AssetTypeLoader>> _originals;
+};
+
+// A template asked for, a scene whose object is made from it, and a scene whose component names a data
+// asset in an asset field: what they name (and what that names in turn) is all read and decoded on
+// the worker before anything is built on the main thread.
+TEST_F(AssetContentTest, WhatContentNamesIsDecodedOnTheWorkerBeforeItIsBuilt) {
+  const std::string tuned =
+      (std::filesystem::temp_directory_path() / ("dd-tuned-" + std::to_string(std::random_device{}()) + ".json"))
+          .string();
+  std::ofstream(tuned) << R"({"kind": "scene", "objects": [
+      {"name": "Tuned", "components": [{"type": "Siren", "fields": {"tuning": "Fast"}}]}]})";
+  const std::string empty = tuned + ".empty.json";
+  std::ofstream(empty) << R"({"kind": "scene", "objects": []})";
+  struct Case {
+    const char* what;
+    std::function<std::shared_ptr<Pending>(AssetStore&)> start;
+    std::vector<std::string> decoded;
+  };
+  const Case cases[] = {
+      {"a template", [](AssetStore& s) { return s.Load<ObjectTemplate>("Siren"); }, {"Beep", "Horn", "Siren"}},
+      {"a scene", [](AssetStore& s) { return s.LoadSceneAsync("Yard"); }, {"Beep", "Horn", "Siren"}},
+      {"a data asset in a field",
+       [&](AssetStore&) { return SceneManager::Get().LoadSceneFileAsync(tuned); },
+       {"Beep", "Fast", "Horn"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Nothing of the last case stays: its scene gives way to an empty one, and the store lets go.
+    ASSERT_TRUE(SceneManager::Get().LoadSceneFile(empty));
+    Store().ReleaseUnused();
+    ASSERT_FALSE(Store().IsLoaded("Beep"));
+    DecodeWatch watch{"audio", "template", "data"};
+    std::shared_ptr<Pending> load = c.start(Store());
+    WaitFor(load);
+    EXPECT_TRUE(watch.onMain.empty()) << watch.onMain.front();
+    std::sort(watch.onWorker.begin(), watch.onWorker.end());
+    EXPECT_EQ(watch.onWorker, c.decoded);
+  }
+  std::filesystem::remove(tuned);
+  std::filesystem::remove(empty);
+  SceneObject* siren = Runtime::FindByName("Tuned");
+  ASSERT_TRUE(siren);
+  ASSERT_TRUE(siren->GetComponent<Siren>()->tuning);
+  EXPECT_EQ(siren->GetComponent<Siren>()->tuning->horn->name, "Horn");
   EXPECT_TRUE(log.Lines().empty());
 }
 

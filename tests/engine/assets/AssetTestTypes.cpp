@@ -3,7 +3,9 @@
 namespace assets_test {
 
 DD_REGISTER_COMPONENT(Siren)
-void Siren::Describe(engine::TypeBuilder<Siren>& t) { t.Field("label", &Siren::label).Field("sound", &Siren::sound); }
+void Siren::Describe(engine::TypeBuilder<Siren>& t) {
+  t.Field("label", &Siren::label).Field("sound", &Siren::sound).Field("tuning", &Siren::tuning);
+}
 
 DD_REGISTER_DATA_ASSET(Tuning)
 void Tuning::Describe(engine::TypeBuilder<Tuning>& t) {

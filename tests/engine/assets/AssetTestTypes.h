@@ -1,5 +1,5 @@
-// A component and a data asset used only by the asset store's tests: both name sounds, so loading
-// them resolves asset fields through the store.
+// A component and a data asset used only by the asset store's tests: both name sounds (the component
+// also a data asset), so loading them resolves asset fields through the store.
 #pragma once
 
 #include <memory>
@@ -20,6 +20,7 @@ class Siren : public engine::Behaviour {
   void OnWake() override { ++woken; }
   std::string label;
   std::shared_ptr<engine::AudioClip> sound;
+  std::shared_ptr<class Tuning> tuning;
   int woken = 0;
 };
 

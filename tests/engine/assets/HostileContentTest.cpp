@@ -3,15 +3,19 @@
 // in the content check, and never take the process down.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/assets/ContentCheck.h"
 #include "engine/scene/ContentRoot.h"
 #include "engine/scene/JsonText.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -236,4 +240,21 @@ TEST_F(HostileContent, ASecondTransformOnOneObjectIsAContentError) {
   folder.Write("scenes/Twice.json", R"({"kind": "scene", "objects": [{"name": "Panel", "components": [
       {"type": "RectTransform", "fields": {"sizeDelta": [100, 50]}}, {"type": "Image"}]}]})");
   EXPECT_EQ(Check(0).find("FAILED"), std::string::npos);
+}
+
+// A template whose object is made from the template itself: loaded through the store (which loads
+// what a template names before building it), the load ends in a content error rather than waiting for
+// itself.
+TEST_F(HostileContent, ATemplateMadeOfItselfFailsRatherThanWaitingForItself) {
+  folder.Catalogue("template", "templates/Loop.json");
+  folder.Write("templates/Loop.json", R"({"kind": "template", "root": {"children": [{"template": "Probe"}]}})");
+  ContentRoot::SetPath(folder.Path());
+  auto load = AssetStore::Get().Load<ObjectTemplate>("Probe");
+  for (int i = 0; i < 500 && !load->IsDone(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Frames(1);
+  }
+  ASSERT_TRUE(load->IsDone());
+  EXPECT_FALSE(load->Result());
+  EXPECT_TRUE(log.Contains("refers back to itself")) << log.Lines().front();
 }

@@ -8,6 +8,7 @@
 
 #include "engine/render/Screenshot.h"
 #include "engine/storage/ImageCodec.h"
+#include "engine/storage/PictureWriter.h"
 #include "tests/engine/render/RenderFixture.h"
 
 using namespace engine;
@@ -62,6 +63,7 @@ TEST_F(ScreenshotTest, NextFrameAndEveryNthFrame) {
   Screenshot::SaveNextFrame((folder / "next.png").string());
   Screenshot::SaveEvery(2, (folder / "frames").string());
   Frames(5);
+  Screenshot::WaitForWrites();
   EXPECT_TRUE(Read(folder / "next.png"));
   std::vector<std::string> names;
   for (auto& e : std::filesystem::directory_iterator(folder / "frames")) names.push_back(e.path().filename().string());
@@ -69,7 +71,27 @@ TEST_F(ScreenshotTest, NextFrameAndEveryNthFrame) {
   EXPECT_EQ(names, (std::vector<std::string>{"frame_000002.png", "frame_000004.png"}));
   Screenshot::SaveEvery(0, "");
   Frames(2);
+  Screenshot::WaitForWrites();
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "frames"), {}), 2);
+}
+
+// The frame that is captured goes on while its picture is encoded and written; what is written is that
+// frame's pixels, and a capture that cannot be written still counts as a failure once the writes end.
+TEST_F(ScreenshotTest, CapturedFramesAreWrittenOffTheFrameLoop) {
+  Draw();
+  PictureWriter::Hold(true);
+  Screenshot::SaveNextFrame((folder / "held.png").string());
+  Screenshot::SaveNextFrame("/proc/no-such-folder/shot.png");
+  const int failuresBefore = Screenshot::Failures();
+  Frames(2);
+  EXPECT_FALSE(std::filesystem::exists(folder / "held.png"));
+  PictureWriter::Hold(false);
+  Screenshot::WaitForWrites();
+  std::optional<Image> image = Read(folder / "held.png");
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->rgba, _screen);
+  EXPECT_EQ(Screenshot::Failures(), failuresBefore + 1);
+  EXPECT_TRUE(log.Contains("Screenshot '/proc/no-such-folder/shot.png' could not be written"));
 }
 
 TEST_F(ScreenshotTest, AtExitWritesTheLastFrame) {

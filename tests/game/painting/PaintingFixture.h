@@ -18,11 +18,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/storage/PersistentData.h"
+#include "engine/storage/PictureWriter.h"
 #include "game/painting/Brush.h"
 #include "game/painting/PaintShader.h"
 #include "game/painting/PaintSpriteShader.h"
 #include "game/painting/Paintable.h"
-#include "game/painting/PictureWriter.h"
 #include "game/painting/SpritePaint.h"
 #include "tests/support/EngineFixture.h"
 
@@ -58,8 +58,8 @@ class PaintingTest : public testing_support::EngineTest {
     BuildWorld();
   }
   void TearDown() override {
-    game::PictureWriter::Hold(false);
-    game::PictureWriter::WaitForAll();
+    engine::PictureWriter::Hold(false);
+    engine::PictureWriter::WaitForAll();
     ResetStatics();
     EngineTest::TearDown();
     engine::PersistentData::InjectWriteFault(engine::PersistentData::WriteFault::None);
@@ -152,7 +152,7 @@ class PaintingTest : public testing_support::EngineTest {
   }
   // Lets the pictures being written reach the disk and their completions run on the next frame.
   void AwaitWrites() {
-    game::PictureWriter::WaitForAll();
+    engine::PictureWriter::WaitForAll();
     Frames(1);
   }
   std::string PicturePath(const std::string& spriteName) const { return dataDir + "/" + spriteName + ".png"; }

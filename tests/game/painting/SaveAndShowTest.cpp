@@ -136,16 +136,16 @@ TEST_F(SaveAndShowTest, ShowDuringTheWriteWaitsForThePictureBeingWritten) {
   saver->Save();
   Frames(1);
   AwaitWrites();
-  game::PictureWriter::Hold(true);
+  engine::PictureWriter::Hold(true);
   Fill({0, 0, 255, 255});
   saver->Save();
   Frames(1);  // the pixels are taken; the file still holds the red picture
-  ASSERT_TRUE(game::PictureWriter::IsWriting(saver->LastSavedPath()));
+  ASSERT_TRUE(engine::PictureWriter::IsWriting(saver->LastSavedPath()));
   auto before = bodyRenderer->sprite;
   saver->Show();
   Frames(2);
   EXPECT_EQ(bodyRenderer->sprite, before);
-  game::PictureWriter::Hold(false);
+  engine::PictureWriter::Hold(false);
   AwaitWrites();
   Frames(1);
   ASSERT_TRUE(bodyRenderer->sprite);

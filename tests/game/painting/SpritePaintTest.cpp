@@ -9,8 +9,8 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/storage/ImageCodec.h"
+#include "engine/storage/PictureWriter.h"
 #include "game/painting/DebugSpritePaint.h"
-#include "game/painting/PictureWriter.h"
 #include "tests/game/painting/PaintingFixture.h"
 
 namespace painting_test {
@@ -266,11 +266,11 @@ TEST_F(SpritePaintTest, SavedPictureComesBackAfterARestart) {
   MouseDown(SCREEN_CENTRE);
   Frames(1);
   std::vector<Color32> painted(p.bufferTex->Pixels().begin(), p.bufferTex->Pixels().end());
-  game::PictureWriter::Hold(true);
+  engine::PictureWriter::Hold(true);
   painter.SavePaintablesToFile();
   Frames(2);
   EXPECT_EQ(raised, 0);  // the picture is not on disk yet
-  game::PictureWriter::Hold(false);
+  engine::PictureWriter::Hold(false);
   AwaitWrites();
   EXPECT_EQ(raised, 1);
   EXPECT_TRUE(fileWhenRaised);  // announced once the picture is on disk
@@ -350,7 +350,7 @@ TEST_F(SpritePaintTest, AStoredPictureThatCannotBeUsedIsKeptAsideFromTheNextSave
                              PicturePath("car") + ".corrupt"))
         << log.Lines().back();
     painter.SavePaintablesToFile();
-    game::PictureWriter::WaitForAll();
+    engine::PictureWriter::WaitForAll();
     EXPECT_EQ(engine::PersistentData::ReadAllText(PicturePath("car") + ".corrupt"), c.bytes);
     EXPECT_TRUE(engine::PersistentData::FileExists(PicturePath("car")));
     engine::DestroyImmediate(&p.Owner());

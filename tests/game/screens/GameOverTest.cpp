@@ -1,3 +1,4 @@
+#include "engine/core/MainThread.h"
 #include "engine/platform/InputScript.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/ScreenLocation.h"
@@ -137,6 +138,13 @@ TEST_F(GameOverTest, RepeatedTapsOnEitherButtonStartOneChange) {
                         {"ReplayButton", 2, 3, 1},
                         {"ReplayButton", 3, 15, 1},
                         {"HomeButton", 3, 3, 0}};
+  // Asset loads finish two frames after they were asked for, as in a headless run, however long a busy
+  // machine's worker takes (at 60 frames a second it takes less than a frame): a tap 15 frames on
+  // meets the loading screen.
+  engine::MainThread::SetJobFrames(2);
+  struct Restore {
+    ~Restore() { engine::MainThread::SetJobFrames(0); }
+  } restore;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.button) + " x" + std::to_string(c.taps) + " every " + std::to_string(c.gapFrames));
     // The scene the level was entered from lies below it (replay left it there last time).

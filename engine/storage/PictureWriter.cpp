@@ -1,10 +1,10 @@
-#include "game/painting/PictureWriter.h"
+#include "engine/storage/PictureWriter.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/storage/PersistentData.h"
 
-namespace game {
+namespace engine {
 
 PictureWriter& PictureWriter::Get() {
   static PictureWriter writer;
@@ -20,21 +20,37 @@ PictureWriter::~PictureWriter() {
   if (_thread.joinable()) _thread.join();
 }
 
-void PictureWriter::Write(std::string path, engine::Image picture, Done done) {
+void PictureWriter::Write(std::string path, Image picture, Done done) {
 #ifdef __EMSCRIPTEN__
   // The browser build runs no threads: the picture is written at once, and the caller hears of it on
   // the next frame, as it would from the thread.
   bool written = Save({path, std::move(picture), nullptr});
-  if (done) engine::MainThread::Post([done = std::move(done), written] { done(written); });
+  if (done) MainThread::Post([done = std::move(done), written] { done(written); });
 #else
-  PictureWriter& w = Get();
-  std::lock_guard lock(w._mutex);
-  ++w._pending[path];
-  w._jobs.push_back({std::move(path), std::move(picture), std::move(done), engine::MainThread::StartJob()});
-  if (!w._thread.joinable()) w._thread = std::thread([&w] { w.Loop(); });
-  w._wake.notify_one();
+  Queue({std::move(path), std::move(picture), std::move(done), MainThread::StartJob(), {}});
 #endif
 }
+
+void PictureWriter::WriteInBackground(std::string path, Image picture, std::function<void(bool)> written) {
+#ifdef __EMSCRIPTEN__
+  bool ok = Save({path, std::move(picture), nullptr, nullptr, {}});
+  if (written) written(ok);
+#else
+  Queue({std::move(path), std::move(picture), {}, nullptr, std::move(written)});
+#endif
+}
+
+#ifndef __EMSCRIPTEN__
+void PictureWriter::Queue(Job job) {
+  PictureWriter& w = Get();
+  std::lock_guard lock(w._mutex);
+  ++w._pending[job.path];
+  ++w._unfinished;
+  w._jobs.push_back(std::move(job));
+  if (!w._thread.joinable()) w._thread = std::thread([&w] { w.Loop(); });
+  w._wake.notify_one();
+}
+#endif
 
 bool PictureWriter::IsWriting(const std::string& path) {
   PictureWriter& w = Get();
@@ -52,6 +68,12 @@ void PictureWriter::WaitForAll() {
   PictureWriter& w = Get();
   std::unique_lock lock(w._mutex);
   w._finished.wait(lock, [&] { return w._pending.empty(); });
+}
+
+void PictureWriter::WaitForFewer(size_t count) {
+  PictureWriter& w = Get();
+  std::unique_lock lock(w._mutex);
+  w._finished.wait(lock, [&] { return w._unfinished < count; });
 }
 
 void PictureWriter::Hold(bool hold) {
@@ -74,14 +96,18 @@ void PictureWriter::Loop() {
       _jobs.pop_front();
     }
     bool written = Save(job);
-    // Queued before the write counts as finished, so whoever waited for it finds the news posted.
-    if (job.done)
+    // Reported before the write counts as finished, so whoever waited for it finds the news posted.
+    if (!job.reply) {
+      if (job.written) job.written(written);
+    } else if (job.done) {
       job.reply->Finish([done = std::move(job.done), written] { done(written); });
-    else
+    } else {
       job.reply->Finish({});
+    }
     {
       std::lock_guard lock(_mutex);
       if (--_pending[job.path] == 0) _pending.erase(job.path);
+      --_unfinished;
     }
     _finished.notify_all();
   }
@@ -89,13 +115,13 @@ void PictureWriter::Loop() {
 
 bool PictureWriter::Save(const Job& job) {
   std::string error;
-  std::optional<std::vector<uint8_t>> png = engine::ImageCodec::EncodePng(job.picture, &error);
+  std::optional<std::vector<uint8_t>> png = ImageCodec::EncodePng(job.picture, &error);
   if (!png) {
-    engine::Log::Write("The picture ", job.path, " could not be encoded as PNG: ", error);
+    Log::Write("The picture ", job.path, " could not be encoded as PNG: ", error);
     return false;
   }
   // The write itself logs why it failed; the earlier picture stays whole.
-  return engine::PersistentData::WriteAllBytes(job.path, *png);
+  return PersistentData::WriteAllBytes(job.path, *png);
 }
 
-}  // namespace game
+}  // namespace engine
