@@ -1,7 +1,9 @@
 // The asset worker of the browser build, which runs no threads: the jobs run on the main thread at the
 // start of the frames after they were posted, in request order, for at most a few milliseconds a
 // frame, so a scene's many loads never hold one frame up for long. Their completions still reach the
-// game on a later frame, as on the desktop.
+// game on a later frame, as on the desktop. A headless run holds each completion to a set frame and
+// waits for it there; with no other thread to do the work meanwhile, every job posted runs on the next
+// frame in such a run, so none can be due before it has run.
 #include "engine/assets/AssetWorker.h"
 
 #include <emscripten.h>
@@ -30,8 +32,9 @@ void AssetWorker::Stop() {
 }
 
 void AssetWorker::Loop() {
-  double start = emscripten_get_now();
-  while (!_jobs.empty() && emscripten_get_now() - start < FRAME_BUDGET_MS) {
+  const double start = emscripten_get_now();
+  const bool all = MainThread::JobFrames() > 0;
+  while (!_jobs.empty() && (all || emscripten_get_now() - start < FRAME_BUDGET_MS)) {
     std::function<void()> job = std::move(_jobs.front());
     _jobs.pop_front();
     job();
